@@ -1,0 +1,3 @@
+#pragma once
+// Program start: command line, bus choice, the main window, the event loop.
+int RunProgram(int argc, char **argv);

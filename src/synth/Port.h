@@ -1,0 +1,82 @@
+#pragma once
+// The three bus operations every frame goes through, and the driver
+// interface behind them.
+//
+// Port 763 is the UART's line control register: bit 6 (64) holds TxD in the
+// break state, which carries DATA. Port 764 is the modem control register:
+// bit 0 is DTR (CLB), bit 1 is RTS (DLEN). Only the low 8 bits of a value
+// count; other ports change nothing.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+inline constexpr std::uint16_t LinePort = 763;  // line control register: DATA via break
+inline constexpr std::uint16_t ModemPort = 764; // modem control register: CLB = DTR, DLEN = RTS
+
+int OPENCOM(const char *mode);
+void OUTPORT(std::uint16_t port, int value);
+void DELAY(int ms);
+
+// A serial device or a stand-in that carries the three bus lines.
+class BusDriver {
+public:
+    virtual ~BusDriver() = default;
+    // Opens the device for the mode text ("com1:9600,N,8,1"); false when it
+    // cannot (the driver reports why, once).
+    virtual bool open(const QString &mode) = 0;
+    virtual void setData(bool high) = 0;                 // TxD break on or off
+    virtual void setClockAndLatch(bool clb, bool dlen) = 0; // DTR and RTS in one write
+    virtual QString name() const = 0;
+};
+
+// Where DELAY's waits go: the real clock sleeps, a virtual one only counts.
+class BusClock {
+public:
+    virtual ~BusClock() = default;
+    virtual void delay(int ms) = 0;
+    virtual std::int64_t nowNs() const = 0;
+};
+
+// Sleeps on absolute deadlines so that lateness does not add up over a frame.
+class RealClock final : public BusClock {
+public:
+    RealClock();
+    void delay(int ms) override;
+    std::int64_t nowNs() const override;
+
+private:
+    std::int64_t m_deadlineNs = 0; // end of the last wait
+};
+
+// Advances by each wait without sleeping: for tests full of 20 ms frames.
+class VirtualClock final : public BusClock {
+public:
+    void delay(int ms) override { m_nowNs += std::int64_t(ms) * 1000000; }
+    std::int64_t nowNs() const override { return m_nowNs; }
+
+private:
+    std::int64_t m_nowNs = 0;
+};
+
+// One bus operation as the program issued it.
+struct BusEvent {
+    enum Kind : std::uint8_t { Write, Wait };
+    Kind kind;
+    std::uint16_t port; // Write: 763 or 764 (other ports are recorded too)
+    std::uint8_t value; // Write: low 8 bits of the value
+    int ms;             // Wait: milliseconds
+    std::int64_t tNs;   // clock time when issued
+};
+
+// Puts a driver and a clock behind OPENCOM/OUTPORT/DELAY. Until something
+// is installed the bus is a simulated one on the real clock.
+void InstallBus(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clock);
+BusDriver &CurrentBusDriver();
+BusClock &CurrentBusClock();
+
+// An observer that sees every operation in call order (bus monitor, traces).
+// Must be cheap: it runs inside a frame.
+using BusTap = std::function<void(const BusEvent &)>;
+void SetBusTap(BusTap tap);

@@ -1,0 +1,3 @@
+#include "tuner/TunerState.h"
+
+TTunerState TunerState;
