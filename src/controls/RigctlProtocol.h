@@ -1,0 +1,53 @@
+#pragma once
+// The part of Hamlib's rigctld network protocol that remote tuning needs:
+// clients (Hamlib's rigctl with model 2, logging and satellite programs)
+// set and read the frequency. One session per connected client; it turns
+// the bytes the client sent into the bytes to answer.
+//
+// Replies follow rigctld 4.5: a value per line for reads, "RPRT 0" for a
+// set that worked, "RPRT -1" for a bad argument, "RPRT -11" for a command
+// this receiver does not offer. Unlike rigctld, a command it does not know
+// is answered too, so that a client never waits for nothing.
+
+#include <QByteArray>
+#include <cstdint>
+
+// What the protocol tunes: the receiver behind the program.
+class RigctlReceiver {
+public:
+    virtual ~RigctlReceiver() = default;
+    // Tunes to a receiver frequency in kHz; false when it cannot (overflow).
+    virtual bool tuneReceiverKHz(std::int32_t kHz) = 0;
+    virtual std::int64_t receiverHz() const = 0;
+    virtual bool fmInput() const = 0; // the chip's AM/FM input bit
+};
+
+class RigctlSession {
+public:
+    explicit RigctlSession(RigctlReceiver &receiver) : m_receiver(receiver) {}
+
+    // Bytes from the client in, the answer out. A line longer than
+    // MaxLineBytes ends the session (overflowed()); so does "q".
+    QByteArray feed(const QByteArray &bytes);
+    bool closeRequested() const { return m_close; }
+    bool overflowed() const { return m_overflow; }
+
+    static constexpr int MaxLineBytes = 4096;
+
+    enum Error { Ok = 0, InvalidArgument = -1, NotAvailable = -11 };
+
+private:
+    QByteArray command(const QByteArray &line);
+    QByteArray setFrequency(const QByteArray &argument);
+    QByteArray dumpState() const;
+
+    RigctlReceiver &m_receiver;
+    QByteArray m_buffer;
+    bool m_close = false;
+    bool m_overflow = false;
+};
+
+// Hz as rigctld accepts it ("1500000", "1500000.000000", "1.5e6") to whole
+// kHz, rounded; false for text that is no number, a negative frequency or
+// one beyond the 32-bit kHz range.
+bool RigctlHzToKHz(const QByteArray &text, std::int32_t &kHz);
