@@ -1,0 +1,91 @@
+// Does watching the bus slow the frames down? Times SendTuning over the
+// simulated bus on the real clock (1 ms waits) with nothing listening, and
+// with the bus monitor window open and a trace file being written. The
+// monitor draws and the trace writes after each transmission, outside the
+// frame; only the frame itself is timed. Target: ratio on/off <= 1.005.
+
+#include "app/BusMonitor.h"
+#include "synth/Frames.h"
+#include "synth/SimulatedBus.h"
+#include "synth/VcdTrace.h"
+#include "tuner/TunerState.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+std::int64_t timeOneTransmission() {
+    QElapsedTimer t;
+    t.start();
+    SendTuning();
+    const std::int64_t ns = t.nsecsElapsed();
+    QCoreApplication::processEvents(); // the monitor draws, the trace writes
+    return ns;
+}
+
+double median(std::vector<std::int64_t> v) {
+    std::sort(v.begin(), v.end());
+    return double(v[v.size() / 2]);
+}
+
+double mean(const std::vector<std::int64_t> &v) {
+    return double(std::accumulate(v.begin(), v.end(), std::int64_t(0))) / double(v.size());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+
+    TunerState.IfKHz = 455;
+    TunerState.SaaSelected = 1;
+    TunerState.SaaWordB = 33232;
+    TunerState.FrameParams = SaaFrameParams;
+    TunerState.ClockC1 = 1; // 1 ms waits: the fastest frames, where overhead shows most
+    TunerState.VcoKHz = 1955;
+
+    QTemporaryDir dir;
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    std::vector<std::int64_t> off, on;
+    timeOneTransmission(); // warm up
+
+    BusMonitorWindow monitor;
+    monitor.show();
+    VcdTrace trace;
+    for (int i = 0; i < rounds; ++i) {
+        // Alternate, so that a drift of the machine's load hits both alike.
+        monitor.model().detach();
+        trace.close();
+        off.push_back(timeOneTransmission());
+
+        monitor.model().attach();
+        QString error;
+        if (!trace.open(dir.filePath(QStringLiteral("bench.vcd")), LineLevels{}, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        on.push_back(timeOneTransmission());
+        TunerState.VcoKHz += 1;
+    }
+    if (monitor.model().transmissionCount() != rounds) {
+        std::fprintf(stderr, "the monitor saw %d of %d transmissions\n", monitor.model().transmissionCount(), rounds);
+        return 1;
+    }
+    const double ratioMean = mean(on) / mean(off);
+    const double ratioMedian = median(on) / median(off);
+    std::printf("SendTuning, SAA1057 + LM7001 tail, 1 ms waits, %d rounds, %zu operations each\n", rounds,
+                monitor.model().events().size());
+    std::printf("  off: mean %.3f ms  median %.3f ms\n", mean(off) / 1e6, median(off) / 1e6);
+    std::printf("  on : mean %.3f ms  median %.3f ms  (monitor window + trace file)\n", mean(on) / 1e6,
+                median(on) / 1e6);
+    std::printf("  ratio on/off: mean %.4f  median %.4f  (target <= 1.005)\n", ratioMean, ratioMedian);
+    return ratioMedian <= 1.005 ? 0 : 2;
+}
