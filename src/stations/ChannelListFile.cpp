@@ -1,0 +1,225 @@
+#include "stations/ChannelListFile.h"
+
+#include "app/Checked.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <array>
+
+ListEncoding ChannelListEncoding = ListEncoding::Utf8;
+
+namespace {
+
+constexpr char CtrlZ = 0x1A;
+
+// Windows-1252 bytes 0x80 to 0x9F. The five bytes the code page leaves
+// undefined map to the C1 control of the same number, as Windows itself
+// does, so that every byte survives a read and a store.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+};
+
+// The Windows-1252 byte of a character, or -1 when it has none.
+int cp1252Byte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return c;
+    }
+    for (std::size_t i = 0; i < Cp1252High.size(); ++i) {
+        if (Cp1252High[i] == c) {
+            return int(0x80 + i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+ChannelLineParts SplitChannelLine(const QString &line) {
+    ChannelLineParts parts;
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        parts.frequencyText = line;
+        return parts;
+    }
+    parts.commaPos = int(comma + 1);
+    parts.nameText = line.left(comma);
+    parts.frequencyText = line.mid(comma + 1);
+    return parts;
+}
+
+QString CutStationName(const QString &nameText) {
+    if (nameText.size() <= StationNameMaxChars) {
+        return nameText;
+    }
+    qsizetype n = StationNameMaxChars;
+    if (nameText.at(n - 1).isHighSurrogate()) {
+        --n;
+    }
+    return nameText.left(n);
+}
+
+StationRecord ParseChannelLine(const QString &line) {
+    const ChannelLineParts parts = SplitChannelLine(line);
+    StationRecord record;
+    record.Name = CutStationName(parts.nameText);
+    record.FrequencyKHz = StrToInt(parts.frequencyText);
+    return record;
+}
+
+QList<QByteArray> SplitListBytes(const QByteArray &bytes) {
+    QByteArray text = bytes;
+    const qsizetype end = text.indexOf(CtrlZ);
+    if (end >= 0) {
+        text.truncate(end);
+    }
+    QList<QByteArray> lines;
+    QByteArray line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '\n') {
+            lines.append(line);
+            line.clear();
+        } else if (c != '\r') {
+            line.append(c);
+        }
+        // A CR is either part of CR LF, which ends the line at the LF, or
+        // stands alone and is dropped.
+    }
+    if (!line.isEmpty()) {
+        lines.append(line);
+    }
+    return lines;
+}
+
+ListEncoding DetectListEncoding(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString ignored = utf8.decode(bytes);
+    Q_UNUSED(ignored);
+    return utf8.hasError() ? ListEncoding::Windows1252 : ListEncoding::Utf8;
+}
+
+QString DecodeListText(const QByteArray &bytes, ListEncoding encoding) {
+    if (encoding == ListEncoding::Utf8) {
+        // The byte order mark stays a character, so that a store writes it back.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
+    QString text;
+    text.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        text.append(u >= 0x80 && u <= 0x9F ? QChar(Cp1252High[u - 0x80]) : QChar(u));
+    }
+    return text;
+}
+
+bool FitsWindows1252(const QString &text) {
+    for (const QChar c : text) {
+        if (cp1252Byte(c.unicode()) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray EncodeListText(const QString &text, ListEncoding encoding) {
+    if (encoding == ListEncoding::Utf8 || !FitsWindows1252(text)) {
+        QStringEncoder utf8(QStringConverter::Utf8);
+        return utf8.encode(text);
+    }
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        bytes.append(char(cp1252Byte(c.unicode())));
+    }
+    return bytes;
+}
+
+QByteArray ChannelListBytes(const QStringList &lines, ListEncoding encoding) {
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return EncodeListText(text, encoding);
+}
+
+ChannelListReader::ChannelListReader(const QString &fileName) {
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir()) {
+        // open() succeeds on a folder and the read fails; say what is wrong.
+        throw HandlerError(
+            QStringLiteral("%1: Is a directory").arg(QDir::toNativeSeparators(fileName)));
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw HandlerError(file.errorString());
+    }
+    QByteArray bytes;
+    while (true) {
+        char chunk[65536];
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0) {
+            throw HandlerError(file.errorString());
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(chunk, n);
+        if (bytes.size() > MaxFileBytes) {
+            throw HandlerError(QStringLiteral("%1: File too large for a channel list")
+                                   .arg(QDir::toNativeSeparators(fileName)));
+        }
+    }
+    file.close();
+    m_lines = SplitListBytes(bytes);
+    m_encoding = DetectListEncoding(m_lines.join('\n'));
+}
+
+QString ChannelListReader::readLine() {
+    if (atEnd()) {
+        return {};
+    }
+    return DecodeListText(m_lines.at(m_next++), m_encoding);
+}
+
+void WriteChannelList(const QString &fileName, const QStringList &lines) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw HandlerError(file.errorString());
+    }
+    const QByteArray bytes = ChannelListBytes(lines, ChannelListEncoding);
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        throw HandlerError(error);
+    }
+    if (!file.commit()) {
+        throw HandlerError(file.errorString());
+    }
+}
+
+QString ListFolder() {
+    return QDir::homePath();
+}
+
+QString FixedChannelListPath() {
+    return QDir(ListFolder()).filePath(QLatin1String(DefaultListFileName));
+}
+
+QString LocalListPath(const QString &name) {
+    if (name.size() >= 3 && name.at(0).toLower() == QLatin1Char('c') &&
+        name.at(1) == QLatin1Char(':') && name.at(2) == QLatin1Char('\\')) {
+        QString rest = name.mid(3);
+        rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QDir(ListFolder()).filePath(rest);
+    }
+    return name;
+}

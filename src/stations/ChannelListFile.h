@@ -1,0 +1,87 @@
+#pragma once
+// The channel list file: plain text, one station a line, "name,frequency"
+// with the frequency in kHz. Reading, splitting and writing, without widgets.
+//
+// Files are single-byte text of the system code page: lists made on Windows
+// are Windows-1252 (German umlauts), lists made on Linux are usually UTF-8.
+// Each file read is decoded as UTF-8 when its bytes are valid UTF-8 and as
+// Windows-1252 otherwise; a store writes the encoding of the last file read,
+// so that showing a list and storing it again gives back the same bytes.
+
+#include "stations/StationTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+enum class ListEncoding { Utf8, Windows1252 };
+
+// Encoding of the last list file read, used by the next store. UTF-8 until
+// a Windows-1252 file has been read.
+extern ListEncoding ChannelListEncoding;
+
+// The parts of one line as the load splits it.
+struct ChannelLineParts {
+    int commaPos = 0;      // position of the first comma, counted from 1; 0 when none
+    QString nameText;      // everything before the first comma, uncut, blanks kept
+    QString frequencyText; // everything after it; the whole line when there is no comma
+};
+
+ChannelLineParts SplitChannelLine(const QString &line);
+
+// The first 40 characters of a name (a surrogate pair is never split).
+QString CutStationName(const QString &nameText);
+
+// Name and frequency of one line; a frequency text that is not a whole
+// 32-bit number raises HandlerError "'<text>' is not a valid integer value".
+StationRecord ParseChannelLine(const QString &line);
+
+// Splits raw file bytes into lines: the text ends at the first Ctrl-Z, a CR
+// that no LF follows is dropped, CR LF and LF end a line, and the last line
+// may lack a line end.
+QList<QByteArray> SplitListBytes(const QByteArray &bytes);
+
+ListEncoding DetectListEncoding(const QByteArray &bytes);
+QString DecodeListText(const QByteArray &bytes, ListEncoding encoding);
+bool FitsWindows1252(const QString &text);
+QByteArray EncodeListText(const QString &text, ListEncoding encoding);
+
+// The bytes a store writes: every line followed by CR LF, in the given
+// encoding (UTF-8 when a line does not fit Windows-1252).
+QByteArray ChannelListBytes(const QStringList &lines, ListEncoding encoding);
+
+// A list file, read whole at open and handed out line by line. Open and
+// read failures raise HandlerError with the system's description.
+class ChannelListReader {
+  public:
+    explicit ChannelListReader(const QString &fileName);
+
+    bool atEnd() const { return m_next >= m_lines.size(); }
+    QString readLine();
+    ListEncoding encoding() const { return m_encoding; }
+
+    // A list is a few kilobytes; anything beyond this is not a channel list
+    // (or a device that never ends) and is refused instead of filling memory.
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+
+  private:
+    QList<QByteArray> m_lines;
+    qsizetype m_next = 0;
+    ListEncoding m_encoding = ListEncoding::Utf8;
+};
+
+// Writes the lines through a temporary file and an atomic rename, so a
+// failed store leaves an existing file as it was. Raises HandlerError with
+// the system's description on failure.
+void WriteChannelList(const QString &fileName, const QStringList &lines);
+
+// "C:\" of the original drive layout stands for the user's home folder.
+QString ListFolder();
+QString FixedChannelListPath(); // "C:\radiosta.txt": radiosta.txt in the home folder
+inline constexpr char DefaultListFileName[] = "radiosta.txt";
+
+// The file a name typed into the file name field means here: a name
+// beginning with "c:\" (either case) lies in the home folder, with its
+// backslashes as folder separators; any other name is used as it stands,
+// relative names in the current folder.
+QString LocalListPath(const QString &name);

@@ -1,0 +1,3 @@
+#include "stations/StationTable.h"
+
+TStationTable StationTable;
