@@ -2,10 +2,26 @@
 
 #include "synth/SimulatedBus.h"
 
+#include <QAbstractEventDispatcher>
+#include <QPointer>
+#include <QThread>
+
+#include <cerrno>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <time.h>
+#endif
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
+
+// Tells a RealClock when the event loop went idle: a wait after that starts
+// a new chain of deadlines.
+struct RealClockWatch {
+    QPointer<QAbstractEventDispatcher> dispatcher;
+    QMetaObject::Connection connection;
+};
 
 namespace {
 
@@ -21,9 +37,51 @@ Bus &bus() {
 }
 
 std::int64_t monotonicNs() {
+#ifdef Q_OS_WIN
+    static const std::int64_t frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return std::int64_t(f.QuadPart);
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    const std::int64_t ticks = c.QuadPart;
+    return ticks / frequency * 1000000000 + ticks % frequency * 1000000000 / frequency;
+#else
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+#endif
+}
+
+// Sleeps until an absolute point of the monotonic clock, without processing
+// any event meanwhile.
+void sleepUntil(std::int64_t deadlineNs) {
+#ifdef Q_OS_WIN
+    // A high-resolution waitable timer: Sleep() would round up to the 15.6 ms
+    // system tick. The timer takes a relative time in 100 ns units.
+    static HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                                 TIMER_ALL_ACCESS);
+    const std::int64_t remaining = deadlineNs - monotonicNs();
+    if (remaining <= 0) {
+        return;
+    }
+    if (!timer) {
+        Sleep(DWORD((remaining + 999999) / 1000000));
+        return;
+    }
+    LARGE_INTEGER due;
+    due.QuadPart = -((remaining + 99) / 100);
+    if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+        WaitForSingleObject(timer, INFINITE);
+    }
+#else
+    timespec ts{};
+    ts.tv_sec = deadlineNs / 1000000000;
+    ts.tv_nsec = deadlineNs % 1000000000;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+#endif
 }
 
 } // namespace
@@ -63,31 +121,41 @@ void DELAY(int ms) {
     b.clock->delay(ms);
 }
 
-RealClock::RealClock() {
+RealClock::RealClock() : m_watch(std::make_unique<RealClockWatch>()) {
 #ifdef __linux__
-    // The default 50 us timer slack would add to every 1 ms bus wait.
+    // The default 50 us timer slack of the thread would add to every 1 ms
+    // bus wait.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
 #endif
 }
 
+RealClock::~RealClock() { QObject::disconnect(m_watch->connection); }
+
 std::int64_t RealClock::nowNs() const { return monotonicNs(); }
+
+void RealClock::watchEventLoop() {
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (dispatcher == m_watch->dispatcher) {
+        return;
+    }
+    QObject::disconnect(m_watch->connection);
+    m_watch->dispatcher = dispatcher;
+    if (dispatcher) {
+        m_watch->connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                               [this] { m_loopWentIdle = true; });
+    }
+}
 
 void RealClock::delay(int ms) {
     if (ms <= 0) {
         return;
     }
+    watchEventLoop();
     const std::int64_t now = monotonicNs();
-    const std::int64_t step = std::int64_t(ms) * 1000000;
-    // Waits that follow one another chain on the previous deadline, so a
-    // late write is made up by a shorter wait. After an idle gap (more than
-    // one wait's length past the last deadline) the chain starts anew.
-    if (m_deadlineNs == 0 || now - m_deadlineNs > step) {
+    if (m_deadlineNs == 0 || m_loopWentIdle || now - m_deadlineNs > ChainBreakNs) {
         m_deadlineNs = now;
     }
-    m_deadlineNs += step;
-    timespec ts{};
-    ts.tv_sec = m_deadlineNs / 1000000000;
-    ts.tv_nsec = m_deadlineNs % 1000000000;
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+    m_loopWentIdle = false;
+    m_deadlineNs += std::int64_t(ms) * 1000000;
+    sleepUntil(m_deadlineNs);
 }

@@ -39,15 +39,31 @@ public:
     virtual std::int64_t nowNs() const = 0;
 };
 
-// Sleeps on absolute deadlines so that lateness does not add up over a frame.
+// Sleeps on absolute deadlines so that lateness does not add up over a frame:
+// while waits follow one another inside one handler, each deadline is the
+// previous one plus the new wait, so a write that came late shortens the next
+// wait instead of pushing the rest of the frame back. The chain starts again
+// from now once the event loop has gone idle since the last wait, or when the
+// caller is further behind than ChainBreakNs (an idle gap without an event
+// loop, or a stall no frame should try to catch up on).
 class RealClock final : public BusClock {
 public:
     RealClock();
+    ~RealClock() override;
+    RealClock(const RealClock &) = delete;
+    RealClock &operator=(const RealClock &) = delete;
+
     void delay(int ms) override;
     std::int64_t nowNs() const override;
 
+    static constexpr std::int64_t ChainBreakNs = 10000000;
+
 private:
+    void watchEventLoop();
+
     std::int64_t m_deadlineNs = 0; // end of the last wait
+    bool m_loopWentIdle = false;   // the event loop blocked since the last wait
+    std::unique_ptr<struct RealClockWatch> m_watch;
 };
 
 // Advances by each wait without sleeping: for tests full of 20 ms frames.
