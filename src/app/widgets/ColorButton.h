@@ -6,17 +6,18 @@
 
 class ColorButton : public QAbstractButton {
     Q_OBJECT
+    Q_PROPERTY(QColor color READ color WRITE setColor)
 
-public:
+  public:
     explicit ColorButton(QWidget *parent = nullptr);
 
     void setColor(const QColor &color);
     QColor color() const { return m_color; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     QSize sizeHint() const override { return {17, 25}; }
 
-private:
+  private:
     QColor m_color;
 };
