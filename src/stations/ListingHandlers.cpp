@@ -1,6 +1,104 @@
 // Printing the listing, the directory view and the picture panel toggle.
 #include "app/Form1.h"
 
-void TForm1::SRColorButton1Click() {}
-void TForm1::Button78Click() {}
-void TForm1::cnt_calClick() {}
+#include "app/Checked.h"
+#include "app/widgets/ScrewPanel.h"
+#include "stations/Directory.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+#include <dlfcn.h>
+
+namespace {
+
+const QString kPrintJobTitle = QStringLiteral("Frequence-List");
+
+// Qt's CUPS print engine hands the finished job to cupsPrintFile() and drops
+// its result, so a queue that refuses the job would pass for a success.
+// libcups keeps that result as the thread's last error: read it from the
+// library Qt has already loaded. Empty when the job went through, or when
+// printing does not go through CUPS at all.
+QString CupsRefusal() {
+    void *cups = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (cups == nullptr) {
+        return {};
+    }
+    using LastError = int (*)();
+    using LastErrorString = const char *(*)();
+    const auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
+    const auto lastErrorString = reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
+    QString text;
+    // IPP status codes up to 0x00ff are successes.
+    constexpr int kLastSuccessStatus = 0x00ff;
+    if (lastError != nullptr && lastError() > kLastSuccessStatus) {
+        text = lastErrorString != nullptr ? QString::fromUtf8(lastErrorString()) : QString();
+        if (text.isEmpty()) {
+            text = QStringLiteral("The printing system refused the job (IPP status 0x%1)")
+                       .arg(lastError(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    dlclose(cups);
+    return text;
+}
+
+} // namespace
+
+void TForm1::SRColorButton1Click() {
+    if (Printer == nullptr) {
+        Printer = new QPrinter(QPrinter::HighResolution);
+        // QPrinter is no QObject: it goes with the window. By the time
+        // destroyed() is sent the dialog that points at it is gone.
+        QPrinter *printer = Printer;
+        connect(this, &QObject::destroyed, [printer] { delete printer; });
+    }
+    if (PrinterSetupDialog1 == nullptr) {
+        PrinterSetupDialog1 = new QPrintDialog(Printer, this);
+        PrinterSetupDialog1->setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    }
+
+    // OK and Cancel lead on alike: the listing goes to the current printer.
+    PrinterSetupDialog1->exec();
+
+    // Without a print queue Qt falls back to PDF output with no file to
+    // write to: that is no printer either.
+    const bool native = Printer->outputFormat() == QPrinter::NativeFormat;
+    if ((native && (!Printer->isValid() || Printer->printerName().isEmpty())) ||
+        (!native && Printer->outputFileName().isEmpty())) {
+        throw HandlerError(QStringLiteral("No printer is available"));
+    }
+
+    Printer->setDocName(kPrintJobTitle);
+    Listing1->document()->print(Printer);
+
+    if (Printer->printerState() == QPrinter::Error || Printer->printerState() == QPrinter::Aborted) {
+        throw HandlerError(QStringLiteral("Printing on \"%1\" failed").arg(Printer->printerName()));
+    }
+    if (native) {
+        const QString refusal = CupsRefusal();
+        if (!refusal.isEmpty()) {
+            throw HandlerError(refusal);
+        }
+    }
+}
+
+void TForm1::Button78Click() {
+    // The user's home folder stands for the root folder "C:\", where the
+    // channel list file lives.
+    ListBox1->clear();
+    QStringList names;
+    ListDirectory(QDir::homePath() + QStringLiteral("/*.*"), faAnyFile, names);
+    ListBox1->addItems(names);
+}
+
+void TForm1::cnt_calClick() {
+    // isHidden(), not isVisible(): the toggle must also hold while the window
+    // itself is not on the screen.
+    ScrewPanel8->setVisible(ScrewPanel8->isHidden());
+    // The next refresh tick sets this panel from the LM7001 box again.
+    ScrewPanel9->setVisible(true);
+}
