@@ -1,5 +1,34 @@
 // The help and about message sequences.
 #include "app/Form1.h"
 
-void TForm1::Inhalt1Click() {}
-void TForm1::Info1Click() {}
+#include "help/HelpTexts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+// One plain box: the program's title as caption, no icon, a single OK button.
+// Without a parent the box is centred on the screen. Escape and the close box
+// close it like OK, and the caller goes on with the next box.
+void ShowPlainMessage(const char *utf8Text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QString::fromUtf8(utf8Text),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("HelpMessage"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void TForm1::Inhalt1Click() {
+    for (const char *text : kContentsTexts) {
+        ShowPlainMessage(text);
+    }
+}
+
+void TForm1::Info1Click() {
+    for (const char *text : kInfoTexts) {
+        ShowPlainMessage(text);
+    }
+}

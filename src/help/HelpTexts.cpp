@@ -1,0 +1,32 @@
+#include "help/HelpTexts.h"
+
+// The addresses are build settings (PLLTUNER_SUPPORT_EMAIL, PLLTUNER_NEWS_URL,
+// PLLTUNER_UPDATE_URL in CMake). The old wording, typos included, stays as
+// users know it.
+
+// clang-format off
+const std::array<const char *, kContentsBoxCount> kContentsTexts = {
+    /*  1 */ "Installieren Sie die *.exe in ein Verzeichnis Ihrer Wahl. Die variablen Senderlisten sind über Read and Write erreichbar, bzw. verwaltbar. Besthende Listen sind über Ihren Systemdrucker ausdruckbar",
+    /*  2 */ " Kopieren Sie diese Senderliste radiosta.txt in das Wurzelverzeichnis c:\\ . Danach starten Sie das  Programm einfach mit Doppelklick vom Programm-Manager aus. Dann wird durch LoadAndStore der Listeninhalt gelesen. Mit ´Program Channels´ Kanäle belegen",
+    /*  3 */ "Sie können sich eigene Senderlisten unter verschiedenen Namen anlegen, z.B. SW1, SW2, 80m oder 40m, und diese einlesen. Die Anzeige des Frequenzbereichs nennt nur allgemeine Bereiche.",
+    /*  4 */ "Die Gestaltung der PLL erfolgt durch Sie. Die Belegung der seriellen Schnittstelle ist wie folgt: TxD=Data,RTS=DLEN,DTR=CLB entsprechend dem SAA1057/LM7001 Datenblatt. Die Clockrate lässt sich im unteren rechten Steuerfeld anpassen",
+    /*  5 */ "Die Auslegung des Empfängers mit den entspr. Kreisbemessungen für den VCO und einem entpr. Varaktor müssen Sie ebenfalls selbst vornehmen. Entnehmen Sie dies bitte einschlägiger Literatur. Fragen bitte an " PLLTUNER_SUPPORT_EMAIL,
+    /*  6 */ "Nutzungsbedingungen: Dieses Programm darf unverändert und vollständig kopiert und an andere weitergegeben werden, sofern dafür kein Entgelt verlangt wird.",
+    /*  7 */ "Das Programm darf weder allein noch zusammen mit anderen Hardware- oder Softwareprodukten mit Gewinnabsicht verkauft werden.",
+    /*  8 */ "Jede andere Nutzung bedarf der Zustimmung des Autors.",
+    /*  9 */ "Terms of use: you may copy this program and pass it on to others, unchanged and complete, as long as no fee is charged for it.",
+    /* 10 */ "Commercial use, and selling the program alone or together with hardware or software products, are not allowed without the author's consent.",
+    /* 11 */ "copy the program in any folder of your computer you want. copy the radiosta.txt file into the rootfolder c:\\ . Read carefully the readme.txt with all FAQ or direct your possible questions for parts and problems at " PLLTUNER_SUPPORT_EMAIL,
+    /* 12 */ "The construction of the PLL is your own part. But I can backing you with useful hints for it. You can buy a basic-Kit with ICs and all circuit parts you need for a SAA1057 and LM7001 PLL circuit. Look for hints and news at " PLLTUNER_NEWS_URL,
+    /* 13 */ "The construction of a digital controlled VCO is not a beginners work. Go carefully step by step and construct each modul for itself till it is running. Begin with the receiver. Construct it with tuning the VFO by varactor to a VCO manually. Then test PLL",
+    /* 14 */ "",
+};
+
+const std::array<const char *, kInfoBoxCount> kInfoTexts = {
+    /* 1 */ "",
+    /* 2 */ "This program is protected by copyright. You may copy it and pass it on free of charge, unchanged and complete; selling it, alone or together with hardware or software, and any commercial use need the author's consent.",
+    /* 3 */ "PLL Tuner \u2014 maintained by the PLL Tuner project. No postal address.\n"
+             "Support: " PLLTUNER_SUPPORT_EMAIL "\n"
+             "Updates: " PLLTUNER_UPDATE_URL,
+};
+// clang-format on

@@ -1,0 +1,11 @@
+#pragma once
+// The texts of the help ("&contents") and about ("In&fo...") message
+// sequences, one table row a box, in the order they are shown. UTF-8.
+
+#include <array>
+
+inline constexpr int kContentsBoxCount = 14;
+inline constexpr int kInfoBoxCount = 3;
+
+extern const std::array<const char *, kContentsBoxCount> kContentsTexts;
+extern const std::array<const char *, kInfoBoxCount> kInfoTexts;
