@@ -151,11 +151,15 @@ void RealClock::delay(int ms) {
         return;
     }
     watchEventLoop();
-    const std::int64_t now = monotonicNs();
-    if (m_deadlineNs == 0 || m_loopWentIdle || now - m_deadlineNs > ChainBreakNs) {
-        m_deadlineNs = now;
-    }
+    m_deadlineNs = nextDeadline(m_deadlineNs, monotonicNs(), std::int64_t(ms) * 1000000, m_loopWentIdle);
     m_loopWentIdle = false;
-    m_deadlineNs += std::int64_t(ms) * 1000000;
     sleepUntil(m_deadlineNs);
+}
+
+std::int64_t RealClock::nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs, std::int64_t stepNs,
+                                     bool loopWentIdle) {
+    if (lastDeadlineNs == 0 || loopWentIdle || nowNs - lastDeadlineNs > ChainBreakNs) {
+        return nowNs + stepNs;
+    }
+    return lastDeadlineNs + stepNs;
 }

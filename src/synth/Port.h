@@ -58,6 +58,11 @@ public:
 
     static constexpr std::int64_t ChainBreakNs = 10000000;
 
+    // Where a wait of stepNs that starts at nowNs ends, after a wait that
+    // ended at lastDeadlineNs (0: none yet).
+    static std::int64_t nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs, std::int64_t stepNs,
+                                     bool loopWentIdle);
+
 private:
     void watchEventLoop();
 
@@ -69,7 +74,11 @@ private:
 // Advances by each wait without sleeping: for tests full of 20 ms frames.
 class VirtualClock final : public BusClock {
 public:
-    void delay(int ms) override { m_nowNs += std::int64_t(ms) * 1000000; }
+    void delay(int ms) override {
+        if (ms > 0) {
+            m_nowNs += std::int64_t(ms) * 1000000;
+        }
+    }
     std::int64_t nowNs() const override { return m_nowNs; }
 
 private:

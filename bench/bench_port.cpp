@@ -1,0 +1,207 @@
+// bench_port: how long bus frames take through the serial driver, against the
+// obvious implementation with QSerialPort's own setters and relative sleeps.
+//
+// The device is a pseudo-terminal whose modem lines and break are answered by
+// the ioctl interposer (LD_PRELOAD; this program re-executes itself with it),
+// which counts the system calls and can add a fixed latency to each, as a USB
+// adapter's round trip would.
+//
+// Each frame is n writes, each followed by a wait of d ms, alternating the two
+// ports as the chips' frames do. Reported per case: system calls per OUTPORT,
+// duration / nominal sum (n x d), and the worst lateness of a wait's end
+// against its nominal point start + k x d.
+#include "support/ioctl_interposer.h"
+#include "synth/Port.h"
+#include "synth/SerialDriver.h"
+#include "synth/SimulatedBus.h"
+
+#include <QCoreApplication>
+#include <QSerialPort>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::int64_t nowNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+PllIfakeCountFn callCount;
+
+struct Result {
+    double callsPerWrite = 0;
+    double durationMs = 0;
+    double nominalMs = 0;
+    double worstLateMs = 0;
+    double ratio() const { return durationMs / nominalMs; }
+};
+
+// One write of a frame: 764 and 763 in turn, with levels as a word frame has.
+struct Write {
+    std::uint16_t port;
+    int value;
+};
+std::vector<Write> frameWrites(int n) {
+    std::vector<Write> writes;
+    for (int i = 0; i < n; ++i) {
+        if (i % 2 == 0) {
+            writes.push_back({ModemPort, 2 | ((i / 2) & 1)});
+        } else {
+            writes.push_back({LinePort, (i / 2) % 3 == 0 ? 64 : 0});
+        }
+    }
+    return writes;
+}
+
+template <typename WriteFn, typename WaitFn>
+Result runFrame(int n, int d, WriteFn write, WaitFn wait) {
+    const std::vector<Write> writes = frameWrites(n);
+    std::vector<std::int64_t> ends(std::size_t(n), 0);
+    const long callsBefore = callCount();
+    const std::int64_t start = nowNs();
+    for (int k = 0; k < n; ++k) {
+        write(writes[std::size_t(k)]);
+        wait(d);
+        ends[std::size_t(k)] = nowNs();
+    }
+    const std::int64_t end = nowNs();
+    Result r;
+    r.callsPerWrite = double(callCount() - callsBefore) / n;
+    r.durationMs = double(end - start) / 1e6;
+    r.nominalMs = double(n) * d;
+    std::int64_t worst = 0;
+    for (int k = 0; k < n; ++k) {
+        worst = std::max(worst, ends[std::size_t(k)] - (start + std::int64_t(k + 1) * d * 1000000));
+    }
+    r.worstLateMs = double(worst) / 1e6;
+    return r;
+}
+
+void idleGap() {
+    // Frames start after the event loop's idle time, as in the program.
+    timespec ts{0, 50000000};
+    nanosleep(&ts, nullptr);
+}
+
+Result runOurs(const QString &device, int n, int d) {
+    auto driver = std::make_unique<SerialDriver>(device);
+    SerialDriver *raw = driver.get();
+    InstallBus(std::move(driver), std::make_unique<RealClock>());
+    OPENCOM("com1:9600,N,8,1");
+    if (!raw->isOpen()) {
+        std::fprintf(stderr, "bench_port: cannot open %s\n", qPrintable(device));
+        std::exit(1);
+    }
+    idleGap();
+    const Result r = runFrame(
+        n, d, [](const Write &w) { OUTPORT(w.port, w.value); }, [](int ms) { DELAY(ms); });
+    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+    return r;
+}
+
+Result runQSerialPortSetters(const QString &device, int n, int d) {
+    QSerialPort port;
+    port.setPortName(device);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "bench_port: QSerialPort cannot open %s: %s\n", qPrintable(device),
+                     qPrintable(port.errorString()));
+        std::exit(1);
+    }
+    idleGap();
+    return runFrame(
+        n, d,
+        [&port](const Write &w) {
+            const int v = w.value & 0xFF;
+            if (w.port == ModemPort) {
+                port.setDataTerminalReady(v & 1);
+                port.setRequestToSend(v & 2);
+            } else if (w.port == LinePort) {
+                port.setBreakEnabled(v & 64);
+            }
+        },
+        [](int ms) {
+            timespec ts{ms / 1000, (ms % 1000) * 1000000L};
+            while (nanosleep(&ts, &ts) == -1) {
+            }
+        });
+}
+
+bool reexecWithInterposer(char **argv) {
+    if (dlsym(RTLD_DEFAULT, "pll_ifake_record_count")) {
+        return false;
+    }
+    if (std::getenv("PLL_BENCH_REEXEC")) {
+        std::fprintf(stderr, "bench_port: the ioctl interposer did not load (%s)\n", PLL_INTERPOSER_PATH);
+        std::exit(1);
+    }
+    std::string preload = PLL_INTERPOSER_PATH;
+    if (const char *old = std::getenv("LD_PRELOAD"); old && *old) {
+        preload += std::string(":") + old;
+    }
+    setenv("LD_PRELOAD", preload.c_str(), 1);
+    setenv("PLL_BENCH_REEXEC", "1", 1);
+    execv("/proc/self/exe", argv);
+    std::perror("bench_port: execv");
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    reexecWithInterposer(argv);
+    QCoreApplication app(argc, argv);
+    callCount = reinterpret_cast<PllIfakeCountFn>(dlsym(RTLD_DEFAULT, "pll_ifake_record_count"));
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("bench_port: pty");
+        return 1;
+    }
+    const QString device = QString::fromLocal8Bit(ptsname(master));
+    setenv("PLL_IFAKE_DEVICE", ptsname(master), 1);
+
+    struct Case {
+        int n;
+        int d;
+        int latencyUs;
+    };
+    const Case cases[] = {{109, 1, 0}, {109, 1, 1000}, {99, 20, 0}, {99, 20, 1000}};
+
+    std::printf("Bus frames over a pty with the ioctl interposer (%s)\n", qPrintable(device));
+    std::printf("%-14s %-8s %-22s %9s %12s %11s %7s %14s\n", "frame", "latency", "driver", "calls/OUT",
+                "duration ms", "nominal ms", "ratio", "worst late ms");
+    bool goalMet = true;
+    for (const Case &c : cases) {
+        setenv("PLL_IFAKE_LATENCY_US", std::to_string(c.latencyUs).c_str(), 1);
+        const Result ours = runOurs(device, c.n, c.d);
+        const Result base = runQSerialPortSetters(device, c.n, c.d);
+        const std::string frame = std::to_string(c.n) + " x " + std::to_string(c.d) + " ms";
+        const std::string latency = std::to_string(c.latencyUs / 1000) + " ms";
+        const struct {
+            const char *name;
+            const Result &r;
+        } rows[] = {{"SerialDriver (ours)", ours}, {"QSerialPort setters", base}};
+        for (const auto &row : rows) {
+            std::printf("%-14s %-8s %-22s %9.2f %12.2f %11.0f %7.4f %14.3f\n", frame.c_str(), latency.c_str(),
+                        row.name, row.r.callsPerWrite, row.r.durationMs, row.r.nominalMs, row.r.ratio(),
+                        row.r.worstLateMs);
+        }
+        goalMet = goalMet && ours.callsPerWrite == 1.0 && ours.ratio() <= 1.01;
+    }
+    std::printf("goal (ours: 1 call per OUTPORT, ratio <= 1.01 in all four cases): %s\n",
+                goalMet ? "met" : "NOT met");
+    ::close(master);
+    return 0;
+}

@@ -1,0 +1,17 @@
+# The ioctl interposer: an LD_PRELOAD library that lends a pseudo-terminal the
+# modem-control lines and break of a serial port, records each call and can
+# inject latency and failures (tst_serialdriver, bench_port).
+if(NOT TARGET pll_ioctl_interposer)
+    add_library(pll_ioctl_interposer SHARED ${CMAKE_CURRENT_LIST_DIR}/support/ioctl_interposer.c)
+    target_include_directories(pll_ioctl_interposer PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support)
+    target_link_libraries(pll_ioctl_interposer PRIVATE ${CMAKE_DL_LIBS})
+    target_compile_options(pll_ioctl_interposer PRIVATE -Wall -Wextra -fno-sanitize=all)
+    target_link_options(pll_ioctl_interposer PRIVATE -fno-sanitize=all)
+endif()
+
+if(TARGET tst_serialdriver)
+    add_dependencies(tst_serialdriver pll_ioctl_interposer)
+    # A sanitizer runtime wants to come first; the interposer only forwards.
+    set_tests_properties(tst_serialdriver PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=$<TARGET_FILE:pll_ioctl_interposer>;ASAN_OPTIONS=verify_asan_link_order=0")
+endif()

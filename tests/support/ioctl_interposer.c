@@ -1,0 +1,292 @@
+/* LD_PRELOAD library: gives one pseudo-terminal the modem-control lines and
+ * break of a serial port, records each such call with its time, and can add
+ * latency or fail on request. See ioctl_interposer.h for the environment. */
+#define _GNU_SOURCE
+#include "ioctl_interposer.h"
+
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#define MAX_RECORDS (1L << 17)
+
+static struct PllIfakeRecord records[MAX_RECORDS];
+static long recordCount;
+
+static int deviceFd = -1;   /* the open stand-in device, or -1 */
+static int lines;           /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK */
+static long latencyUs;
+static int modemErrno;      /* every modem call fails with this, 0: none */
+static long callsLeft = -1; /* modem calls before failAfterErrno starts, -1: never */
+static int failAfterErrno;
+static FILE *logFile;
+
+static int64_t nowNs(void) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+}
+
+static int errnoFromText(const char *text) {
+    if (!text || !*text) {
+        return 0;
+    }
+    static const struct {
+        const char *name;
+        int value;
+    } names[] = {
+        {"ENOENT", ENOENT}, {"EACCES", EACCES}, {"EBUSY", EBUSY}, {"ENOTTY", ENOTTY},
+        {"EIO", EIO},       {"ENXIO", ENXIO},   {"ENODEV", ENODEV}, {"EPERM", EPERM},
+        {"EINVAL", EINVAL},
+    };
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+        if (strcmp(text, names[i].name) == 0) {
+            return names[i].value;
+        }
+    }
+    return atoi(text);
+}
+
+static int isDevice(const char *path) {
+    const char *device = getenv("PLL_IFAKE_DEVICE");
+    if (!device || !*device || !path) {
+        return 0;
+    }
+    if (strcmp(path, device) == 0) {
+        return 1;
+    }
+    if (strncmp(path, "/dev/", 5) != 0) {
+        return 0;
+    }
+    /* /dev/serial/by-id/... style links to the device */
+    char a[PATH_MAX], b[PATH_MAX];
+    return realpath(path, a) && realpath(device, b) && strcmp(a, b) == 0;
+}
+
+/* Called before the real open: nonzero (with errno set) when it must fail. */
+static int openRefused(const char *path) {
+    if (!isDevice(path)) {
+        return 0;
+    }
+    const int e = errnoFromText(getenv("PLL_IFAKE_OPEN_ERRNO"));
+    if (e) {
+        errno = e;
+        return 1;
+    }
+    return 0;
+}
+
+static void opened(const char *path, int fd) {
+    if (fd < 0 || !isDevice(path)) {
+        return;
+    }
+    deviceFd = fd;
+    /* Linux raises DTR and RTS when a serial port is opened. */
+    lines = TIOCM_DTR | TIOCM_RTS;
+    const char *latency = getenv("PLL_IFAKE_LATENCY_US");
+    latencyUs = latency ? atol(latency) : 0;
+    modemErrno = errnoFromText(getenv("PLL_IFAKE_MODEM_ERRNO"));
+    const char *after = getenv("PLL_IFAKE_EIO_AFTER");
+    callsLeft = (after && *after) ? atol(after) : -1;
+    failAfterErrno = EIO;
+    const char *log = getenv("PLL_IFAKE_LOG");
+    if (log && *log && !logFile) {
+        logFile = fopen(log, "a");
+    }
+}
+
+#define REAL(name, type)                                                                           \
+    static type real_##name;                                                                       \
+    if (!real_##name) {                                                                            \
+        real_##name = (type)dlsym(RTLD_NEXT, #name);                                               \
+    }
+
+typedef int (*OpenFn)(const char *, int, ...);
+typedef int (*OpenatFn)(int, const char *, int, ...);
+typedef int (*CloseFn)(int);
+typedef int (*IoctlFn)(int, unsigned long, ...);
+
+static mode_t modeOf(int flags, va_list ap) {
+    return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(ap, int) : 0;
+}
+
+int open(const char *path, int flags, ...) {
+    REAL(open, OpenFn);
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    if (openRefused(path)) {
+        return -1;
+    }
+    const int fd = real_open(path, flags, mode);
+    opened(path, fd);
+    return fd;
+}
+
+int open64(const char *path, int flags, ...) {
+    REAL(open64, OpenFn);
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    if (openRefused(path)) {
+        return -1;
+    }
+    const int fd = real_open64(path, flags, mode);
+    opened(path, fd);
+    return fd;
+}
+
+int openat(int dirfd, const char *path, int flags, ...) {
+    REAL(openat, OpenatFn);
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    if (openRefused(path)) {
+        return -1;
+    }
+    const int fd = real_openat(dirfd, path, flags, mode);
+    opened(path, fd);
+    return fd;
+}
+
+int openat64(int dirfd, const char *path, int flags, ...) {
+    REAL(openat64, OpenatFn);
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    if (openRefused(path)) {
+        return -1;
+    }
+    const int fd = real_openat64(dirfd, path, flags, mode);
+    opened(path, fd);
+    return fd;
+}
+
+int close(int fd) {
+    REAL(close, CloseFn);
+    if (fd >= 0 && fd == deviceFd) {
+        deviceFd = -1;
+    }
+    return real_close(fd);
+}
+
+static int isModemRequest(unsigned long request) {
+    return request == TIOCMSET || request == TIOCMGET || request == TIOCMBIS ||
+           request == TIOCMBIC || request == TIOCSBRK || request == TIOCCBRK;
+}
+
+static int modemCall(unsigned long request, void *argp) {
+    const int64_t start = nowNs();
+    int arg = 0;
+    if (request == TIOCMSET || request == TIOCMBIS || request == TIOCMBIC) {
+        arg = argp ? *(const int *)argp : 0;
+    }
+    if (latencyUs > 0) {
+        /* A fixed round trip: sleep most of it, spin the rest, so that the
+         * stand-in's own timer error does not blur what is measured. */
+        const int64_t until = start + (int64_t)latencyUs * 1000;
+        const int64_t sleepUntil = until - 200000;
+        if (sleepUntil > start) {
+            struct timespec ts = {(time_t)(sleepUntil / 1000000000), (long)(sleepUntil % 1000000000)};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, NULL) == EINTR) {
+            }
+        }
+        while (nowNs() < until) {
+        }
+    }
+
+    int error = modemErrno;
+    if (!error && callsLeft == 0) {
+        error = failAfterErrno;
+    }
+    if (!error && callsLeft > 0) {
+        --callsLeft;
+    }
+    if (!error) {
+        const int modem = TIOCM_DTR | TIOCM_RTS;
+        switch (request) {
+        case TIOCMSET:
+            lines = (lines & ~modem) | (arg & modem);
+            break;
+        case TIOCMBIS:
+            lines |= arg & modem;
+            break;
+        case TIOCMBIC:
+            lines &= ~(arg & modem);
+            break;
+        case TIOCMGET:
+            /* A modem at the far end: DSR, CTS and carrier present. */
+            *(int *)argp = (lines & modem) | TIOCM_DSR | TIOCM_CTS | TIOCM_CD;
+            break;
+        case TIOCSBRK:
+            lines |= PLL_IFAKE_BREAK;
+            break;
+        case TIOCCBRK:
+            lines &= ~PLL_IFAKE_BREAK;
+            break;
+        }
+    }
+
+    if (recordCount < MAX_RECORDS) {
+        struct PllIfakeRecord *r = &records[recordCount++];
+        r->tNs = start;
+        r->request = request;
+        r->arg = arg;
+        r->result = error ? -1 : 0;
+        r->error = error;
+    }
+    if (logFile) {
+        fprintf(logFile, "%lld %#lx %d %d %d\n", (long long)start, request, arg, error ? -1 : 0,
+                error);
+        fflush(logFile);
+    }
+    if (error) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+int ioctl(int fd, unsigned long request, ...) {
+    REAL(ioctl, IoctlFn);
+    va_list ap;
+    va_start(ap, request);
+    void *argp = va_arg(ap, void *);
+    va_end(ap);
+    if (fd >= 0 && fd == deviceFd && isModemRequest(request)) {
+        return modemCall(request, argp);
+    }
+    return real_ioctl(fd, request, argp);
+}
+
+long pll_ifake_record_count(void) { return recordCount; }
+
+int pll_ifake_record(long index, struct PllIfakeRecord *out) {
+    if (index < 0 || index >= recordCount || !out) {
+        return -1;
+    }
+    *out = records[index];
+    return 0;
+}
+
+void pll_ifake_reset(void) { recordCount = 0; }
+
+int pll_ifake_lines(void) { return lines; }
+
+void pll_ifake_fail_after(long calls, int error) {
+    callsLeft = error ? calls : -1;
+    failAfterErrno = error;
+}

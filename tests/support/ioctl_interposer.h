@@ -1,0 +1,51 @@
+#pragma once
+/* Control and read-out of the ioctl interposer (ioctl_interposer.c), an
+ * LD_PRELOAD library that lends a pseudo-terminal the modem-control lines of
+ * a real serial port. Ptys reject TIOCMSET, TIOCMBIS and TIOCMBIC with ENOTTY
+ * and ignore break, so the interposer answers those calls itself for the one
+ * device named in PLL_IFAKE_DEVICE and records each call with its time.
+ *
+ * Environment, read each time that device is opened:
+ *   PLL_IFAKE_DEVICE       path of the device to stand in for (a pty slave)
+ *   PLL_IFAKE_LATENCY_US   added to every modem-line call (a USB adapter's round trip)
+ *   PLL_IFAKE_OPEN_ERRNO   open fails with this errno (ENOENT, EACCES, EBUSY or a number)
+ *   PLL_IFAKE_MODEM_ERRNO  every modem-line call fails with this errno (ENOTTY: no modem lines)
+ *   PLL_IFAKE_EIO_AFTER    after this many modem-line calls every further one fails with EIO
+ *   PLL_IFAKE_LOG          append one line per modem-line call to this file
+ *
+ * Programs find the functions below with dlsym(RTLD_DEFAULT, ...), so that
+ * they still run (and skip) without the preload. */
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct PllIfakeRecord {
+    int64_t tNs;           /* CLOCK_MONOTONIC at the call's start */
+    unsigned long request; /* TIOCMSET, TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCSBRK, TIOCCBRK */
+    int arg;               /* the modem bits passed (TIOCMSET/BIS/BIC), else 0 */
+    int result;            /* 0 or -1 */
+    int error;             /* errno when result is -1 */
+};
+
+/* Line state bit for break, beside TIOCM_DTR and TIOCM_RTS. */
+#define PLL_IFAKE_BREAK 0x40000000
+
+typedef long (*PllIfakeCountFn)(void);
+typedef int (*PllIfakeRecordFn)(long index, struct PllIfakeRecord *out);
+typedef void (*PllIfakeResetFn)(void);
+typedef int (*PllIfakeLinesFn)(void);
+typedef void (*PllIfakeFailAfterFn)(long calls, int error);
+
+long pll_ifake_record_count(void);
+int pll_ifake_record(long index, struct PllIfakeRecord *out);
+void pll_ifake_reset(void);   /* forgets the records */
+int pll_ifake_lines(void);    /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK as now set */
+/* From now on, after `calls` more modem-line calls, fail each with `error` (0: never). */
+void pll_ifake_fail_after(long calls, int error);
+
+#ifdef __cplusplus
+}
+#endif
