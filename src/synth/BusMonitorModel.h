@@ -50,6 +50,7 @@ public:
 
 private:
     void rebuild();
+    void decode();
 
     std::vector<BusEvent> m_pending; // the transmission being recorded
     std::vector<BusEvent> m_last;
@@ -65,4 +66,11 @@ private:
     int m_count = 0;
     QStringList m_decoded;
     QStringList m_warnings;
+    int m_lastWordB = -1; // the SAA1057's latch B as last loaded, -1 before any
 };
+
+// Texts of the chip words, one line each, a field per line with its meaning.
+QStringList DescribeSaaWordB(unsigned word);
+QStringList DescribeLmWord(std::uint32_t word);
+// The VCO an SAA1057 divider means: N x 1 or 1.25 kHz (REFH), x 10 for FM.
+double SaaVcoKHz(unsigned divider, bool fm, bool refh);
