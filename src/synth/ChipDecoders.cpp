@@ -89,7 +89,7 @@ struct SaaState {
         if (inTransfer && clbRoseInTransfer && s.data != dataAtRise) {
             violation(s.tNs, QStringLiteral("SAA1057 bit %1: DATA changed while CLB was high (%2 "
                                             "at the rising edge, %3 at the falling edge)")
-                                 .arg(received.size())
+                                 .arg(received.size() - 1) // bit 0 is the leading zero
                                  .arg(flag(dataAtRise), flag(s.data)));
         }
     }
