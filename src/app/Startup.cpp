@@ -12,6 +12,7 @@
 #include <QSerialPortInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 void InstallStartupBus(const StartupOptions &options) {
@@ -65,45 +66,101 @@ QString SerialPortListing() {
     return text;
 }
 
-int RunProgram(int argc, char **argv) {
-    Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("plltuner"));
-    QApplication::setApplicationDisplayName(QStringLiteral("PLL Tuner"));
-    QApplication::setApplicationVersion(QStringLiteral(PLLTUNER_VERSION));
+namespace {
 
+void setApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("plltuner"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PLLTUNER_VERSION));
+}
+
+struct CommandLine {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Tunes a receiver through its SAA1057 or LM7001 PLL over a serial port:\n"
-                       "DATA = TxD (held by break), CLB = DTR, DLEN = RTS."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption port(
-        QStringLiteral("port"),
-        QStringLiteral("Serial device that carries the bus instead of com1 (/dev/ttyS0): any device "
-                       "node or COM name, e.g. /dev/ttyUSB0 or /dev/serial/by-id/..."),
-        QStringLiteral("device"));
-    const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                      QStringLiteral("Drive a simulated bus instead of a serial port "
-                                                     "(no hardware needed)."));
-    const QCommandLineOption listPorts(QStringLiteral("list-ports"),
-                                       QStringLiteral("List the system's serial ports with description, "
-                                                      "USB vid:pid and /dev/serial/by-id name, then exit."));
-    parser.addOption(port);
-    parser.addOption(simulate);
-    parser.addOption(listPorts);
-    parser.process(app);
+    QCommandLineOption port{QStringLiteral("port"),
+                            QStringLiteral("Serial device that carries the bus instead of com1 (/dev/ttyS0): "
+                                           "any device node or COM name, e.g. /dev/ttyUSB0 or "
+                                           "/dev/serial/by-id/..."),
+                            QStringLiteral("device")};
+    QCommandLineOption simulate{QStringLiteral("simulate"),
+                                QStringLiteral("Drive a simulated bus instead of a serial port (no hardware "
+                                               "needed).")};
+    QCommandLineOption listPorts{QStringLiteral("list-ports"),
+                                 QStringLiteral("List the system's serial ports with description, USB "
+                                                "vid:pid and /dev/serial/by-id name, then exit.")};
+    QCommandLineOption help;
+    QCommandLineOption version;
 
-    if (parser.isSet(listPorts)) {
-        std::fputs(SerialPortListing().toLocal8Bit().constData(), stdout);
-        return 0;
+    CommandLine() : help(QStringLiteral("help")), version(QStringLiteral("version")) {
+        parser.setApplicationDescription(
+            QStringLiteral("Tunes a receiver through its SAA1057 or LM7001 PLL over a serial port:\n"
+                           "DATA = TxD (held by break), CLB = DTR, DLEN = RTS."));
+        // Qt's own options are single-dash words (-platform, -style).
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        help = parser.addHelpOption();
+        version = parser.addVersionOption();
+        parser.addOption(port);
+        parser.addOption(simulate);
+        parser.addOption(listPorts);
     }
-    if (parser.isSet(port) && parser.isSet(simulate)) {
+};
+
+} // namespace
+
+int RunProgram(int argc, char **argv) {
+    // The options that print and exit are handled before the window system
+    // is opened, so that --help and --list-ports work without a display.
+    {
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+        CommandLine cl;
+        // Unknown options may be the window system's (-platform ...); they
+        // are judged once the GUI application has taken its own.
+        if (!cl.parser.parse(QCoreApplication::arguments())) {
+            static const QStringList windowSystemOptions = {
+                QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+                QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+                QStringLiteral("qwindowtitle"), QStringLiteral("reverse"),        QStringLiteral("session"),
+                QStringLiteral("display"),  QStringLiteral("geometry"),           QStringLiteral("style"),
+                QStringLiteral("stylesheet"), QStringLiteral("widgetcount"),      QStringLiteral("name"),
+                QStringLiteral("title"),    QStringLiteral("visual"),             QStringLiteral("ncols"),
+                QStringLiteral("cmap"),     QStringLiteral("nograb"),             QStringLiteral("dograb"),
+                QStringLiteral("sync"),     QStringLiteral("fn"),                 QStringLiteral("font"),
+                QStringLiteral("bg"),       QStringLiteral("background"),         QStringLiteral("fg"),
+                QStringLiteral("foreground"), QStringLiteral("btn"),              QStringLiteral("button"),
+                QStringLiteral("im"),       QStringLiteral("qmljsdebugger"),      QStringLiteral("testability"),
+            };
+            const QStringList unknown = cl.parser.unknownOptionNames();
+            const bool onlyWindowSystem = !unknown.isEmpty() &&
+                std::all_of(unknown.begin(), unknown.end(),
+                            [](const QString &name) { return windowSystemOptions.contains(name); });
+            if (!onlyWindowSystem) {
+                std::fprintf(stderr, "plltuner: %s\n", qPrintable(cl.parser.errorText()));
+                return 1;
+            }
+        }
+        if (cl.parser.isSet(cl.help)) {
+            cl.parser.showHelp(0);
+        }
+        if (cl.parser.isSet(cl.version)) {
+            cl.parser.showVersion();
+        }
+        if (cl.parser.isSet(cl.listPorts)) {
+            std::fputs(SerialPortListing().toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+    }
+
+    Application app(argc, argv);
+    setApplicationNames();
+    QApplication::setApplicationDisplayName(QStringLiteral("PLL Tuner"));
+    CommandLine cl;
+    cl.parser.process(app);
+    if (cl.parser.isSet(cl.port) && cl.parser.isSet(cl.simulate)) {
         std::fputs("plltuner: --port and --simulate exclude each other.\n", stderr);
         return 2;
     }
     StartupOptions options;
-    options.port = parser.value(port);
-    options.simulate = parser.isSet(simulate);
+    options.port = cl.parser.value(cl.port);
+    options.simulate = cl.parser.isSet(cl.simulate);
     InstallStartupBus(options);
 
     TForm1 form;
