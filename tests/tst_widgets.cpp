@@ -549,16 +549,41 @@ class TestWidgets : public QObject {
     }
 
     // The numerals are exactly navy and the colour key's region is exactly
-    // the navy pixels of the face.
+    // the navy pixels of the face: at the design size and others, after a
+    // font change, and with every hand pointing at a numeral.
+    void clockNumeralsAreTheNavyRegion_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("family"); // set after the first region; empty: none
+        QTest::newRow("design size") << QSize(81, 73) << frozenTime() << QString();
+        QTest::newRow("larger") << QSize(121, 121) << frozenTime() << QString();
+        QTest::newRow("hands at 3") << QSize(81, 73) << QTime(3, 15, 15) << QString();
+        QTest::newRow("hands at 12") << QSize(81, 73) << QTime(0, 0, 0) << QString();
+        QTest::newRow("font changed") << QSize(81, 73) << frozenTime() << "DejaVu Serif";
+    }
+
     void clockNumeralsAreTheNavyRegion() {
+        QFETCH(QSize, size);
+        QFETCH(QTime, time);
+        QFETCH(QString, family);
         AnalogClock clock;
-        clock.setTimeSource(frozenTime);
-        clock.resize(81, 73);
-        const QImage img = renderOf(&clock);
+        clock.setTimeSource([time] { return time; });
+        clock.resize(size);
+        const QRegion first = clock.navyRegion();
+        QCOMPARE(clock.navyRegion(), first);
+        if (!family.isEmpty()) {
+            QFont font(family);
+            font.setPixelSize(11);
+            clock.setFont(font);
+        }
         const QRegion navy = clock.navyRegion();
+        if (!family.isEmpty()) {
+            QVERIFY(navy != first); // the numerals are drawn again in the new font
+        }
         QVERIFY(!navy.isEmpty());
         QVERIFY(clock.rect().contains(navy.boundingRect()));
 
+        const QImage img = renderOf(&clock);
         int navyPixels = 0;
         for (int y = 0; y < img.height(); ++y) {
             for (int x = 0; x < img.width(); ++x) {
@@ -575,12 +600,6 @@ class TestWidgets : public QObject {
         QVERIFY(navy.intersects(QRect(c.x() - 4, c.y() + 8, 9, c.y())));
         QVERIFY(navy.intersects(QRect(0, c.y() - 4, c.x() - 8, 9)));
         QVERIFY(navy.intersects(QRect(c.x() + 8, c.y() - 4, c.x(), 9)));
-
-        // Computed once per size: another size gives another region.
-        QCOMPARE(clock.navyRegion(), navy);
-        clock.resize(121, 121);
-        QVERIFY(clock.navyRegion() != navy);
-        QVERIFY(clock.rect().contains(clock.navyRegion().boundingRect()));
     }
 
     // The face and the border ring, and olive hands pointing at the time shown
