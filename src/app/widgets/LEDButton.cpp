@@ -3,6 +3,8 @@
 #include "app/widgets/InstrumentPaint.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -75,4 +77,11 @@ void LEDButton::paintEvent(QPaintEvent *) {
     p.setFont(instrument::fittedFont(font(), text(), caption.width()));
     p.setPen(pal.color(QPalette::ButtonText));
     p.drawText(caption, Qt::AlignCenter, text());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(BevelDepth, BevelDepth, -BevelDepth, -BevelDepth);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 }

@@ -2,13 +2,17 @@
 
 #include "app/widgets/InstrumentPaint.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
 constexpr int BevelLighter = 160; // QColor::lighter() factor of the lit side of the bevel
 constexpr int BevelDarker = 200;  // QColor::darker() factor of the shaded side
+constexpr int FocusMargin = 2;    // keyboard focus frame around the caption
 
 } // namespace
 
@@ -62,7 +66,18 @@ void OvalButton::paintEvent(QPaintEvent *) {
     if (down) {
         caption.translate(1, 1);
     }
-    p.setFont(instrument::fittedFont(font(), text(), int(face.width())));
+    const QFont captionFont = instrument::fittedFont(font(), text(), int(face.width()));
+    p.setFont(captionFont);
     p.setPen(palette().color(foregroundRole()));
     p.drawText(caption, Qt::AlignCenter, text());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QFontMetrics(captionFont)
+                         .boundingRect(caption.toRect(), Qt::AlignCenter, text())
+                         .adjusted(-FocusMargin, -FocusMargin, FocusMargin, FocusMargin);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 }
