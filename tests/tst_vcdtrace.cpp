@@ -3,6 +3,8 @@
 // were clocked out, for both chips.
 
 #include "synth/BusTaps.h"
+#include "synth/ChipDecoders.h"
+#include "synth/Frames.h"
 #include "synth/VcdTrace.h"
 #include "support/BusFixture.h"
 
@@ -94,6 +96,12 @@ QByteArray readAll(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Keeps what went over the bus beside the trace (the hub holds the one tap).
+struct EventLog final : BusListener {
+    std::vector<BusEvent> events;
+    void busEvent(const BusEvent &e) override { events.push_back(e); }
+};
+
 } // namespace
 
 class TestVcdTrace : public QObject {
@@ -104,6 +112,8 @@ private slots:
     void sigrokReadsSaaWords();
     void sigrokReadsLmWords_data();
     void sigrokReadsLmWords();
+    void sigrokAgreesWithOurDecoders_data();
+    void sigrokAgreesWithOurDecoders();
     void headerAndChangesAsWritten();
     void flushedAfterEachTransmission();
     void unwritableFileIsRefused();
@@ -172,6 +182,66 @@ void TestVcdTrace::sigrokReadsLmWords() {
     } // the second frame is written when the trace closes
     const QList<quint32> words = decodeWithSigrok(path, QStringLiteral("bitorder=lsb-first:wordsize=24"));
     QCOMPARE(words, (QList<quint32>{word, word ^ 0xFFFFFFu}));
+}
+
+void TestVcdTrace::sigrokAgreesWithOurDecoders_data() {
+    QTest::addColumn<bool>("lmSelected");
+    QTest::addColumn<int>("vcoKHz");
+    QTest::newRow("SAA1057, 1955 kHz") << false << 1955;
+    QTest::newRow("SAA1057, 30455 kHz") << false << 30455;
+    QTest::newRow("LM7001, 1955 kHz") << true << 1955;
+    QTest::newRow("LM7001, 1023 kHz") << true << 1023;
+}
+
+// SendTuning as the program sends it: sigrok's generic decoder and ours
+// read the same words from the same lines.
+void TestVcdTrace::sigrokAgreesWithOurDecoders() {
+    if (sigrok().isEmpty()) {
+        QSKIP("sigrok-cli is not installed (Debian package sigrok-cli)");
+    }
+    QFETCH(bool, lmSelected);
+    QFETCH(int, vcoKHz);
+    BusFixture bus;
+    TunerState.IfKHz = 455;
+    TunerState.SaaSelected = lmSelected ? 0 : 1;
+    TunerState.LmSelected = lmSelected ? 1 : 0;
+    TunerState.SaaWordB = lmSelected ? 0 : 33232;
+    TunerState.ClockC1 = 1;
+    TunerState.VcoKHz = vcoKHz;
+    for (int entry = 1; entry <= 10; ++entry) { // option bits S, R2 .. T0 as the refresh leaves them
+        TunerState.BitBuffer[entry] = std::uint8_t(entry % 3 == 0);
+    }
+    const QString path = m_dir.filePath(QStringLiteral("tuning.vcd"));
+    EventLog log;
+    {
+        VcdTrace trace;
+        QString error;
+        QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
+        BusTaps::addListener(&log);
+        SendTuning();
+        BusTaps::endTransmissionNow();
+        BusTaps::removeListener(&log);
+    }
+    const std::vector<LineSample> samples = LineSamplesFromEvents(log.events);
+
+    const Lm7001Decode lm = DecodeLm7001(samples);
+    QVERIFY(!lm.words.empty());
+    const QList<quint32> lmBySigrok = decodeWithSigrok(path, QStringLiteral("bitorder=lsb-first:wordsize=24"));
+    QCOMPARE(lmBySigrok, QList<quint32>{lm.words.back().bits}); // the 17-bit SAA1057 spans make no 24-bit word
+    QCOMPARE(lm.words.back().bits & 0x3FFF, quint32(vcoKHz & 1023) << 4);
+
+    const Saa1057Decode saa = DecodeSaa1057(samples);
+    const QList<quint32> saaBySigrok = decodeWithSigrok(path, QStringLiteral("bitorder=msb-first:wordsize=17"));
+    if (lmSelected) {
+        QVERIFY(saa.words.empty());
+    } else {
+        QCOMPARE(saa.words.size(), std::size_t(2));
+        // sigrok also cuts 17 bits out of the LM7001 frame; the SAA1057 does
+        // not load it (no load pulse), so only the first two are words.
+        QCOMPARE(saaBySigrok.mid(0, 2), (QList<quint32>{saa.words[0].value, saa.words[1].value}));
+        QCOMPARE(saa.words[0].value, 33232);
+        QCOMPARE(saa.words[1].value, vcoKHz);
+    }
 }
 
 void TestVcdTrace::headerAndChangesAsWritten() {
