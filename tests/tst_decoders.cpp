@@ -152,6 +152,11 @@ class TestDecoders : public QObject {
         QTest::newRow("SendTuning, VCO 65536 + 955: word A modulo 65536")
             << "tuning-saa" << 65536 + 955 << "B:81d0 A:955@955" << 16 * 955 << (955 >> 6)
             << QStringList{saa24} << QStringList{lm17, lm17};
+        // Bit 15 selects the word on the chip: a VCO of 32768 or more goes
+        // out as word A but is loaded as a word B.
+        QTest::newRow("SendTuning, VCO 40000: loaded as word B")
+            << "tuning-saa" << 40000 << "B:81d0 B:9c40" << 16 * (40000 % 1024)
+            << ((40000 >> 6) & 1023) << QStringList{saa24} << QStringList{lm17, lm17};
         QTest::newRow("SendTuning, VCO -955: magnitude bits")
             << "tuning-saa" << -955 << "B:81d0 A:955@955" << 16 * 955 << (955 >> 6)
             << QStringList{saa24} << QStringList{lm17, lm17};
