@@ -38,12 +38,14 @@ std::int64_t nowNs() {
 }
 
 PllIfakeCountFn callCount;
+PllIfakeRecordFn callRecord;
 
 struct Result {
     double callsPerWrite = 0;
     double durationMs = 0;
     double nominalMs = 0;
     double worstLateMs = 0;
+    double meanCallMs = 0; // how long one modem-line call took
     double ratio() const { return durationMs / nominalMs; }
 };
 
@@ -77,7 +79,15 @@ Result runFrame(int n, int d, WriteFn write, WaitFn wait) {
     }
     const std::int64_t end = nowNs();
     Result r;
-    r.callsPerWrite = double(callCount() - callsBefore) / n;
+    const long calls = callCount() - callsBefore;
+    r.callsPerWrite = double(calls) / n;
+    std::int64_t callTime = 0;
+    for (long i = callsBefore; i < callsBefore + calls; ++i) {
+        PllIfakeRecord rec{};
+        callRecord(i, &rec);
+        callTime += rec.tEndNs - rec.tNs;
+    }
+    r.meanCallMs = calls ? double(callTime) / double(calls) / 1e6 : 0;
     r.durationMs = double(end - start) / 1e6;
     r.nominalMs = double(n) * d;
     std::int64_t worst = 0;
@@ -163,6 +173,7 @@ int main(int argc, char **argv) {
     reexecWithInterposer(argv);
     QCoreApplication app(argc, argv);
     callCount = reinterpret_cast<PllIfakeCountFn>(dlsym(RTLD_DEFAULT, "pll_ifake_record_count"));
+    callRecord = reinterpret_cast<PllIfakeRecordFn>(dlsym(RTLD_DEFAULT, "pll_ifake_record"));
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -180,8 +191,8 @@ int main(int argc, char **argv) {
     const Case cases[] = {{109, 1, 0}, {109, 1, 1000}, {99, 20, 0}, {99, 20, 1000}};
 
     std::printf("Bus frames over a pty with the ioctl interposer (%s)\n", qPrintable(device));
-    std::printf("%-14s %-8s %-22s %9s %12s %11s %7s %14s\n", "frame", "latency", "driver", "calls/OUT",
-                "duration ms", "nominal ms", "ratio", "worst late ms");
+    std::printf("%-12s %-8s %-20s %9s %12s %11s %7s %13s %12s\n", "frame", "latency", "driver", "calls/OUT",
+                "duration ms", "nominal ms", "ratio", "worst late ms", "ms per call");
     bool goalMet = true;
     for (const Case &c : cases) {
         setenv("PLL_IFAKE_LATENCY_US", std::to_string(c.latencyUs).c_str(), 1);
@@ -194,14 +205,20 @@ int main(int argc, char **argv) {
             const Result &r;
         } rows[] = {{"SerialDriver (ours)", ours}, {"QSerialPort setters", base}};
         for (const auto &row : rows) {
-            std::printf("%-14s %-8s %-22s %9.2f %12.2f %11.0f %7.4f %14.3f\n", frame.c_str(), latency.c_str(),
-                        row.name, row.r.callsPerWrite, row.r.durationMs, row.r.nominalMs, row.r.ratio(),
-                        row.r.worstLateMs);
+            std::printf("%-12s %-8s %-20s %9.2f %12.2f %11.0f %7.4f %13.3f %12.4f\n", frame.c_str(),
+                        latency.c_str(), row.name, row.r.callsPerWrite, row.r.durationMs, row.r.nominalMs,
+                        row.r.ratio(), row.r.worstLateMs, row.r.meanCallMs);
         }
         goalMet = goalMet && ours.callsPerWrite == 1.0 && ours.ratio() <= 1.01;
     }
     std::printf("goal (ours: 1 call per OUTPORT, ratio <= 1.01 in all four cases): %s\n",
                 goalMet ? "met" : "NOT met");
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3) {
+        std::printf("load average during the run: %.2f (on %ld CPUs); a loaded machine stretches the "
+                    "injected 1 ms calls themselves (ms per call)\n",
+                    load[0], sysconf(_SC_NPROCESSORS_ONLN));
+    }
     ::close(master);
     return 0;
 }

@@ -23,23 +23,33 @@ private slots:
         QTest::addColumn<qint64>("now");
         QTest::addColumn<qint64>("step");
         QTest::addColumn<bool>("loopWentIdle");
+        QTest::addColumn<qint64>("anchor"); // start of the write opening a chain, 0: none
         QTest::addColumn<qint64>("deadline");
 
-        QTest::newRow("first wait starts now") << qint64(0) << 5000 * ms << 1 * ms << false << 5001 * ms;
+        const qint64 limit = RealClock::ChainBreakNs;
+        QTest::newRow("first wait, no write before: starts now")
+            << qint64(0) << 5000 * ms << 1 * ms << false << qint64(0) << 5001 * ms;
+        QTest::newRow("first wait after a slow first write: starts at the write")
+            << qint64(0) << 5001 * ms + 300 << 1 * ms << false << 5000 * ms << 5001 * ms;
         QTest::newRow("next wait on time chains")
-            << 5001 * ms << 5001 * ms + 30000 << 1 * ms << false << 5002 * ms;
+            << 5001 * ms << 5001 * ms + 30000 << 1 * ms << false << qint64(0) << 5002 * ms;
         QTest::newRow("write as slow as the wait: still chained, no wait")
-            << 5001 * ms << 5002 * ms + 50000 << 1 * ms << false << 5002 * ms;
+            << 5001 * ms << 5002 * ms + 50000 << 1 * ms << false << qint64(0) << 5002 * ms;
         QTest::newRow("two slow writes: the chain catches up later")
-            << 5001 * ms << 5003 * ms << 1 * ms << false << 5002 * ms;
+            << 5001 * ms << 5003 * ms << 1 * ms << false << qint64(0) << 5002 * ms;
         QTest::newRow("behind by the chain limit: chained")
-            << 5001 * ms << 5001 * ms + RealClock::ChainBreakNs << 20 * ms << false << 5021 * ms;
-        QTest::newRow("behind by more: starts from now")
-            << 5001 * ms << 5001 * ms + RealClock::ChainBreakNs + 1 << 20 * ms << false
-            << 5001 * ms + RealClock::ChainBreakNs + 1 + 20 * ms;
-        QTest::newRow("event loop went idle: starts from now, however close")
-            << 5001 * ms << 5001 * ms + 100 << 1 * ms << true << 5002 * ms + 100;
-        QTest::newRow("150 ms wait chained") << 7000 * ms << 7000 * ms + 2 * ms << 150 * ms << false << 7150 * ms;
+            << 5001 * ms << 5001 * ms + limit << 20 * ms << false << qint64(0) << 5021 * ms;
+        QTest::newRow("behind by more (a stall): starts from now")
+            << 5001 * ms << 5001 * ms + limit + 1 << 20 * ms << false << qint64(0)
+            << 5001 * ms + limit + 1 + 20 * ms;
+        QTest::newRow("event loop went idle, no write: starts from now")
+            << 5001 * ms << 5001 * ms + 100 << 1 * ms << true << qint64(0) << 5002 * ms + 100;
+        QTest::newRow("event loop went idle, then a write: starts at the write")
+            << 5001 * ms << 5001 * ms + 900 << 1 * ms << true << 5001 * ms + 100 << 5002 * ms + 100;
+        QTest::newRow("opening write stalled past the limit: starts from now")
+            << qint64(0) << 5000 * ms + limit + 1 << 1 * ms << false << 5000 * ms << 5001 * ms + limit + 1;
+        QTest::newRow("150 ms wait chained")
+            << 7000 * ms << 7000 * ms + 2 * ms << 150 * ms << false << qint64(0) << 7150 * ms;
     }
 
     void waitDeadlines() {
@@ -47,8 +57,9 @@ private slots:
         QFETCH(qint64, now);
         QFETCH(qint64, step);
         QFETCH(bool, loopWentIdle);
+        QFETCH(qint64, anchor);
         QFETCH(qint64, deadline);
-        QCOMPARE(qint64(RealClock::nextDeadline(last, now, step, loopWentIdle)), deadline);
+        QCOMPARE(qint64(RealClock::nextDeadline(last, now, step, loopWentIdle, anchor)), deadline);
     }
 
     void frameOfWritesAndWaitsLastsTheSumOfItsWaits() {

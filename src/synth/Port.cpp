@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+
 #include <cerrno>
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -106,6 +108,7 @@ void OUTPORT(std::uint16_t port, int value) {
     if (b.tap) {
         b.tap(BusEvent{BusEvent::Write, port, v, 0, b.clock->nowNs()});
     }
+    b.clock->writeStarts();
     if (port == LinePort) {
         b.driver->setData((v & 0x40) != 0);
     } else if (port == ModemPort) {
@@ -146,19 +149,39 @@ void RealClock::watchEventLoop() {
     }
 }
 
+void RealClock::writeStarts() {
+    if (m_anchorNs != 0) {
+        return; // the chain already starts at an earlier write
+    }
+    watchEventLoop();
+    const std::int64_t now = monotonicNs();
+    if (chainBroken(m_deadlineNs, now, m_loopWentIdle)) {
+        m_anchorNs = now;
+    }
+}
+
 void RealClock::delay(int ms) {
     if (ms <= 0) {
         return;
     }
     watchEventLoop();
-    m_deadlineNs = nextDeadline(m_deadlineNs, monotonicNs(), std::int64_t(ms) * 1000000, m_loopWentIdle);
+    const std::int64_t now = monotonicNs();
+    m_deadlineNs = nextDeadline(m_deadlineNs, now, std::int64_t(ms) * 1000000, m_loopWentIdle, m_anchorNs);
+    m_anchorNs = 0;
     m_loopWentIdle = false;
-    sleepUntil(m_deadlineNs);
+    sleepUntil(std::max(m_deadlineNs, now + MinHoldNs));
+}
+
+bool RealClock::chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, bool loopWentIdle) {
+    return lastDeadlineNs == 0 || loopWentIdle || nowNs - lastDeadlineNs > ChainBreakNs;
 }
 
 std::int64_t RealClock::nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs, std::int64_t stepNs,
-                                     bool loopWentIdle) {
-    if (lastDeadlineNs == 0 || loopWentIdle || nowNs - lastDeadlineNs > ChainBreakNs) {
+                                     bool loopWentIdle, std::int64_t anchorNs) {
+    if (anchorNs != 0 && nowNs - anchorNs <= ChainBreakNs) {
+        return anchorNs + stepNs;
+    }
+    if (chainBroken(lastDeadlineNs, nowNs, loopWentIdle)) {
         return nowNs + stepNs;
     }
     return lastDeadlineNs + stepNs;

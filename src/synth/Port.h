@@ -37,15 +37,19 @@ public:
     virtual ~BusClock() = default;
     virtual void delay(int ms) = 0;
     virtual std::int64_t nowNs() const = 0;
+    // Called by OUTPORT before each write: a frame's timing starts with its
+    // first write.
+    virtual void writeStarts() {}
 };
 
 // Sleeps on absolute deadlines so that lateness does not add up over a frame:
 // while waits follow one another inside one handler, each deadline is the
 // previous one plus the new wait, so a write that came late shortens the next
-// wait instead of pushing the rest of the frame back. The chain starts again
-// from now once the event loop has gone idle since the last wait, or when the
-// caller is further behind than ChainBreakNs (an idle gap without an event
-// loop, or a stall no frame should try to catch up on).
+// wait instead of pushing the rest of the frame back. A new chain starts at
+// the first write after the event loop has gone idle (or after a gap longer
+// than ChainBreakNs where there is no event loop, or after a stall no frame
+// should try to catch up on), so a frame of n writes, each followed by a wait
+// of d, lasts n x d.
 class RealClock final : public BusClock {
 public:
     RealClock();
@@ -55,18 +59,25 @@ public:
 
     void delay(int ms) override;
     std::int64_t nowNs() const override;
+    void writeStarts() override;
 
     static constexpr std::int64_t ChainBreakNs = 10000000;
+    // Shortest wait even while catching up: the SAA1057 needs CLB high and
+    // low for 5 us, and an on-board UART changes a line within microseconds.
+    static constexpr std::int64_t MinHoldNs = 5000;
 
-    // Where a wait of stepNs that starts at nowNs ends, after a wait that
-    // ended at lastDeadlineNs (0: none yet).
+    // Where a wait of stepNs ends that is asked for at nowNs, after a wait
+    // that ended at lastDeadlineNs (0: none yet); anchorNs is when the write
+    // that opened a new chain started (0: none).
     static std::int64_t nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs, std::int64_t stepNs,
-                                     bool loopWentIdle);
+                                     bool loopWentIdle, std::int64_t anchorNs = 0);
+    static bool chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, bool loopWentIdle);
 
 private:
     void watchEventLoop();
 
     std::int64_t m_deadlineNs = 0; // end of the last wait
+    std::int64_t m_anchorNs = 0;   // start of the write that opens a new chain
     bool m_loopWentIdle = false;   // the event loop blocked since the last wait
     std::unique_ptr<struct RealClockWatch> m_watch;
 };

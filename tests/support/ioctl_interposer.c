@@ -243,6 +243,7 @@ static int modemCall(unsigned long request, void *argp) {
     if (recordCount < MAX_RECORDS) {
         struct PllIfakeRecord *r = &records[recordCount++];
         r->tNs = start;
+        r->tEndNs = nowNs();
         r->request = request;
         r->arg = arg;
         r->result = error ? -1 : 0;

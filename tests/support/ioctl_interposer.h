@@ -24,6 +24,7 @@ extern "C" {
 
 struct PllIfakeRecord {
     int64_t tNs;           /* CLOCK_MONOTONIC at the call's start */
+    int64_t tEndNs;        /* and at its end */
     unsigned long request; /* TIOCMSET, TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCSBRK, TIOCCBRK */
     int arg;               /* the modem bits passed (TIOCMSET/BIS/BIC), else 0 */
     int result;            /* 0 or -1 */
