@@ -8,7 +8,11 @@
 #include "synth/SerialDriver.h"
 #include "synth/SimulatedBus.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -158,6 +162,41 @@ private slots:
                  (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"), QStringLiteral("CBRK")}));
         QCOMPARE(linesOf(ifake.lines()), 0);
         QVERIFY(warnings.isEmpty());
+    }
+
+    void adapterThatCannotHoldBreakIsNamedAtOpen_data() {
+        QTest::addColumn<QString>("kernelDriver");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("CH340 on ch341-uart") << "ch341-uart" << true;
+        QTest::newRow("FTDI on ftdi_sio") << "ftdi_sio" << false;
+    }
+
+    void adapterThatCannotHoldBreakIsNamedAtOpen() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, kernelDriver);
+        QFETCH(bool, warned);
+        Pty pty;
+        // A small /sys/class/tty in which the pty's node has that driver.
+        QTemporaryDir sys;
+        const QString node = QFileInfo(pty.slave).fileName();
+        const QString target = sys.path() + QStringLiteral("/drivers/") + kernelDriver;
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QDir(sys.path()).mkpath(node + QStringLiteral("/device")));
+        QVERIFY(QFile::link(target, sys.path() + QLatin1Char('/') + node + QStringLiteral("/device/driver")));
+
+        SerialDriver *driver = installOnPty(pty.slave);
+        driver->setSysClassTty(sys.path());
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        OUTPORT(763, 64);
+        OUTPORT(763, 0);
+        QCOMPARE(warnings.size(), warned ? 1 : 0);
+        if (warned) {
+            QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(kernelDriver) &&
+                         warnings[0].contains(QStringLiteral("break")),
+                     qPrintable(warnings[0]));
+        }
     }
 
     void outportOntoTheLines_data() {
