@@ -10,7 +10,13 @@
 
 #include <cerrno>
 #ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
 #else
 #include <time.h>
 #endif
@@ -62,8 +68,12 @@ void sleepUntil(std::int64_t deadlineNs) {
 #ifdef Q_OS_WIN
     // A high-resolution waitable timer: Sleep() would round up to the 15.6 ms
     // system tick. The timer takes a relative time in 100 ns units.
-    static HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                                 TIMER_ALL_ACCESS);
+    // Windows before 10 1803 knows no high-resolution timer: an ordinary one
+    // then, as good as the system's timer period.
+    static HANDLE timer = [] {
+        HANDLE h = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+        return h ? h : CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    }();
     const std::int64_t remaining = deadlineNs - monotonicNs();
     if (remaining <= 0) {
         return;

@@ -10,6 +10,9 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <sys/ioctl.h>
@@ -166,12 +169,18 @@ bool SerialDriver::openDevice(bool reopening) {
     // the event loop.
     if (!port->open(QIODevice::WriteOnly)) {
         markGone();
+        QString hint;
+#ifdef Q_OS_LINUX
+        if (port->error() == QSerialPort::PermissionError) {
+            hint = QStringLiteral(" (serial ports belong to the group 'dialout': is the user a member?)");
+        }
+#endif
         warnOnce(OpenFailed,
-                 QStringLiteral("%1 serial port %2: %3. Frames still run with their waits but "
+                 QStringLiteral("%1 serial port %2: %3%4. Frames still run with their waits but "
                                 "reach no device; it is tried again at most once a second "
                                 "between transmissions.")
                      .arg(reopening ? QStringLiteral("cannot reopen") : QStringLiteral("cannot open"),
-                          m_device, port->errorString()));
+                          m_device, port->errorString(), hint));
         return false;
     }
     m_port = std::move(port);
