@@ -15,3 +15,9 @@ if(TARGET tst_serialdriver)
     set_tests_properties(tst_serialdriver PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=$<TARGET_FILE:pll_ioctl_interposer>;ASAN_OPTIONS=verify_asan_link_order=0")
 endif()
+
+# tst_port also runs the program itself for its command-line options.
+if(TARGET tst_port)
+    add_dependencies(tst_port plltuner)
+    target_compile_definitions(tst_port PRIVATE PLLTUNER_BINARY="$<TARGET_FILE:plltuner>")
+endif()

@@ -6,6 +6,7 @@
 #include "synth/SimulatedBus.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +150,50 @@ private slots:
         QCOMPARE(!text.isEmpty(), quirk);
         if (quirk) {
             QVERIFY2(text.contains(driver) && text.contains(QStringLiteral("break")), qPrintable(text));
+        }
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stdoutHas");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::newRow("--help names every option")
+            << QStringList{QStringLiteral("--help")} << 0 << "--port <device>" << "";
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << "plltuner " << "";
+        QTest::newRow("--list-ports exits") << QStringList{QStringLiteral("--list-ports")} << 0 << "" << "";
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--bogus")} << 1 << "" << "Unknown option 'bogus'";
+        QTest::newRow("--port without a device")
+            << QStringList{QStringLiteral("--port")} << 1 << "" << "Missing value after '--port'";
+        QTest::newRow("--port and --simulate")
+            << QStringList{QStringLiteral("--port"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("--simulate")}
+            << 2 << "" << "exclude each other";
+    }
+
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stdoutHas);
+        QFETCH(QString, stderrHas);
+        QProcess program;
+        // No display: the options that print and exit must not need one.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("DISPLAY"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PLLTUNER_BINARY), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        QVERIFY2(out.contains(stdoutHas), qPrintable(out));
+        QVERIFY2(err.contains(stderrHas), qPrintable(err));
+        if (arguments == QStringList{QStringLiteral("--help")}) {
+            for (const char *option : {"--simulate", "--list-ports", "--version"}) {
+                QVERIFY2(out.contains(QLatin1String(option)), option);
+            }
         }
     }
 };
