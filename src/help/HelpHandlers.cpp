@@ -12,8 +12,8 @@ namespace {
 // Without a parent the box is centred on the screen. Escape and the close box
 // close it like OK, and the caller goes on with the next box.
 void ShowPlainMessage(const char *utf8Text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QString::fromUtf8(utf8Text),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                    QString::fromUtf8(utf8Text), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("HelpMessage"));
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -14,9 +14,8 @@ bool MatchesPattern(const QString &name, const QString &pattern) {
         return true;
     }
     const auto matches = [&name](const QString &wildcard) {
-        const QRegularExpression re(
-            QRegularExpression::wildcardToRegularExpression(wildcard),
-            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(wildcard),
+                                    QRegularExpression::CaseInsensitiveOption);
         return re.match(name).hasMatch();
     };
     if (matches(pattern)) {
@@ -31,7 +30,8 @@ bool MatchesPattern(const QString &name, const QString &pattern) {
 
 void ListDirectory(const QString &pathPattern, int attributeMask, QStringList &lines) {
     const int slash = pathPattern.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash < 0 ? QStringLiteral(".") : pathPattern.left(slash == 0 ? 1 : slash);
+    const QString folder =
+        slash < 0 ? QStringLiteral(".") : pathPattern.left(slash == 0 ? 1 : slash);
     const QString pattern = pathPattern.mid(slash + 1);
 
     const QFileInfo folderInfo(folder);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 // Entry kinds of the attribute mask, as the DOS file search knows them.
+// clang-format off
 enum DirectoryAttribute : int {
     faReadOnly  = 1,
     faHidden    = 2,
@@ -15,6 +16,7 @@ enum DirectoryAttribute : int {
     faArchive   = 32,
     faAnyFile   = 63,
 };
+// clang-format on
 
 // Appends to `lines` the name (without its path) of every entry of the folder
 // in `pathPattern` ("<folder>/<name pattern>", e.g. "/home/me/*.*") that the

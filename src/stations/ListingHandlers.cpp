@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include <dlfcn.h>
+#include <memory>
 
 namespace {
 
@@ -31,7 +32,8 @@ QString CupsRefusal() {
     using LastError = int (*)();
     using LastErrorString = const char *(*)();
     const auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
-    const auto lastErrorString = reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
+    const auto lastErrorString =
+        reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
     QString text;
     // IPP status codes up to 0x00ff are successes.
     constexpr int kLastSuccessStatus = 0x00ff;
@@ -61,24 +63,40 @@ void TForm1::SRColorButton1Click() {
         PrinterSetupDialog1->setObjectName(QStringLiteral("PrinterSetupDialog1"));
     }
 
+    // Named before the dialog, so that printing to a file offers
+    // "Frequence-List.pdf".
+    Printer->setDocName(kPrintJobTitle);
+
     // OK and Cancel lead on alike: the listing goes to the current printer.
     PrinterSetupDialog1->exec();
 
-    // Without a print queue Qt falls back to PDF output with no file to
-    // write to: that is no printer either.
-    const bool native = Printer->outputFormat() == QPrinter::NativeFormat;
-    if ((native && (!Printer->isValid() || Printer->printerName().isEmpty())) ||
-        (!native && Printer->outputFileName().isEmpty())) {
+    // "Print to File" in the dialog sets a file name whatever the format.
+    // Without a print queue Qt falls back to PDF output with no file to write
+    // to: that is no printer.
+    const bool toFile = !Printer->outputFileName().isEmpty();
+    if (!toFile && (Printer->outputFormat() != QPrinter::NativeFormat || !Printer->isValid() ||
+                    Printer->printerName().isEmpty())) {
         throw HandlerError(QStringLiteral("No printer is available"));
     }
 
-    Printer->setDocName(kPrintJobTitle);
-    Listing1->document()->print(Printer);
-
-    if (Printer->printerState() == QPrinter::Error || Printer->printerState() == QPrinter::Aborted) {
-        throw HandlerError(QStringLiteral("Printing on \"%1\" failed").arg(Printer->printerName()));
+    // The listing's font is given in screen pixels; on a 1200 dpi printer
+    // that would come out a fraction of a point high. Print it at the size it
+    // has on the screen, in points.
+    const std::unique_ptr<QTextDocument> listing(Listing1->document()->clone());
+    QFont font = listing->defaultFont();
+    if (font.pixelSize() > 0) {
+        font.setPointSizeF(font.pixelSize() * 72.0 / Listing1->logicalDpiY());
+        listing->setDefaultFont(font);
     }
-    if (native) {
+    listing->print(Printer);
+
+    if (Printer->printerState() == QPrinter::Error ||
+        Printer->printerState() == QPrinter::Aborted) {
+        throw HandlerError(
+            toFile ? QStringLiteral("Cannot write \"%1\"").arg(Printer->outputFileName())
+                   : QStringLiteral("Printing on \"%1\" failed").arg(Printer->printerName()));
+    }
+    if (!toFile) {
         const QString refusal = CupsRefusal();
         if (!refusal.isEmpty()) {
             throw HandlerError(refusal);
