@@ -17,8 +17,9 @@ void SendTuning();
 void SendLmFrame();
 
 // The "Go" button's transmission: the words of the current state at a fixed
-// 1 ms clock, for the chip the chip flags and FrameParams agree on. Sends
-// nothing while they do not name one chip.
+// 1 ms clock, for the chip the chip flags name (FrameParams decide when both
+// are set). Sends nothing while no flag is set or FrameParams hold neither
+// chip's row, as before the refresh has run.
 void SendGo();
 
 // "Send_BIN": the SAA1057 word frame of entries 1 to 16 as they stand.
