@@ -166,6 +166,9 @@ void TestBusMonitor::decodesSendTuningWithDesignDefaults() {
     QVERIFY2(d.contains(QStringLiteral("LM7001 word %1 (S..D0 %2)").arg(lmWord).arg(lmWord, 24, 2, QLatin1Char('0'))),
              qPrintable(d.join('\n')));
     QVERIFY(d.contains(QStringLiteral("  24 clock pulses")));
+    // The LM7001 would latch the two SAA1057 words too; with the SAA1057
+    // selected that is one line each, not a full word.
+    QCOMPARE(d.count(QStringLiteral("LM7001 latched an SAA1057 word (17 clock pulses): not meant for it")), 2);
     // The SAA1057 is selected: the LM7001's view of the SAA1057 words is not a warning.
     for (const QString &w : model.warnings()) {
         QVERIFY2(!w.startsWith(QStringLiteral("LM7001")), qPrintable(w));

@@ -22,7 +22,8 @@ constexpr int NameWidth = 56;     // room for the signal names at the left
 constexpr int RowHeight = 34;     // one signal
 constexpr int TraceHeight = 20;   // high-to-low swing of a trace
 constexpr int TopMargin = 8;
-constexpr int RulerHeight = 30;   // time axis under the traces
+constexpr int WaitsHeight = 16;   // the row of wait lengths under the traces
+constexpr int RulerHeight = 30;   // time axis under that
 constexpr int RightMargin = 24;
 constexpr double ZoomFactor = 1.5;
 constexpr double MinPixelsPerMs = 0.02;
@@ -37,6 +38,9 @@ bool levelOf(const LineLevels &l, int row) {
 
 // "20 ms", "1.5 ms", "250 µs"
 QString durationText(double ms) {
+    if (ms == 0.0) {
+        return QStringLiteral("0");
+    }
     if (ms >= 1.0) {
         return QStringLiteral("%1 ms").arg(ms, 0, 'g', 4);
     }
@@ -68,7 +72,7 @@ void TimingDiagram::modelChanged() {
 QSize TimingDiagram::sizeHint() const {
     const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
     const int w = int(std::min<double>(MaxWidth, NameWidth + ms * m_pixelsPerMs + RightMargin));
-    return {std::max(w, 200), TopMargin + 3 * RowHeight + RulerHeight};
+    return {std::max(w, 200), TopMargin + 3 * RowHeight + WaitsHeight + RulerHeight};
 }
 
 double TimingDiagram::xOf(std::int64_t tNs) const {
@@ -133,7 +137,7 @@ void TimingDiagram::paintEvent(QPaintEvent *event) {
 
     // Waits: each interval between two changes of any line, labelled when
     // its text fits.
-    const int waitsY = TopMargin + 3 * RowHeight;
+    const int waitsY = TopMargin + 3 * RowHeight + WaitsHeight - 2;
     p.setPen(faint);
     for (std::size_t i = 1; i < samples.size(); ++i) {
         const double x0 = xOf(samples[i - 1].tNs);

@@ -38,7 +38,7 @@ private:
     double xOf(std::int64_t tNs) const;
 
     const BusMonitorModel &m_model;
-    double m_pixelsPerMs = 20.0;
+    double m_pixelsPerMs = 40.0; // a 1 ms wait wide enough for its label
 };
 
 class BusMonitorWindow : public QWidget {

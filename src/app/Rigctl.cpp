@@ -83,3 +83,12 @@ bool RigctlServer::fmInput() const {
     }
     return (TunerState.SaaWordB & 16384) != 0; // FM
 }
+
+RigctlServer *StartRigctl(TForm1 *form, quint16 port, QString *error) {
+    auto *server = new RigctlServer(form, form);
+    if (!server->listen(port, error)) {
+        delete server;
+        return nullptr;
+    }
+    return server;
+}

@@ -41,3 +41,7 @@ private:
     QTcpServer *m_server;
     int m_clients = 0;
 };
+
+// Entry point for --rigctl [PORT]: serves rigctl clients until the program
+// ends. Null with the reason when the port cannot be had.
+RigctlServer *StartRigctl(TForm1 *form, quint16 port, QString *error);

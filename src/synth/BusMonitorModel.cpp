@@ -192,14 +192,18 @@ void BusMonitorModel::decode() {
     if (lm.words.empty()) {
         m_decoded << QStringLiteral("LM7001: nothing latched");
     }
+    const bool saaOnly = TunerState.SaaSelected && !TunerState.LmSelected;
+    const bool lmOnly = TunerState.LmSelected && !TunerState.SaaSelected;
     for (const Lm7001Word &w : lm.words) {
+        if (saaOnly && w.clockCount == 17) {
+            m_decoded << QStringLiteral("LM7001 latched an SAA1057 word (17 clock pulses): not meant for it");
+            continue;
+        }
         m_decoded << DescribeLmWord(w.bits);
         m_decoded << QStringLiteral("  %1 clock pulses").arg(w.clockCount);
         m_decoded << receiverLine(double(w.vcoKHz()));
     }
 
-    const bool saaOnly = TunerState.SaaSelected && !TunerState.LmSelected;
-    const bool lmOnly = TunerState.LmSelected && !TunerState.SaaSelected;
     if (!lmOnly) {
         for (const ProtocolViolation &v : saa.violations) {
             m_warnings << v.text;
