@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -526,6 +527,23 @@ class TestChannelList : public QObject {
         QCOMPARE(m_form->Edit9->text(), QStringLiteral("Frequenzlisten_Name"));
         QCOMPARE(StationTable[1].Name, QStringLiteral("Kept"));
         QCOMPARE(lineWaits(), 0);
+    }
+
+    // The whole road of a user's click: button, handler, error box, and the
+    // window goes on (a second click works).
+    void clickedLoadShowsItsErrorAndTheWindowGoesOn() {
+        QStringList shown;
+        Application::setErrorSink([&](const QString &text) { shown << text; });
+        m_form->show();
+        m_form->CheckBox1->setChecked(true);
+        QTest::mouseClick(m_form->Button50, Qt::LeftButton);
+        QCOMPARE(shown, QStringList{QStringLiteral("No such file or directory")});
+        writeFile(fixedFile(), "Magic 828 Leeds (GB),828\r\n");
+        QTest::mouseClick(m_form->Button50, Qt::LeftButton);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(m_form->Listing1->toPlainText(), "1" + CountLine);
+        QCOMPARE(StationTable[1].FrequencyKHz, 828);
+        Application::setErrorSink(nullptr);
     }
 
     // --- ReadAndShow ---------------------------------------------------------

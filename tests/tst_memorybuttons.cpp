@@ -202,6 +202,23 @@ class TestMemoryButtons : public QObject {
         QCOMPARE(words.lmVco, QList<int>(lmFrames, 1157 & 0x3FF));
     }
 
+    void clickedButtonTunesAndOverflowReachesTheErrorBox() {
+        QStringList shown;
+        Application::setErrorSink([&](const QString &text) { shown << text; });
+        m_form->show();
+        StationTable[3] = {QStringLiteral("Magic 828 Leeds (GB)"), 828};
+        StationTable[4] = {QStringLiteral("Too high"), 2147483647};
+        QTest::mouseClick(m_form->Button52, Qt::LeftButton);
+        QCOMPARE(TunerState.VcoKHz, 828 + 455);
+        QCOMPARE(m_form->Label43->text(), QStringLiteral("Magic 828 Leeds (GB)"));
+        QCOMPARE(decode(m_bus->recorder.events()).saaA, QList<int>{828 + 455});
+        QTest::mouseClick(m_form->Button53, Qt::LeftButton);
+        QCOMPARE(shown, QStringList{QStringLiteral("Integer overflow")});
+        QCOMPARE(TunerState.VcoKHz, 828 + 455);
+        QCOMPARE(m_form->Edit3->text(), QStringLiteral("4"));
+        Application::setErrorSink(nullptr);
+    }
+
     void recallOfAnEmptyRecordTunesToTheIf() {
         m_form->memoryButton(7)->setToolTip(QStringLiteral("old hint"));
         m_form->Label43->setText(QStringLiteral("old name"));
