@@ -120,6 +120,7 @@ private slots:
     void badRequests();
     void garbageAndAbruptDisconnectChangeNothing();
     void overlongLineDropsOnlyThatClient();
+    void clientsComingAndGoingLeaveNothingBehind();
     void portInUseIsReported();
 
 private:
@@ -288,6 +289,29 @@ void TestRigctl::overlongLineDropsOnlyThatClient() {
     QCOMPARE(good.ask("f\n"), QByteArray("1000000\n"));
     QCOMPARE(good.ask("q\n"), QByteArray("RPRT 0\n"));
     QTRY_COMPARE(m_server->clientCount(), 0);
+}
+
+void TestRigctl::clientsComingAndGoingLeaveNothingBehind() {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < 20; ++i) {
+            clients.push_back(std::make_unique<RawClient>(m_server->serverPort()));
+        }
+        QTRY_COMPARE(m_server->clientCount(), 20);
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(clients[i]->ask("f\n"), QByteArray("500000\n"));
+            if (i % 3 == 0) {
+                QCOMPARE(clients[i]->ask("q\n"), QByteArray("RPRT 0\n")); // polite
+            } else if (i % 3 == 1) {
+                clients[i]->socket().abort(); // gone without a word
+            } else {
+                clients[i]->socket().disconnectFromHost();
+            }
+        }
+        QTRY_COMPARE(m_server->clientCount(), 0);
+        // Every socket the server made is gone once the event loop has run.
+        QTRY_COMPARE(m_server->findChildren<QTcpSocket *>().size(), qsizetype(0));
+    }
 }
 
 void TestRigctl::portInUseIsReported() {

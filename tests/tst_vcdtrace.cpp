@@ -116,6 +116,7 @@ private slots:
     void sigrokAgreesWithOurDecoders();
     void headerAndChangesAsWritten();
     void flushedAfterEachTransmission();
+    void unwritableFileIsRefused_data();
     void unwritableFileIsRefused();
 
 private:
@@ -283,12 +284,20 @@ void TestVcdTrace::flushedAfterEachTransmission() {
     QTRY_VERIFY(readAll(path).endsWith("1l\n#5000\n0l\n"));
 }
 
+void TestVcdTrace::unwritableFileIsRefused_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing folder") << m_dir.filePath(QStringLiteral("no/such/dir/t.vcd"));
+    QTest::newRow("full device") << QStringLiteral("/dev/full");
+}
+
 void TestVcdTrace::unwritableFileIsRefused() {
+    QFETCH(QString, path);
     VcdTrace trace;
     QString error;
-    QVERIFY(!trace.open(m_dir.filePath(QStringLiteral("no/such/dir/t.vcd")), LineLevels{}, &error));
-    QVERIFY(error.contains(QStringLiteral("no/such/dir/t.vcd")));
+    QVERIFY(!trace.open(path, LineLevels{}, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot write the trace file ") + path), qPrintable(error));
     QCOMPARE(BusTaps::listenerCount(), 0);
+    QVERIFY(!trace.isOpen());
 }
 
 QTEST_MAIN(TestVcdTrace)

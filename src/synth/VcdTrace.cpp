@@ -118,8 +118,10 @@ void VcdTrace::writePending() {
         m_written = c.levels;
     }
     m_pending.clear();
-    if (m_file.write(out) != out.size() || !m_file.flush()) {
+    if ((m_file.write(out) != out.size() || !m_file.flush()) && m_error.isEmpty()) {
+        // Said once; the program goes on without a complete trace.
         m_error = m_file.errorString();
+        qWarning("Cannot write the trace file %s: %s", qPrintable(m_file.fileName()), qPrintable(m_error));
     }
 }
 
