@@ -213,7 +213,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Construction and layout, in this order.
     void createControls();
+    void createWidgets();
+    void placeControls();
+    void styleControls();
+    void createMenu();
+    void connectHandlers();
+    QWidget *control(const char *name) const;
+    static void placeAt(QWidget *w, int x, int y, int width, int height);
 
     std::array<QPushButton *, 64> m_memoryButtons{};
 };
