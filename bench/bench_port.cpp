@@ -153,7 +153,8 @@ bool reexecWithInterposer(char **argv) {
         return false;
     }
     if (std::getenv("PLL_BENCH_REEXEC")) {
-        std::fprintf(stderr, "bench_port: the ioctl interposer did not load (%s)\n", PLL_INTERPOSER_PATH);
+        std::fprintf(stderr, "bench_port: the ioctl interposer did not load (%s)\n",
+                     PLL_INTERPOSER_PATH);
         std::exit(1);
     }
     std::string preload = PLL_INTERPOSER_PATH;
@@ -191,8 +192,8 @@ int main(int argc, char **argv) {
     const Case cases[] = {{109, 1, 0}, {109, 1, 1000}, {99, 20, 0}, {99, 20, 1000}};
 
     std::printf("Bus frames over a pty with the ioctl interposer (%s)\n", qPrintable(device));
-    std::printf("%-12s %-8s %-20s %9s %12s %11s %7s %13s %12s\n", "frame", "latency", "driver", "calls/OUT",
-                "duration ms", "nominal ms", "ratio", "worst late ms", "ms per call");
+    std::printf("%-12s %-8s %-20s %9s %12s %11s %7s %13s %12s\n", "frame", "latency", "driver",
+                "calls/OUT", "duration ms", "nominal ms", "ratio", "worst late ms", "ms per call");
     bool goalMet = true;
     for (const Case &c : cases) {
         setenv("PLL_IFAKE_LATENCY_US", std::to_string(c.latencyUs).c_str(), 1);
@@ -206,8 +207,8 @@ int main(int argc, char **argv) {
         } rows[] = {{"SerialDriver (ours)", ours}, {"QSerialPort setters", base}};
         for (const auto &row : rows) {
             std::printf("%-12s %-8s %-20s %9.2f %12.2f %11.0f %7.4f %13.3f %12.4f\n", frame.c_str(),
-                        latency.c_str(), row.name, row.r.callsPerWrite, row.r.durationMs, row.r.nominalMs,
-                        row.r.ratio(), row.r.worstLateMs, row.r.meanCallMs);
+                        latency.c_str(), row.name, row.r.callsPerWrite, row.r.durationMs,
+                        row.r.nominalMs, row.r.ratio(), row.r.worstLateMs, row.r.meanCallMs);
         }
         goalMet = goalMet && ours.callsPerWrite == 1.0 && ours.ratio() <= 1.01;
     }
@@ -215,9 +216,10 @@ int main(int argc, char **argv) {
                 goalMet ? "met" : "NOT met");
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) {
-        std::printf("load average during the run: %.2f (on %ld CPUs); a loaded machine stretches the "
-                    "injected 1 ms calls themselves (ms per call)\n",
-                    load[0], sysconf(_SC_NPROCESSORS_ONLN));
+        std::printf(
+            "load average during the run: %.2f (on %ld CPUs); a loaded machine stretches the "
+            "injected 1 ms calls themselves (ms per call)\n",
+            load[0], sysconf(_SC_NPROCESSORS_ONLN));
     }
     ::close(master);
     return 0;

@@ -6,8 +6,8 @@
 #include "synth/SimulatedBus.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,9 +18,9 @@ constexpr qint64 ms = 1000000;
 class TestPort : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void waitDeadlines_data() {
-        QTest::addColumn<qint64>("last");   // previous deadline, 0: none
+        QTest::addColumn<qint64>("last"); // previous deadline, 0: none
         QTest::addColumn<qint64>("now");
         QTest::addColumn<qint64>("step");
         QTest::addColumn<bool>("loopWentIdle");
@@ -48,7 +48,8 @@ private slots:
         QTest::newRow("event loop went idle, then a write: starts at the write")
             << 5001 * ms << 5001 * ms + 900 << 1 * ms << true << 5001 * ms + 100 << 5002 * ms + 100;
         QTest::newRow("opening write stalled past the limit: starts from now")
-            << qint64(0) << 5000 * ms + limit + 1 << 1 * ms << false << 5000 * ms << 5001 * ms + limit + 1;
+            << qint64(0) << 5000 * ms + limit + 1 << 1 * ms << false << 5000 * ms
+            << 5001 * ms + limit + 1;
         QTest::newRow("150 ms wait chained")
             << 7000 * ms << 7000 * ms + 2 * ms << 150 * ms << false << qint64(0) << 7150 * ms;
     }
@@ -94,15 +95,19 @@ private slots:
         QTest::addColumn<int>("stopBits");
         QTest::addColumn<bool>("valid");
 
-        QTest::newRow("the program's own") << "com1:9600,N,8,1" << "/dev/ttyS0" << 9600 << 'N' << 8 << 1 << true;
-        QTest::newRow("upper case, second port")
-            << "COM2:19200,e,7,2" << "/dev/ttyS1" << 19200 << 'E' << 7 << 2 << true;
-        QTest::newRow("name alone") << "com4" << "/dev/ttyS3" << 9600 << 'N' << 8 << 1 << true;
+        QTest::newRow("the program's own") << "com1:9600,N,8,1"
+                                           << "/dev/ttyS0" << 9600 << 'N' << 8 << 1 << true;
+        QTest::newRow("upper case, second port") << "COM2:19200,e,7,2"
+                                                 << "/dev/ttyS1" << 19200 << 'E' << 7 << 2 << true;
+        QTest::newRow("name alone") << "com4"
+                                    << "/dev/ttyS3" << 9600 << 'N' << 8 << 1 << true;
         QTest::newRow("bad fields keep the defaults")
-            << "com1:fast,X,9,3" << "/dev/ttyS0" << 9600 << 'N' << 8 << 1 << true;
-        QTest::newRow("com0 is no port") << "com0:9600,N,8,1" << "com0" << 9600 << 'N' << 8 << 1 << false;
-        QTest::newRow("a device path") << "/dev/ttyUSB0:9600,N,8,1" << "/dev/ttyUSB0" << 9600 << 'N' << 8 << 1
-                                       << false;
+            << "com1:fast,X,9,3"
+            << "/dev/ttyS0" << 9600 << 'N' << 8 << 1 << true;
+        QTest::newRow("com0 is no port") << "com0:9600,N,8,1"
+                                         << "com0" << 9600 << 'N' << 8 << 1 << false;
+        QTest::newRow("a device path") << "/dev/ttyUSB0:9600,N,8,1"
+                                       << "/dev/ttyUSB0" << 9600 << 'N' << 8 << 1 << false;
     }
 
     void modeText() {
@@ -126,11 +131,16 @@ private slots:
         QTest::addColumn<QString>("tty");
         QTest::addColumn<QString>("driver"); // empty: no driver link
         QTest::addColumn<bool>("quirk");
-        QTest::newRow("CH340") << "ttyUSB0" << "ch341-uart" << true;
-        QTest::newRow("FTDI") << "ttyUSB1" << "ftdi_sio" << false;
-        QTest::newRow("PL2303") << "ttyUSB2" << "pl2303" << false;
-        QTest::newRow("on-board UART") << "ttyS0" << "serial8250" << false;
-        QTest::newRow("no driver link") << "ttyS9" << "" << false;
+        QTest::newRow("CH340") << "ttyUSB0"
+                               << "ch341-uart" << true;
+        QTest::newRow("FTDI") << "ttyUSB1"
+                              << "ftdi_sio" << false;
+        QTest::newRow("PL2303") << "ttyUSB2"
+                                << "pl2303" << false;
+        QTest::newRow("on-board UART") << "ttyS0"
+                                       << "serial8250" << false;
+        QTest::newRow("no driver link") << "ttyS9"
+                                        << "" << false;
     }
 
     void kernelDriverAndBreakQuirk() {
@@ -143,13 +153,15 @@ private slots:
         if (!driver.isEmpty()) {
             const QString target = sys.path() + QStringLiteral("/bus/usb-serial/drivers/") + driver;
             QVERIFY(QDir().mkpath(target));
-            QVERIFY(QFile::link(target, sys.path() + QLatin1Char('/') + tty + QStringLiteral("/device/driver")));
+            QVERIFY(QFile::link(target, sys.path() + QLatin1Char('/') + tty +
+                                            QStringLiteral("/device/driver")));
         }
         QCOMPARE(SerialKernelDriver(QStringLiteral("/dev/") + tty, sys.path()), driver);
         const QString text = BreakQuirkOfDriver(driver);
         QCOMPARE(!text.isEmpty(), quirk);
         if (quirk) {
-            QVERIFY2(text.contains(driver) && text.contains(QStringLiteral("break")), qPrintable(text));
+            QVERIFY2(text.contains(driver) && text.contains(QStringLiteral("break")),
+                     qPrintable(text));
         }
     }
 
@@ -159,16 +171,22 @@ private slots:
         QTest::addColumn<QString>("stdoutHas");
         QTest::addColumn<QString>("stderrHas");
         QTest::newRow("--help names every option")
-            << QStringList{QStringLiteral("--help")} << 0 << "--port <device>" << "";
-        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << "plltuner " << "";
-        QTest::newRow("--list-ports exits") << QStringList{QStringLiteral("--list-ports")} << 0 << "" << "";
-        QTest::newRow("unknown option")
-            << QStringList{QStringLiteral("--bogus")} << 1 << "" << "Unknown option 'bogus'";
-        QTest::newRow("--port without a device")
-            << QStringList{QStringLiteral("--port")} << 1 << "" << "Missing value after '--port'";
+            << QStringList{QStringLiteral("--help")} << 0 << "--port <device>"
+            << "";
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << "plltuner "
+                                   << "";
+        QTest::newRow("--list-ports exits")
+            << QStringList{QStringLiteral("--list-ports")} << 0 << ""
+            << "";
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 1 << ""
+                                        << "Unknown option 'bogus'";
+        QTest::newRow("--port without a device") << QStringList{QStringLiteral("--port")} << 1 << ""
+                                                 << "Missing value after '--port'";
         QTest::newRow("--port and --simulate")
-            << QStringList{QStringLiteral("--port"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("--simulate")}
-            << 2 << "" << "exclude each other";
+            << QStringList{QStringLiteral("--port"), QStringLiteral("/dev/ttyUSB0"),
+                           QStringLiteral("--simulate")}
+            << 2 << ""
+            << "exclude each other";
     }
 
     void commandLine() {

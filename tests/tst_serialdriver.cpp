@@ -38,7 +38,8 @@ struct Interposer {
         record = reinterpret_cast<PllIfakeRecordFn>(dlsym(RTLD_DEFAULT, "pll_ifake_record"));
         reset = reinterpret_cast<PllIfakeResetFn>(dlsym(RTLD_DEFAULT, "pll_ifake_reset"));
         lines = reinterpret_cast<PllIfakeLinesFn>(dlsym(RTLD_DEFAULT, "pll_ifake_lines"));
-        failAfter = reinterpret_cast<PllIfakeFailAfterFn>(dlsym(RTLD_DEFAULT, "pll_ifake_fail_after"));
+        failAfter =
+            reinterpret_cast<PllIfakeFailAfterFn>(dlsym(RTLD_DEFAULT, "pll_ifake_fail_after"));
     }
     bool loaded() const { return count && record && reset && lines && failAfter; }
 
@@ -60,12 +61,24 @@ QString callName(const PllIfakeRecord &r) {
                    .arg(r.arg & TIOCM_DTR ? QStringLiteral("DTR") : QStringLiteral("-"))
                    .arg(r.arg & TIOCM_RTS ? QStringLiteral(",RTS") : QStringLiteral(",-"));
         break;
-    case TIOCMGET: name = QStringLiteral("GET"); break;
-    case TIOCMBIS: name = QStringLiteral("BIS"); break;
-    case TIOCMBIC: name = QStringLiteral("BIC"); break;
-    case TIOCSBRK: name = QStringLiteral("SBRK"); break;
-    case TIOCCBRK: name = QStringLiteral("CBRK"); break;
-    default: name = QString::number(r.request, 16); break;
+    case TIOCMGET:
+        name = QStringLiteral("GET");
+        break;
+    case TIOCMBIS:
+        name = QStringLiteral("BIS");
+        break;
+    case TIOCMBIC:
+        name = QStringLiteral("BIC");
+        break;
+    case TIOCSBRK:
+        name = QStringLiteral("SBRK");
+        break;
+    case TIOCCBRK:
+        name = QStringLiteral("CBRK");
+        break;
+    default:
+        name = QString::number(r.request, 16);
+        break;
     }
     if (r.result != 0) {
         name += QStringLiteral("!") + QString::fromLatin1(strerrorname_np(r.error));
@@ -111,7 +124,9 @@ int linesOf(int ifakeLines) {
     return (ifakeLines & PLL_IFAKE_BREAK ? 4 : 0) | (ifakeLines & TIOCM_RTS ? 2 : 0) |
            (ifakeLines & TIOCM_DTR ? 1 : 0);
 }
-int linesOf(const SimulatedBus &bus) { return (bus.data() ? 4 : 0) | (bus.dlen() ? 2 : 0) | (bus.clb() ? 1 : 0); }
+int linesOf(const SimulatedBus &bus) {
+    return (bus.data() ? 4 : 0) | (bus.dlen() ? 2 : 0) | (bus.clb() ? 1 : 0);
+}
 
 // Sets the three lines through OUTPORT as a frame would.
 void presetLines(int lines) {
@@ -135,7 +150,7 @@ class TestSerialDriver : public QObject {
         return raw;
     }
 
-private slots:
+  private slots:
     void init() {
         warnings.clear();
         SetSerialWarningSink([this](const QString &text) { warnings << text; });
@@ -159,7 +174,8 @@ private slots:
         // Opening raised DTR and RTS; the driver reads the bits once and takes
         // all three lines low.
         QCOMPARE(callNames(ifake.records()),
-                 (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"), QStringLiteral("CBRK")}));
+                 (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"),
+                              QStringLiteral("CBRK")}));
         QCOMPARE(linesOf(ifake.lines()), 0);
         QVERIFY(warnings.isEmpty());
     }
@@ -184,7 +200,8 @@ private slots:
         const QString target = sys.path() + QStringLiteral("/drivers/") + kernelDriver;
         QVERIFY(QDir().mkpath(target));
         QVERIFY(QDir(sys.path()).mkpath(node + QStringLiteral("/device")));
-        QVERIFY(QFile::link(target, sys.path() + QLatin1Char('/') + node + QStringLiteral("/device/driver")));
+        QVERIFY(QFile::link(target, sys.path() + QLatin1Char('/') + node +
+                                        QStringLiteral("/device/driver")));
 
         SerialDriver *driver = installOnPty(pty.slave);
         driver->setSysClassTty(sys.path());
@@ -200,7 +217,7 @@ private slots:
     }
 
     void outportOntoTheLines_data() {
-        QTest::addColumn<int>("before");   // lines before: 4 DATA, 2 DLEN, 1 CLB
+        QTest::addColumn<int>("before"); // lines before: 4 DATA, 2 DLEN, 1 CLB
         QTest::addColumn<int>("port");
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("after");
@@ -299,11 +316,13 @@ private slots:
             OUTPORT(763, 64);
             DELAY(20);
         }
-        QCOMPARE(recorder.compact(), QStringLiteral("764:1 w20 763:64 w20 764:1 w20 763:64 w20 764:1 w20 763:64 w20"));
+        QCOMPARE(recorder.compact(),
+                 QStringLiteral("764:1 w20 763:64 w20 764:1 w20 763:64 w20 764:1 w20 763:64 w20"));
         QCOMPARE(CurrentBusClock().nowNs(), std::int64_t(120) * 1000000);
         QCOMPARE(ifake.count(), 0L);
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(text), qPrintable(warnings[0]));
+        QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(text),
+                 qPrintable(warnings[0]));
     }
 
     void deviceWithoutModemLinesIsReportedOncePerLine() {
@@ -362,7 +381,8 @@ private slots:
         QCOMPARE(records.back().error, EIO);
         QVERIFY(!driver->isOpen());
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(QString::fromLocal8Bit(strerror(EIO))),
+        QVERIFY2(warnings[0].contains(pty.slave) &&
+                     warnings[0].contains(QString::fromLocal8Bit(strerror(EIO))),
                  qPrintable(warnings[0]));
     }
 
@@ -413,8 +433,8 @@ private slots:
         OUTPORT(764, 2);
         QVERIFY(driver->isOpen());
         QCOMPARE(callNames(ifake.records()),
-                 (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"), QStringLiteral("CBRK"),
-                              QStringLiteral("SET(-,RTS)")}));
+                 (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"),
+                              QStringLiteral("CBRK"), QStringLiteral("SET(-,RTS)")}));
         QCOMPARE(linesOf(ifake.lines()), 2);
         QCOMPARE(warnings.size(), 3);
         QVERIFY2(warnings[2].contains(QStringLiteral("back")), qPrintable(warnings[2]));
@@ -434,7 +454,8 @@ private slots:
         QSignalSpy ticks(form.Timer1, &QTimer::timeout);
         QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 2000);
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings[0].contains(missing) && warnings[0].contains(QStringLiteral("cannot open")),
+        QVERIFY2(warnings[0].contains(missing) &&
+                     warnings[0].contains(QStringLiteral("cannot open")),
                  qPrintable(warnings[0]));
     }
 };

@@ -27,7 +27,8 @@ QString SerialPortListing() {
     // USB adapters get a stable name under /dev/serial/by-id that survives
     // re-plugging, unlike ttyUSB0/ttyUSB1.
     const QFileInfoList links =
-        QDir(QStringLiteral("/dev/serial/by-id")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+        QDir(QStringLiteral("/dev/serial/by-id"))
+            .entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
     QString text;
     QTextStream out(&text);
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
@@ -75,24 +76,27 @@ void setApplicationNames() {
 
 struct CommandLine {
     QCommandLineParser parser;
-    QCommandLineOption port{QStringLiteral("port"),
-                            QStringLiteral("Serial device that carries the bus instead of com1 (/dev/ttyS0): "
-                                           "any device node or COM name, e.g. /dev/ttyUSB0 or "
-                                           "/dev/serial/by-id/..."),
-                            QStringLiteral("device")};
-    QCommandLineOption simulate{QStringLiteral("simulate"),
-                                QStringLiteral("Drive a simulated bus instead of a serial port (no hardware "
-                                               "needed).")};
-    QCommandLineOption listPorts{QStringLiteral("list-ports"),
-                                 QStringLiteral("List the system's serial ports with description, USB "
-                                                "vid:pid and /dev/serial/by-id name, then exit.")};
+    QCommandLineOption port{
+        QStringLiteral("port"),
+        QStringLiteral("Serial device that carries the bus instead of com1 (/dev/ttyS0): "
+                       "any device node or COM name, e.g. /dev/ttyUSB0 or "
+                       "/dev/serial/by-id/..."),
+        QStringLiteral("device")};
+    QCommandLineOption simulate{
+        QStringLiteral("simulate"),
+        QStringLiteral("Drive a simulated bus instead of a serial port (no hardware "
+                       "needed).")};
+    QCommandLineOption listPorts{
+        QStringLiteral("list-ports"),
+        QStringLiteral("List the system's serial ports with description, USB "
+                       "vid:pid and /dev/serial/by-id name, then exit.")};
     QCommandLineOption help;
     QCommandLineOption version;
 
     CommandLine() : help(QStringLiteral("help")), version(QStringLiteral("version")) {
-        parser.setApplicationDescription(
-            QStringLiteral("Tunes a receiver through its SAA1057 or LM7001 PLL over a serial port:\n"
-                           "DATA = TxD (held by break), CLB = DTR, DLEN = RTS."));
+        parser.setApplicationDescription(QStringLiteral(
+            "Tunes a receiver through its SAA1057 or LM7001 PLL over a serial port:\n"
+            "DATA = TxD (held by break), CLB = DTR, DLEN = RTS."));
         // Qt's own options are single-dash words (-platform, -style).
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         help = parser.addHelpOption();
@@ -116,20 +120,43 @@ int RunProgram(int argc, char **argv) {
         // are judged once the GUI application has taken its own.
         if (!cl.parser.parse(QCoreApplication::arguments())) {
             static const QStringList windowSystemOptions = {
-                QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-                QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-                QStringLiteral("qwindowtitle"), QStringLiteral("reverse"),        QStringLiteral("session"),
-                QStringLiteral("display"),  QStringLiteral("geometry"),           QStringLiteral("style"),
-                QStringLiteral("stylesheet"), QStringLiteral("widgetcount"),      QStringLiteral("name"),
-                QStringLiteral("title"),    QStringLiteral("visual"),             QStringLiteral("ncols"),
-                QStringLiteral("cmap"),     QStringLiteral("nograb"),             QStringLiteral("dograb"),
-                QStringLiteral("sync"),     QStringLiteral("fn"),                 QStringLiteral("font"),
-                QStringLiteral("bg"),       QStringLiteral("background"),         QStringLiteral("fg"),
-                QStringLiteral("foreground"), QStringLiteral("btn"),              QStringLiteral("button"),
-                QStringLiteral("im"),       QStringLiteral("qmljsdebugger"),      QStringLiteral("testability"),
+                QStringLiteral("platform"),
+                QStringLiteral("platformpluginpath"),
+                QStringLiteral("platformtheme"),
+                QStringLiteral("plugin"),
+                QStringLiteral("qwindowgeometry"),
+                QStringLiteral("qwindowicon"),
+                QStringLiteral("qwindowtitle"),
+                QStringLiteral("reverse"),
+                QStringLiteral("session"),
+                QStringLiteral("display"),
+                QStringLiteral("geometry"),
+                QStringLiteral("style"),
+                QStringLiteral("stylesheet"),
+                QStringLiteral("widgetcount"),
+                QStringLiteral("name"),
+                QStringLiteral("title"),
+                QStringLiteral("visual"),
+                QStringLiteral("ncols"),
+                QStringLiteral("cmap"),
+                QStringLiteral("nograb"),
+                QStringLiteral("dograb"),
+                QStringLiteral("sync"),
+                QStringLiteral("fn"),
+                QStringLiteral("font"),
+                QStringLiteral("bg"),
+                QStringLiteral("background"),
+                QStringLiteral("fg"),
+                QStringLiteral("foreground"),
+                QStringLiteral("btn"),
+                QStringLiteral("button"),
+                QStringLiteral("im"),
+                QStringLiteral("qmljsdebugger"),
+                QStringLiteral("testability"),
             };
             const QStringList unknown = cl.parser.unknownOptionNames();
-            const bool onlyWindowSystem = !unknown.isEmpty() &&
+            const bool onlyWindowSystem =
+                !unknown.isEmpty() &&
                 std::all_of(unknown.begin(), unknown.end(),
                             [](const QString &name) { return windowSystemOptions.contains(name); });
             if (!onlyWindowSystem) {

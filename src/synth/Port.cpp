@@ -71,7 +71,8 @@ void sleepUntil(std::int64_t deadlineNs) {
     // Windows before 10 1803 knows no high-resolution timer: an ordinary one
     // then, as good as the system's timer period.
     static HANDLE timer = [] {
-        HANDLE h = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+        HANDLE h = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                          TIMER_ALL_ACCESS);
         return h ? h : CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
     }();
     const std::int64_t remaining = deadlineNs - monotonicNs();
@@ -103,10 +104,16 @@ void InstallBus(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clo
     bus().clock = std::move(clock);
 }
 
-BusDriver &CurrentBusDriver() { return *bus().driver; }
-BusClock &CurrentBusClock() { return *bus().clock; }
+BusDriver &CurrentBusDriver() {
+    return *bus().driver;
+}
+BusClock &CurrentBusClock() {
+    return *bus().clock;
+}
 
-void SetBusTap(BusTap tap) { bus().tap = std::move(tap); }
+void SetBusTap(BusTap tap) {
+    bus().tap = std::move(tap);
+}
 
 int OPENCOM(const char *mode) {
     return bus().driver->open(QString::fromLatin1(mode)) ? 1 : 0;
@@ -142,12 +149,17 @@ RealClock::RealClock() : m_watch(std::make_unique<RealClockWatch>()) {
 #endif
 }
 
-RealClock::~RealClock() { QObject::disconnect(m_watch->connection); }
+RealClock::~RealClock() {
+    QObject::disconnect(m_watch->connection);
+}
 
-std::int64_t RealClock::nowNs() const { return monotonicNs(); }
+std::int64_t RealClock::nowNs() const {
+    return monotonicNs();
+}
 
 void RealClock::watchEventLoop() {
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    QAbstractEventDispatcher *dispatcher =
+        QAbstractEventDispatcher::instance(QThread::currentThread());
     if (dispatcher == m_watch->dispatcher) {
         return;
     }
@@ -176,7 +188,8 @@ void RealClock::delay(int ms) {
     }
     watchEventLoop();
     const std::int64_t now = monotonicNs();
-    m_deadlineNs = nextDeadline(m_deadlineNs, now, std::int64_t(ms) * 1000000, m_loopWentIdle, m_anchorNs);
+    m_deadlineNs =
+        nextDeadline(m_deadlineNs, now, std::int64_t(ms) * 1000000, m_loopWentIdle, m_anchorNs);
     m_anchorNs = 0;
     m_loopWentIdle = false;
     sleepUntil(std::max(m_deadlineNs, now + MinHoldNs));
@@ -186,8 +199,9 @@ bool RealClock::chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, boo
     return lastDeadlineNs == 0 || loopWentIdle || nowNs - lastDeadlineNs > ChainBreakNs;
 }
 
-std::int64_t RealClock::nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs, std::int64_t stepNs,
-                                     bool loopWentIdle, std::int64_t anchorNs) {
+std::int64_t RealClock::nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs,
+                                     std::int64_t stepNs, bool loopWentIdle,
+                                     std::int64_t anchorNs) {
     if (anchorNs != 0 && nowNs - anchorNs <= ChainBreakNs) {
         return anchorNs + stepNs;
     }

@@ -21,19 +21,19 @@ void DELAY(int ms);
 
 // A serial device or a stand-in that carries the three bus lines.
 class BusDriver {
-public:
+  public:
     virtual ~BusDriver() = default;
     // Opens the device for the mode text ("com1:9600,N,8,1"); false when it
     // cannot (the driver reports why, once).
     virtual bool open(const QString &mode) = 0;
-    virtual void setData(bool high) = 0;                 // TxD break on or off
+    virtual void setData(bool high) = 0;                    // TxD break on or off
     virtual void setClockAndLatch(bool clb, bool dlen) = 0; // DTR and RTS in one write
     virtual QString name() const = 0;
 };
 
 // Where DELAY's waits go: the real clock sleeps, a virtual one only counts.
 class BusClock {
-public:
+  public:
     virtual ~BusClock() = default;
     virtual void delay(int ms) = 0;
     virtual std::int64_t nowNs() const = 0;
@@ -51,7 +51,7 @@ public:
 // should try to catch up on), so a frame of n writes, each followed by a wait
 // of d, lasts n x d.
 class RealClock final : public BusClock {
-public:
+  public:
     RealClock();
     ~RealClock() override;
     RealClock(const RealClock &) = delete;
@@ -69,11 +69,12 @@ public:
     // Where a wait of stepNs ends that is asked for at nowNs, after a wait
     // that ended at lastDeadlineNs (0: none yet); anchorNs is when the write
     // that opened a new chain started (0: none).
-    static std::int64_t nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs, std::int64_t stepNs,
-                                     bool loopWentIdle, std::int64_t anchorNs = 0);
+    static std::int64_t nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs,
+                                     std::int64_t stepNs, bool loopWentIdle,
+                                     std::int64_t anchorNs = 0);
     static bool chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, bool loopWentIdle);
 
-private:
+  private:
     void watchEventLoop();
 
     std::int64_t m_deadlineNs = 0; // end of the last wait
@@ -84,7 +85,7 @@ private:
 
 // Advances by each wait without sleeping: for tests full of 20 ms frames.
 class VirtualClock final : public BusClock {
-public:
+  public:
     void delay(int ms) override {
         if (ms > 0) {
             m_nowNs += std::int64_t(ms) * 1000000;
@@ -92,7 +93,7 @@ public:
     }
     std::int64_t nowNs() const override { return m_nowNs; }
 
-private:
+  private:
     std::int64_t m_nowNs = 0;
 };
 

@@ -55,7 +55,9 @@ bool isUnsupported(int error) {
 
 } // namespace
 
-void SetSerialWarningSink(SerialWarningSink sink) { warningSink() = std::move(sink); }
+void SetSerialWarningSink(SerialWarningSink sink) {
+    warningSink() = std::move(sink);
+}
 
 SerialMode ParseSerialMode(const QString &mode) {
     SerialMode m;
@@ -83,7 +85,8 @@ SerialMode ParseSerialMode(const QString &mode) {
     if (const int baud = field(0).toInt(&ok); ok && baud > 0) {
         m.baud = baud;
     }
-    if (const QString p = field(1).toUpper(); p.size() == 1 && QStringLiteral("NEOMS").contains(p)) {
+    if (const QString p = field(1).toUpper();
+        p.size() == 1 && QStringLiteral("NEOMS").contains(p)) {
         m.parity = p[0].toLatin1();
     }
     if (const int bits = field(2).toInt(&ok); ok && bits >= 5 && bits <= 8) {
@@ -103,7 +106,8 @@ QString SerialKernelDriver(const QString &devicePath, const QString &sysClassTty
     if (ttyName.isEmpty()) {
         return {};
     }
-    const QFileInfo driver(sysClassTty + QLatin1Char('/') + ttyName + QStringLiteral("/device/driver"));
+    const QFileInfo driver(sysClassTty + QLatin1Char('/') + ttyName +
+                           QStringLiteral("/device/driver"));
     const QString target = driver.symLinkTarget();
     return target.isEmpty() ? QString() : QFileInfo(target).fileName();
 }
@@ -130,7 +134,9 @@ SerialDriver::~SerialDriver() {
     // DTR and RTS as the last frame set them.
 }
 
-QString SerialDriver::name() const { return m_device.isEmpty() ? QStringLiteral("serial port") : m_device; }
+QString SerialDriver::name() const {
+    return m_device.isEmpty() ? QStringLiteral("serial port") : m_device;
+}
 
 bool SerialDriver::open(const QString &mode) {
     m_mode = mode;
@@ -156,11 +162,21 @@ bool SerialDriver::openDevice(bool reopening) {
     port->setBaudRate(m_settings.baud);
     port->setDataBits(QSerialPort::DataBits(m_settings.dataBits));
     switch (m_settings.parity) {
-    case 'E': port->setParity(QSerialPort::EvenParity); break;
-    case 'O': port->setParity(QSerialPort::OddParity); break;
-    case 'M': port->setParity(QSerialPort::MarkParity); break;
-    case 'S': port->setParity(QSerialPort::SpaceParity); break;
-    default: port->setParity(QSerialPort::NoParity); break;
+    case 'E':
+        port->setParity(QSerialPort::EvenParity);
+        break;
+    case 'O':
+        port->setParity(QSerialPort::OddParity);
+        break;
+    case 'M':
+        port->setParity(QSerialPort::MarkParity);
+        break;
+    case 'S':
+        port->setParity(QSerialPort::SpaceParity);
+        break;
+    default:
+        port->setParity(QSerialPort::NoParity);
+        break;
     }
     port->setStopBits(m_settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     // Hardware flow control would hand RTS to the driver: DLEN must stay ours.
@@ -172,15 +188,17 @@ bool SerialDriver::openDevice(bool reopening) {
         QString hint;
 #ifdef Q_OS_LINUX
         if (port->error() == QSerialPort::PermissionError) {
-            hint = QStringLiteral(" (serial ports belong to the group 'dialout': is the user a member?)");
+            hint = QStringLiteral(
+                " (serial ports belong to the group 'dialout': is the user a member?)");
         }
 #endif
-        warnOnce(OpenFailed,
-                 QStringLiteral("%1 serial port %2: %3%4. Frames still run with their waits but "
-                                "reach no device; it is tried again at most once a second "
-                                "between transmissions.")
-                     .arg(reopening ? QStringLiteral("cannot reopen") : QStringLiteral("cannot open"),
-                          m_device, port->errorString(), hint));
+        warnOnce(
+            OpenFailed,
+            QStringLiteral("%1 serial port %2: %3%4. Frames still run with their waits but "
+                           "reach no device; it is tried again at most once a second "
+                           "between transmissions.")
+                .arg(reopening ? QStringLiteral("cannot reopen") : QStringLiteral("cannot open"),
+                     m_device, port->errorString(), hint));
         return false;
     }
     m_port = std::move(port);
@@ -209,7 +227,8 @@ bool SerialDriver::openDevice(bool reopening) {
     if (reopening) {
         // Warnings of the next failure are news again.
         m_warned &= ~unsigned(OpenFailed | Vanished | ModemLines | Break);
-        emitWarning(QStringLiteral("serial port %1 is back; the bus lines are driven again.").arg(m_device));
+        emitWarning(QStringLiteral("serial port %1 is back; the bus lines are driven again.")
+                        .arg(m_device));
     } else {
         const QString quirk = BreakQuirkOfDriver(SerialKernelDriver(m_device, m_sysClassTty));
         if (!quirk.isEmpty()) {

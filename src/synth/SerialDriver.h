@@ -42,7 +42,7 @@ QString SerialKernelDriver(const QString &devicePath,
 QString BreakQuirkOfDriver(const QString &kernelDriver);
 
 class SerialDriver final : public BusDriver {
-public:
+  public:
     // deviceOverride: a device node or COM name that replaces the one the
     // mode text names (--port).
     explicit SerialDriver(QString deviceOverride = {});
@@ -63,7 +63,7 @@ public:
     // Smallest gap between two attempts to reopen a device that went away.
     static constexpr std::int64_t ReopenIntervalNs = 1000000000;
 
-private:
+  private:
     enum Failure : unsigned {
         OpenFailed = 1u << 0,
         ModemLines = 1u << 1,

@@ -22,8 +22,8 @@
 static struct PllIfakeRecord records[MAX_RECORDS];
 static long recordCount;
 
-static int deviceFd = -1;   /* the open stand-in device, or -1 */
-static int lines;           /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK */
+static int deviceFd = -1; /* the open stand-in device, or -1 */
+static int lines;         /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK */
 static long latencyUs;
 static int modemErrno;      /* every modem call fails with this, 0: none */
 static long callsLeft = -1; /* modem calls before failAfterErrno starts, -1: never */
@@ -44,9 +44,8 @@ static int errnoFromText(const char *text) {
         const char *name;
         int value;
     } names[] = {
-        {"ENOENT", ENOENT}, {"EACCES", EACCES}, {"EBUSY", EBUSY}, {"ENOTTY", ENOTTY},
-        {"EIO", EIO},       {"ENXIO", ENXIO},   {"ENODEV", ENODEV}, {"EPERM", EPERM},
-        {"EINVAL", EINVAL},
+        {"ENOENT", ENOENT}, {"EACCES", EACCES}, {"EBUSY", EBUSY}, {"ENOTTY", ENOTTY}, {"EIO", EIO},
+        {"ENXIO", ENXIO},   {"ENODEV", ENODEV}, {"EPERM", EPERM}, {"EINVAL", EINVAL},
     };
     for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
         if (strcmp(text, names[i].name) == 0) {
@@ -200,7 +199,8 @@ static int modemCall(unsigned long request, void *argp) {
         const int64_t until = start + (int64_t)latencyUs * 1000;
         const int64_t sleepUntil = until - 200000;
         if (sleepUntil > start) {
-            struct timespec ts = {(time_t)(sleepUntil / 1000000000), (long)(sleepUntil % 1000000000)};
+            struct timespec ts = {(time_t)(sleepUntil / 1000000000),
+                                  (long)(sleepUntil % 1000000000)};
             while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, NULL) == EINTR) {
             }
         }
@@ -273,7 +273,9 @@ int ioctl(int fd, unsigned long request, ...) {
     return real_ioctl(fd, request, argp);
 }
 
-long pll_ifake_record_count(void) { return recordCount; }
+long pll_ifake_record_count(void) {
+    return recordCount;
+}
 
 int pll_ifake_record(long index, struct PllIfakeRecord *out) {
     if (index < 0 || index >= recordCount || !out) {
@@ -283,9 +285,13 @@ int pll_ifake_record(long index, struct PllIfakeRecord *out) {
     return 0;
 }
 
-void pll_ifake_reset(void) { recordCount = 0; }
+void pll_ifake_reset(void) {
+    recordCount = 0;
+}
 
-int pll_ifake_lines(void) { return lines; }
+int pll_ifake_lines(void) {
+    return lines;
+}
 
 void pll_ifake_fail_after(long calls, int error) {
     callsLeft = error ? calls : -1;

@@ -42,8 +42,8 @@ typedef void (*PllIfakeFailAfterFn)(long calls, int error);
 
 long pll_ifake_record_count(void);
 int pll_ifake_record(long index, struct PllIfakeRecord *out);
-void pll_ifake_reset(void);   /* forgets the records */
-int pll_ifake_lines(void);    /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK as now set */
+void pll_ifake_reset(void); /* forgets the records */
+int pll_ifake_lines(void);  /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK as now set */
 /* From now on, after `calls` more modem-line calls, fail each with `error` (0: never). */
 void pll_ifake_fail_after(long calls, int error);
 
