@@ -9,6 +9,7 @@ packages=(
     qt6-qpa-plugins libgl-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth
+    cups cups-client cups-ipp-utils printer-driver-cups-pdf poppler-utils  # printing; its test's PDF queue
 )
 # Extra groups, asked for by `make` targets through DEPS_EXTRA.
 if [[ -n "${DEPS_EXTRA:-}" ]]; then
