@@ -41,9 +41,41 @@ double mean(const std::vector<std::int64_t> &v) {
 
 } // namespace
 
+// What recording costs inside a frame, without the sleeps: SendTuning on
+// the virtual clock, many times, with and without the listeners. This stays
+// meaningful on a loaded machine, where the real-clock figures scatter.
+void recordingCost(BusMonitorWindow &monitor, VcdTrace &trace, const QString &path) {
+    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+    constexpr int frames = 2000;
+    auto run = [&] {
+        QElapsedTimer t;
+        t.start();
+        std::int64_t inFrames = 0;
+        for (int i = 0; i < frames; ++i) {
+            QElapsedTimer f;
+            f.start();
+            SendTuning();
+            inFrames += f.nsecsElapsed();
+            BusTaps::endTransmissionNow(); // what the zero-timer does, outside the frame
+        }
+        return double(inFrames) / frames;
+    };
+    monitor.model().detach();
+    trace.close();
+    const double off = run();
+    monitor.model().attach();
+    QString error;
+    trace.open(path, LineLevels{}, &error);
+    const double on = run();
+    monitor.model().detach();
+    trace.close();
+    std::printf("CPU time inside one SendTuning on the virtual clock (%d frames):\n", frames);
+    std::printf("  off %.1f us, on %.1f us: recording adds %.1f us per frame\n", off / 1e3, on / 1e3, (on - off) / 1e3);
+    std::printf("  = %.4f %% of a 1 ms-wait SendTuning (about 225 ms)\n", (on - off) / 225e6 * 100);
+}
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
 
     TunerState.IfKHz = 455;
     TunerState.SaaSelected = 1;
@@ -53,6 +85,12 @@ int main(int argc, char **argv) {
     TunerState.VcoKHz = 1955;
 
     QTemporaryDir dir;
+    {
+        BusMonitorWindow monitor;
+        VcdTrace trace;
+        recordingCost(monitor, trace, dir.filePath(QStringLiteral("cost.vcd")));
+    }
+    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     std::vector<std::int64_t> off, on;
     timeOneTransmission(); // warm up
