@@ -589,6 +589,11 @@ void TestListing::printToFileChosenInSetup() {
 }
 
 int main(int argc, char **argv) {
+    // The first print test may have to install and start CUPS: give it more
+    // than Qt Test's five minutes.
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT")) {
+        qputenv("QTEST_FUNCTION_TIMEOUT", "840000");
+    }
     Application app(argc, argv);
     TestListing test;
     return QTest::qExec(&test, argc, argv);
