@@ -30,12 +30,12 @@ struct BoxLook {
 };
 
 class BoxWatcher : public QObject {
-public:
+  public:
     BoxWatcher() { qApp->installEventFilter(this); }
     ~BoxWatcher() override { qApp->removeEventFilter(this); }
     QList<BoxLook> looks;
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         auto *box = qobject_cast<QMessageBox *>(watched);
         if (box != nullptr && event->type() == QEvent::Show) {
@@ -49,7 +49,8 @@ protected:
         }
         // Its place is settled only after the Show event: read it on closing.
         if (box != nullptr && event->type() == QEvent::Hide && !looks.isEmpty()) {
-            looks.last().offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+            looks.last().offCentre =
+                box->frameGeometry().center() - box->screen()->availableGeometry().center();
         }
         return false;
     }
@@ -60,7 +61,7 @@ protected:
 class TestHelp : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void contentsShowsFourteenBoxes_data();
     void contentsShowsFourteenBoxes();
     void contentsWrittenBoxesSayWhatTheyShould();
@@ -92,31 +93,49 @@ void TestHelp::contentsShowsFourteenBoxes() {
 
     // The old texts as they stand, typos and double blanks included.
     const QMap<int, QString> fixed{
-        {1, QStringLiteral("Installieren Sie die *.exe in ein Verzeichnis Ihrer Wahl. Die variablen Senderlisten "
-                           "sind über Read and Write erreichbar, bzw. verwaltbar. Besthende Listen sind über Ihren "
-                           "Systemdrucker ausdruckbar")},
-        {2, QStringLiteral(" Kopieren Sie diese Senderliste radiosta.txt in das Wurzelverzeichnis c:\\ . Danach "
-                           "starten Sie das  Programm einfach mit Doppelklick vom Programm-Manager aus. Dann wird "
-                           "durch LoadAndStore der Listeninhalt gelesen. Mit ´Program Channels´ Kanäle belegen")},
-        {4, QStringLiteral("Die Gestaltung der PLL erfolgt durch Sie. Die Belegung der seriellen Schnittstelle ist "
-                           "wie folgt: TxD=Data,RTS=DLEN,DTR=CLB entsprechend dem SAA1057/LM7001 Datenblatt. Die "
-                           "Clockrate lässt sich im unteren rechten Steuerfeld anpassen")},
-        {5, QStringLiteral("Die Auslegung des Empfängers mit den entspr. Kreisbemessungen für den VCO und einem "
-                           "entpr. Varaktor müssen Sie ebenfalls selbst vornehmen. Entnehmen Sie dies bitte "
-                           "einschlägiger Literatur. Fragen bitte an ") +
-                kEmail},
-        {11, QStringLiteral("copy the program in any folder of your computer you want. copy the radiosta.txt file "
-                            "into the rootfolder c:\\ . Read carefully the readme.txt with all FAQ or direct your "
-                            "possible questions for parts and problems at ") +
-                 kEmail},
-        {12, QStringLiteral("The construction of the PLL is your own part. But I can backing you with useful hints "
-                            "for it. You can buy a basic-Kit with ICs and all circuit parts you need for a SAA1057 "
+        {1,
+         QStringLiteral(
+             "Installieren Sie die *.exe in ein Verzeichnis Ihrer Wahl. Die variablen Senderlisten "
+             "sind über Read and Write erreichbar, bzw. verwaltbar. Besthende Listen sind über "
+             "Ihren "
+             "Systemdrucker ausdruckbar")},
+        {2,
+         QStringLiteral(
+             " Kopieren Sie diese Senderliste radiosta.txt in das Wurzelverzeichnis c:\\ . Danach "
+             "starten Sie das  Programm einfach mit Doppelklick vom Programm-Manager aus. Dann "
+             "wird "
+             "durch LoadAndStore der Listeninhalt gelesen. Mit ´Program Channels´ Kanäle belegen")},
+        {4,
+         QStringLiteral(
+             "Die Gestaltung der PLL erfolgt durch Sie. Die Belegung der seriellen Schnittstelle "
+             "ist "
+             "wie folgt: TxD=Data,RTS=DLEN,DTR=CLB entsprechend dem SAA1057/LM7001 Datenblatt. Die "
+             "Clockrate lässt sich im unteren rechten Steuerfeld anpassen")},
+        {5,
+         QStringLiteral(
+             "Die Auslegung des Empfängers mit den entspr. Kreisbemessungen für den VCO und einem "
+             "entpr. Varaktor müssen Sie ebenfalls selbst vornehmen. Entnehmen Sie dies bitte "
+             "einschlägiger Literatur. Fragen bitte an ") +
+             kEmail},
+        {11,
+         QStringLiteral(
+             "copy the program in any folder of your computer you want. copy the radiosta.txt file "
+             "into the rootfolder c:\\ . Read carefully the readme.txt with all FAQ or direct your "
+             "possible questions for parts and problems at ") +
+             kEmail},
+        {12, QStringLiteral("The construction of the PLL is your own part. But I can backing you "
+                            "with useful hints "
+                            "for it. You can buy a basic-Kit with ICs and all circuit parts you "
+                            "need for a SAA1057 "
                             "and LM7001 PLL circuit. Look for hints and news at ") +
                  kNews},
-        {13, QStringLiteral("The construction of a digital controlled VCO is not a beginners work. Go carefully step "
-                            "by step and construct each modul for itself till it is running. Begin with the "
-                            "receiver. Construct it with tuning the VFO by varactor to a VCO manually. Then test "
-                            "PLL")},
+        {13,
+         QStringLiteral(
+             "The construction of a digital controlled VCO is not a beginners work. Go carefully "
+             "step "
+             "by step and construct each modul for itself till it is running. Begin with the "
+             "receiver. Construct it with tuning the VFO by varactor to a VCO manually. Then test "
+             "PLL")},
         {14, QString()},
     };
     for (auto it = fixed.cbegin(); it != fixed.cend(); ++it) {
@@ -144,7 +163,8 @@ void TestHelp::contentsWrittenBoxesSayWhatTheyShould() {
     }
     // Boxes 6 to 8, German terms of use: copying, no sale, consent.
     const QString german = texts.mid(5, 3).join(QLatin1Char(' '));
-    for (const char *word : {"kopiert", "weitergegeben", "verkauft", "Hardware", "Software", "Zustimmung"}) {
+    for (const char *word :
+         {"kopiert", "weitergegeben", "verkauft", "Hardware", "Software", "Zustimmung"}) {
         QVERIFY2(german.contains(QLatin1String(word)), word);
     }
     // Boxes 9 and 10, the same in English: copying, then commercial use.
@@ -206,8 +226,9 @@ void TestHelp::everyBoxIsPlainWithOneOkCentred() {
         QCOMPARE(look.icon, QMessageBox::NoIcon);
         QCOMPARE(look.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
         QVERIFY(look.appModal);
-        QVERIFY2(look.offCentre.manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("%1,%2").arg(look.offCentre.x()).arg(look.offCentre.y())));
+        QVERIFY2(
+            look.offCentre.manhattanLength() <= 2,
+            qPrintable(QStringLiteral("%1,%2").arg(look.offCentre.x()).arg(look.offCentre.y())));
     }
 }
 
