@@ -366,6 +366,21 @@ class TestFrames : public QObject {
         QCOMPARE(entries(0, 17), QString("1") + "0000001110111011" + "1");
     }
 
+    // Go gives the LM7001 a clean frequency part: whatever entries 21..24
+    // held, D0..D3 go out as zeros.
+    void goLmClearsTheLowDividerBits() {
+        BusFixture bus;
+        selectLm();
+        TunerState.VcoKHz = 955;
+        setOptions(Options);
+        for (int i = 21; i <= 24; ++i) {
+            TunerState.BitBuffer[std::size_t(i)] = 1;
+        }
+        SendGo();
+        QCOMPARE(bus.recorder.compact(), lmFrame(lmBits(955, Options), 1));
+        QCOMPARE(entries(21, 24), QStringLiteral("0000"));
+    }
+
     void showBinaryText_data() {
         QTest::addColumn<QList<int>>("setEntries");
         QTest::addColumn<QString>("text");
