@@ -1,0 +1,19 @@
+#pragma once
+// The digits typed on the keypad so far, in the order typed. One
+// program-wide object; only a successful "Go" empties it. Plain C++.
+
+#include <QString>
+
+class TKeypadEntry {
+public:
+    // Appends one digit, 0 to 9; anything else is ignored.
+    void append(int digit);
+    const QString &text() const { return m_text; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    void clear() { m_text.clear(); }
+
+private:
+    QString m_text;
+};
+
+extern TKeypadEntry KeypadEntry;
