@@ -170,9 +170,7 @@ void setChecked(QAbstractButton *box, bool on) {
 }
 
 void setCaption(QLabel *label, const char *text) {
-    if (label->text() != QLatin1String(text)) {
-        label->setText(QString::fromLatin1(text));
-    }
+    label->setText(QString::fromLatin1(text));
 }
 
 void setCaption(QAbstractButton *button, const QString &text) {
@@ -184,10 +182,7 @@ void setCaption(QAbstractButton *button, const QString &text) {
 // QLineEdit::setText resets the cursor and the undo history even for an
 // equal text.
 void setField(QLineEdit *edit, std::int64_t value) {
-    const QString text = QString::number(value);
-    if (edit->text() != text) {
-        edit->setText(text);
-    }
+    edit->setText(QString::number(value));
 }
 
 void setShown(QWidget *w, bool shown) {
