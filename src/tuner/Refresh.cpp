@@ -170,7 +170,9 @@ void setChecked(QAbstractButton *box, bool on) {
 }
 
 void setCaption(QLabel *label, const char *text) {
-    label->setText(QString::fromLatin1(text));
+    if (label->text() != QLatin1String(text)) {
+        label->setText(QString::fromLatin1(text));
+    }
 }
 
 void setCaption(QAbstractButton *button, const QString &text) {
@@ -182,7 +184,10 @@ void setCaption(QAbstractButton *button, const QString &text) {
 // QLineEdit::setText resets the cursor and the undo history even for an
 // equal text.
 void setField(QLineEdit *edit, std::int64_t value) {
-    edit->setText(QString::number(value));
+    const QString text = QString::number(value);
+    if (edit->text() != text) {
+        edit->setText(text);
+    }
 }
 
 void setShown(QWidget *w, bool shown) {
