@@ -649,6 +649,21 @@ class TestRefresh : public QObject {
 
     // ------------------------------------------------------------ stillness
 
+    // Rewriting a field with its own text would put the cursor at the end and
+    // drop the undo history of a user working in it.
+    void idleTickLeavesFieldsAsTheUserHasThem() {
+        tick(3);
+        QList<QLineEdit *> fields{m_form->Edit2,  m_form->Edit10, m_form->Edit11,
+                                  m_form->Edit12, m_form->Edit13, m_form->Edit15};
+        for (QLineEdit *e : fields) {
+            e->setCursorPosition(0);
+        }
+        tick(2);
+        for (QLineEdit *e : fields) {
+            QVERIFY2(e->cursorPosition() == 0, qPrintable(e->objectName()));
+        }
+    }
+
     void idleWindowStaysStill() {
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
