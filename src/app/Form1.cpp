@@ -32,6 +32,7 @@
 #include <QStylePainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -93,6 +94,25 @@ class WrapButton : public QPushButton {
     }
 };
 
+// The style's indicator does not fit controls only 9 pixels high (the LM7001
+// bit boxes, the clock-rate radio buttons): those get a smaller one of their own.
+void drawSmallIndicator(QPainter &p, const QWidget *w, bool checked, bool round) {
+    const int side = w->height() - 1;
+    const QRectF box(0.5, 0.5, side - 1, side - 1);
+    p.setRenderHint(QPainter::Antialiasing, round);
+    p.setPen(w->palette().color(QPalette::Dark));
+    p.setBrush(w->isEnabled() ? QColor(Qt::white) : w->palette().color(QPalette::Button));
+    round ? p.drawEllipse(box) : p.drawRect(box);
+    if (checked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        const QRectF mark = box.adjusted(2, 2, -2, -2);
+        round ? p.drawEllipse(mark) : p.drawRect(mark);
+    }
+}
+
+bool indicatorFits(const QWidget *w, QStyle::PixelMetric metric) { return w->height() >= w->style()->pixelMetric(metric, nullptr, w); }
+
 // Check box that shows its box alone: the caption is kept (the refresh and
 // users' scripts read it) but not drawn, as the narrow option-bit boxes do.
 class BoxOnlyCheckBox : public QCheckBox {
@@ -102,10 +122,36 @@ class BoxOnlyCheckBox : public QCheckBox {
   protected:
     void paintEvent(QPaintEvent *) override {
         QStylePainter p(this);
+        if (!indicatorFits(this, QStyle::PM_IndicatorHeight)) {
+            drawSmallIndicator(p, this, isChecked(), false);
+            return;
+        }
         QStyleOptionButton opt;
         initStyleOption(&opt);
         opt.text.clear();
         p.drawControl(QStyle::CE_CheckBox, opt);
+    }
+};
+
+// Radio button that also fits a height of 9 pixels, its caption beside a
+// small round indicator.
+class SmallRadioButton : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override {
+        if (indicatorFits(this, QStyle::PM_ExclusiveIndicatorHeight)) {
+            QRadioButton::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        drawSmallIndicator(p, this, isChecked(), true);
+        QFont f = font();
+        f.setPixelSize(std::min(f.pixelSize() > 0 ? f.pixelSize() : 11, height() - 1));
+        p.setFont(f);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(rect().adjusted(height() + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 };
 
@@ -186,7 +232,8 @@ QFont designFont(const char *family, int pixelSize, bool bold = false, bool ital
 
 void setTextColour(QWidget *w, const QColor &c) {
     QPalette pal = w->palette();
-    pal.setColor(w->foregroundRole(), c);
+    pal.setColor(QPalette::Active, w->foregroundRole(), c);
+    pal.setColor(QPalette::Inactive, w->foregroundRole(), c);
     w->setPalette(pal);
 }
 
@@ -685,7 +732,8 @@ void TForm1::createControls() {
     QPalette face = palette();
     face.setColor(QPalette::Window, MediumGrey);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-        face.setColor(role, Olive);
+        face.setColor(QPalette::Active, role, Olive);
+        face.setColor(QPalette::Inactive, role, Olive); // disabled controls keep the greyed text
     }
     setPalette(face);
     setFont(designFont("Arial", 11));
@@ -900,9 +948,9 @@ void TForm1::createWidgets() {
     DATA1 = make<LEDButton>(Content, "DATA1", QColor(Qt::red));
     CLB1 = make<LEDButton>(Content, "CLB1", QColor(Qt::yellow));
     DLEN1 = make<LEDButton>(Content, "DLEN1", QColor(Qt::green));
-    RadioButton1 = make<QRadioButton>(Content, "RadioButton1");
-    RadioButton2 = make<QRadioButton>(Content, "RadioButton2");
-    RadioButton3 = make<QRadioButton>(Content, "RadioButton3");
+    RadioButton1 = make<SmallRadioButton>(Content, "RadioButton1");
+    RadioButton2 = make<SmallRadioButton>(Content, "RadioButton2");
+    RadioButton3 = make<SmallRadioButton>(Content, "RadioButton3");
     Integer_to_Binaer = make<QPushButton>(Content, "Integer_to_Binaer");
     Button2 = make<QPushButton>(Content, "Button2");
     Image3 = make<QLabel>(ScrewPanel8, "Image3");
@@ -1145,7 +1193,14 @@ void TForm1::createMenu() {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     // The menu bar keeps the system's look, not the panel's grey and olive.
-    MainMenu1->setPalette(QApplication::palette());
+    QPalette system = QApplication::palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            system.setBrush(g, r, system.brush(g, r)); // marks every role as set, so none is inherited
+        }
+    }
+    MainMenu1->setPalette(system);
     MainMenu1->setFont(QApplication::font());
     setMenuBar(MainMenu1);
     Hilfe1 = new QMenu(QStringLiteral("&Hilfe"), MainMenu1);
