@@ -70,7 +70,8 @@ void recordingCost(BusMonitorWindow &monitor, VcdTrace &trace, const QString &pa
     monitor.model().detach();
     trace.close();
     std::printf("CPU time inside one SendTuning on the virtual clock (%d frames):\n", frames);
-    std::printf("  off %.1f us, on %.1f us: recording adds %.1f us per frame\n", off / 1e3, on / 1e3, (on - off) / 1e3);
+    std::printf("  off %.1f us, on %.1f us: recording adds %.1f us per frame\n", off / 1e3,
+                on / 1e3, (on - off) / 1e3);
     std::printf("  = %.4f %% of a 1 ms-wait SendTuning (about 225 ms)\n", (on - off) / 225e6 * 100);
 }
 
@@ -114,16 +115,18 @@ int main(int argc, char **argv) {
         TunerState.VcoKHz += 1;
     }
     if (monitor.model().transmissionCount() != rounds) {
-        std::fprintf(stderr, "the monitor saw %d of %d transmissions\n", monitor.model().transmissionCount(), rounds);
+        std::fprintf(stderr, "the monitor saw %d of %d transmissions\n",
+                     monitor.model().transmissionCount(), rounds);
         return 1;
     }
     const double ratioMean = mean(on) / mean(off);
     const double ratioMedian = median(on) / median(off);
-    std::printf("SendTuning, SAA1057 + LM7001 tail, 1 ms waits, %d rounds, %zu operations each\n", rounds,
-                monitor.model().events().size());
+    std::printf("SendTuning, SAA1057 + LM7001 tail, 1 ms waits, %d rounds, %zu operations each\n",
+                rounds, monitor.model().events().size());
     std::printf("  off: mean %.3f ms  median %.3f ms\n", mean(off) / 1e6, median(off) / 1e6);
-    std::printf("  on : mean %.3f ms  median %.3f ms  (monitor window + trace file)\n", mean(on) / 1e6,
-                median(on) / 1e6);
-    std::printf("  ratio on/off: mean %.4f  median %.4f  (target <= 1.005)\n", ratioMean, ratioMedian);
+    std::printf("  on : mean %.3f ms  median %.3f ms  (monitor window + trace file)\n",
+                mean(on) / 1e6, median(on) / 1e6);
+    std::printf("  ratio on/off: mean %.4f  median %.4f  (target <= 1.005)\n", ratioMean,
+                ratioMedian);
     return ratioMedian <= 1.005 ? 0 : 2;
 }

@@ -3,8 +3,8 @@
 // decoded, the warnings, and the window's diagram and zoom.
 
 #include "app/BusMonitor.h"
-#include "synth/Frames.h"
 #include "support/BusFixture.h"
+#include "synth/Frames.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,7 +56,7 @@ void designDefaults() {
 class TestBusMonitor : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void oneHandlerIsOneTransmission();
     void levelsCarryOverBetweenTransmissions();
     void listenersShareTheTap();
@@ -158,17 +158,21 @@ void TestBusMonitor::decodesSendTuningWithDesignDefaults() {
     QCOMPARE(d.mid(0, wordB.size()), wordB);
     // Word A = VCO, with the step word B chose, and the receiver behind it.
     QCOMPARE(d.mid(wordB.size(), 3), (QStringList{"SAA1057 word A 1955: divider N = 1955",
-                                                   "  VCO 1955 kHz (AM, 1 kHz step)",
-                                                   "  receiver 1500 kHz (VCO - IF 455 kHz)"}));
+                                                  "  VCO 1955 kHz (AM, 1 kHz step)",
+                                                  "  receiver 1500 kHz (VCO - IF 455 kHz)"}));
     // The LM7001 tail: low ten VCO bits in D4..D13, and in the option places
     // VCO bits 6 to 15 that the SAA1057 split left in the bit buffer.
     const std::uint32_t lmWord = (1955u & 1023) << 4 | (1955u >> 6 & 1023) << 14;
-    QVERIFY2(d.contains(QStringLiteral("LM7001 word %1 (S..D0 %2)").arg(lmWord).arg(lmWord, 24, 2, QLatin1Char('0'))),
+    QVERIFY2(d.contains(QStringLiteral("LM7001 word %1 (S..D0 %2)")
+                            .arg(lmWord)
+                            .arg(lmWord, 24, 2, QLatin1Char('0'))),
              qPrintable(d.join('\n')));
     QVERIFY(d.contains(QStringLiteral("  24 clock pulses")));
     // The LM7001 would latch the two SAA1057 words too; with the SAA1057
     // selected that is one line each, not a full word.
-    QCOMPARE(d.count(QStringLiteral("LM7001 latched an SAA1057 word (17 clock pulses): not meant for it")), 2);
+    QCOMPARE(d.count(QStringLiteral(
+                 "LM7001 latched an SAA1057 word (17 clock pulses): not meant for it")),
+             2);
     // The SAA1057 is selected: the LM7001's view of the SAA1057 words is not a warning.
     for (const QString &w : model.warnings()) {
         QVERIFY2(!w.startsWith(QStringLiteral("LM7001")), qPrintable(w));
@@ -222,7 +226,8 @@ void TestBusMonitor::wordAUsesTheLastLoadedWordB() {
     DELAY(1);
     OUTPORT(ModemPort, 0);
     BusTaps::endTransmissionNow();
-    QCOMPARE(model.decoded().mid(0, 2), (QStringList{"SAA1057 word A 1955: divider N = 1955", vcoLine}));
+    QCOMPARE(model.decoded().mid(0, 2),
+             (QStringList{"SAA1057 word A 1955: divider N = 1955", vcoLine}));
 }
 
 void TestBusMonitor::lmWordFields_data() {
@@ -230,14 +235,21 @@ void TestBusMonitor::lmWordFields_data() {
     QTest::addColumn<QStringList>("lines");
     // AM: D4..D13 = 1000, R0 R1 R2 = 110 (1 kHz), band 101, no time base.
     QTest::newRow("AM 1 kHz") << quint32(1000u << 4 | 1u << 20 | 1u << 21 | 1u << 16 | 1u << 18)
-                              << QStringList{"  S 0: AM input", "  divider 1000 (D4..D13; D0..D3 ignored for AM)",
-                                             "  R0 R1 R2 110: reference 1 kHz", "  band B0 B1 B2 101",
-                                             "  TB 0: no time base", "  T0 T1 00: normal use", "  VCO 1000 kHz"};
+                              << QStringList{"  S 0: AM input",
+                                             "  divider 1000 (D4..D13; D0..D3 ignored for AM)",
+                                             "  R0 R1 R2 110: reference 1 kHz",
+                                             "  band B0 B1 B2 101",
+                                             "  TB 0: no time base",
+                                             "  T0 T1 00: normal use",
+                                             "  VCO 1000 kHz"};
     // FM: D0..D13 = 10870, R 000 (100 kHz)... 25 kHz is R 010.
     QTest::newRow("FM 25 kHz") << quint32(4000u | 1u << 21 | 1u << 23 | 1u << 19)
-                               << QStringList{"  S 1: FM input", "  divider 4000 (D0..D13)",
-                                              "  R0 R1 R2 010: reference 25 kHz", "  band B0 B1 B2 000",
-                                              "  TB 1: 8 Hz time base on BO1", "  T0 T1 00: normal use",
+                               << QStringList{"  S 1: FM input",
+                                              "  divider 4000 (D0..D13)",
+                                              "  R0 R1 R2 010: reference 25 kHz",
+                                              "  band B0 B1 B2 000",
+                                              "  TB 1: 8 Hz time base on BO1",
+                                              "  T0 T1 00: normal use",
                                               "  VCO 100000 kHz"};
 }
 
@@ -252,7 +264,8 @@ void TestBusMonitor::lmWordFields() {
     clockLmBits(word, 24);
     BusTaps::endTransmissionNow();
     const QStringList d = model.decoded();
-    const int at = int(d.indexOf(QStringLiteral("LM7001 word %1 (S..D0 %2)").arg(word).arg(word, 24, 2, QLatin1Char('0'))));
+    const int at = int(d.indexOf(
+        QStringLiteral("LM7001 word %1 (S..D0 %2)").arg(word).arg(word, 24, 2, QLatin1Char('0'))));
     QVERIFY2(at >= 0, qPrintable(d.join('\n')));
     QCOMPARE(d.mid(at + 1, lines.size()), lines);
     QVERIFY(model.warnings().isEmpty());
@@ -274,7 +287,8 @@ void TestBusMonitor::violationShowsAsWarning() {
     window.show();
     clockLmBits(0x123456, clocks);
     QTRY_COMPARE(window.model().transmissionCount(), 1);
-    QVERIFY2(window.model().warnings().contains(warning), qPrintable(window.model().warnings().join('\n')));
+    QVERIFY2(window.model().warnings().contains(warning),
+             qPrintable(window.model().warnings().join('\n')));
     const QString shown = window.report()->toPlainText();
     QVERIFY2(shown.contains(QStringLiteral("Warnings:\n  ") + warning), qPrintable(shown));
 }
@@ -288,10 +302,12 @@ void TestBusMonitor::windowShowsTheLastTransmission() {
     DELAY(20);
     OUTPORT(ModemPort, 0);
     DELAY(20);
-    QTRY_COMPARE(window.summary()->text(), QStringLiteral("Transmission 1: 4 bus operations, 40 ms"));
+    QTRY_COMPARE(window.summary()->text(),
+                 QStringLiteral("Transmission 1: 4 bus operations, 40 ms"));
     // Time to scale: 40 ms at the diagram's scale, plus the name column.
     const int before = window.diagram()->width();
-    QVERIFY2(before >= int(40 * window.diagram()->pixelsPerMs()), qPrintable(QString::number(before)));
+    QVERIFY2(before >= int(40 * window.diagram()->pixelsPerMs()),
+             qPrintable(QString::number(before)));
 }
 
 void TestBusMonitor::zoomChangesTheScale() {
@@ -309,8 +325,8 @@ void TestBusMonitor::zoomChangesTheScale() {
     QVERIFY(window.diagram()->pixelsPerMs() > scale);
     QVERIFY(window.diagram()->width() > width);
     // Ctrl+wheel down zooms out again.
-    QWheelEvent wheel(QPointF(100, 20), window.diagram()->mapToGlobal(QPointF(100, 20)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(100, 20), window.diagram()->mapToGlobal(QPointF(100, 20)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window.diagram(), &wheel);
     QCOMPARE(window.diagram()->pixelsPerMs(), scale);
     QCOMPARE(window.diagram()->width(), width);

@@ -52,13 +52,17 @@ QList<Frame> framesOf(const std::vector<BusEvent> &events) {
     return frames;
 }
 
-QString rigctlProgram() { return QStandardPaths::findExecutable(QStringLiteral("rigctl")); }
+QString rigctlProgram() {
+    return QStandardPaths::findExecutable(QStringLiteral("rigctl"));
+}
 
 // Runs the real client while this test's event loop serves it.
 QString runClient(quint16 port, const QStringList &commands, int *exitCode = nullptr) {
     QProcess p;
-    p.start(rigctlProgram(), QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
-                                         QStringLiteral("127.0.0.1:%1").arg(port)} + commands);
+    p.start(rigctlProgram(),
+            QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                        QStringLiteral("127.0.0.1:%1").arg(port)} +
+                commands);
     if (!p.waitForStarted(5000)) {
         return QStringLiteral("<not started>");
     }
@@ -81,7 +85,7 @@ QString runClient(quint16 port, const QStringList &commands, int *exitCode = nul
 // A client of our own for what the real one cannot do: bursts, garbage,
 // dropping the line in the middle of a command.
 class RawClient {
-public:
+  public:
     explicit RawClient(quint16 port) {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         m_socket.waitForConnected(5000);
@@ -100,7 +104,7 @@ public:
     }
     QTcpSocket &socket() { return m_socket; }
 
-private:
+  private:
     QTcpSocket m_socket;
 };
 
@@ -109,7 +113,7 @@ private:
 class TestRigctl : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void realClientSetsAndReads_data();
@@ -123,7 +127,7 @@ private slots:
     void clientsComingAndGoingLeaveNothingBehind();
     void portInUseIsReported();
 
-private:
+  private:
     std::unique_ptr<BusFixture> m_bus;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<RigctlServer> m_server;
@@ -132,7 +136,7 @@ private:
 void TestRigctl::init() {
     m_bus = std::make_unique<BusFixture>();
     m_form = std::make_unique<TForm1>();
-    m_form->Timer1->stop(); // the state below is the test's, not the refresh's
+    m_form->Timer1->stop();                 // the state below is the test's, not the refresh's
     m_form->ScrollBar1->setRange(0, 30455); // the slider's design range
     TunerState.IfKHz = 455;
     TunerState.SaaSelected = 1;
@@ -202,7 +206,8 @@ void TestRigctl::realClientWithLmSelected() {
     TunerState.LmSelected = 1;
     TunerState.FrameParams = LmFrameParams;
     int exitCode = -1;
-    const QString out = runClient(m_server->serverPort(), {QStringLiteral("F"), QStringLiteral("600000")}, &exitCode);
+    const QString out = runClient(m_server->serverPort(),
+                                  {QStringLiteral("F"), QStringLiteral("600000")}, &exitCode);
     QCOMPARE(exitCode, 0);
     QCOMPARE(out, QString());
     const QList<Frame> frames = framesOf(m_bus->recorder.events());
@@ -219,7 +224,8 @@ void TestRigctl::burstFromTwoClientsInTurn() {
         RawClient &c = (i % 2) ? b : a;
         const int receiver = 500 + 97 * i;
         m_bus->recorder.clear();
-        QCOMPARE(c.ask(QByteArray("F ") + QByteArray::number(receiver * 1000) + ".000000\n"), QByteArray("RPRT 0\n"));
+        QCOMPARE(c.ask(QByteArray("F ") + QByteArray::number(receiver * 1000) + ".000000\n"),
+                 QByteArray("RPRT 0\n"));
         const QList<Frame> frames = framesOf(m_bus->recorder.events());
         QCOMPARE(frames.size(), 3);
         QCOMPARE(frames[0].msbFirst, 33232u);
@@ -236,11 +242,14 @@ void TestRigctl::badRequests_data() {
     QTest::newRow("not a number") << QByteArray("F abc\n") << QByteArray("RPRT -1\n");
     QTest::newRow("no argument") << QByteArray("F\n") << QByteArray("RPRT -1\n");
     QTest::newRow("negative") << QByteArray("\\set_freq -5\n") << QByteArray("RPRT -1\n");
-    QTest::newRow("beyond 32-bit kHz") << QByteArray("F 99999999999999999999\n") << QByteArray("RPRT -1\n");
-    QTest::newRow("kHz + IF overflows") << QByteArray("F 2147483647000\n") << QByteArray("RPRT -1\n");
+    QTest::newRow("beyond 32-bit kHz")
+        << QByteArray("F 99999999999999999999\n") << QByteArray("RPRT -1\n");
+    QTest::newRow("kHz + IF overflows")
+        << QByteArray("F 2147483647000\n") << QByteArray("RPRT -1\n");
     QTest::newRow("not a number at all") << QByteArray("F nan\n") << QByteArray("RPRT -1\n");
     QTest::newRow("unknown letter") << QByteArray("X\n") << QByteArray("RPRT -11\n");
-    QTest::newRow("unknown long form") << QByteArray("\\set_level AF 0.5\n") << QByteArray("RPRT -11\n");
+    QTest::newRow("unknown long form")
+        << QByteArray("\\set_level AF 0.5\n") << QByteArray("RPRT -11\n");
     QTest::newRow("unknown VFO") << QByteArray("V VFOZ\n") << QByteArray("RPRT -1\n");
 }
 
@@ -318,7 +327,8 @@ void TestRigctl::portInUseIsReported() {
     RigctlServer second(m_form.get());
     QString error;
     QVERIFY(!second.listen(m_server->serverPort(), &error));
-    QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort())), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort())),
+             qPrintable(error));
 }
 
 QTEST_MAIN(TestRigctl)

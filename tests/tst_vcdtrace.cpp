@@ -2,11 +2,11 @@
 // Value Change Dump and its generic spi decoder must read the words that
 // were clocked out, for both chips.
 
+#include "support/BusFixture.h"
 #include "synth/BusTaps.h"
 #include "synth/ChipDecoders.h"
 #include "synth/Frames.h"
 #include "synth/VcdTrace.h"
-#include "support/BusFixture.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -63,14 +63,18 @@ void clockLmWord(std::uint32_t word, int d) {
     DELAY(d);
 }
 
-QString sigrok() { return QStandardPaths::findExecutable(QStringLiteral("sigrok-cli")); }
+QString sigrok() {
+    return QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+}
 
 // Words the spi decoder reads from the trace, as numbers.
 QList<quint32> decodeWithSigrok(const QString &vcd, const QString &spiOptions) {
     QProcess p;
-    p.start(sigrok(), {QStringLiteral("-I"), QStringLiteral("vcd"), QStringLiteral("-i"), vcd,
-                       QStringLiteral("-P"), QStringLiteral("spi:clk=CLB:mosi=DATA:cs=DLEN:cs_polarity=active-high:") + spiOptions,
-                       QStringLiteral("-A"), QStringLiteral("spi=mosi-data")});
+    p.start(sigrok(),
+            {QStringLiteral("-I"), QStringLiteral("vcd"), QStringLiteral("-i"), vcd,
+             QStringLiteral("-P"),
+             QStringLiteral("spi:clk=CLB:mosi=DATA:cs=DLEN:cs_polarity=active-high:") + spiOptions,
+             QStringLiteral("-A"), QStringLiteral("spi=mosi-data")});
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -82,7 +86,8 @@ QList<quint32> decodeWithSigrok(const QString &vcd, const QString &spiOptions) {
     }
     QList<quint32> words;
     static const QRegularExpression line(QStringLiteral("^spi-1: ([0-9A-Fa-f]+)$"));
-    for (const QString &l : QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString &l :
+         QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const auto m = line.match(l.trimmed());
         if (m.hasMatch()) {
             words << m.captured(1).toUInt(nullptr, 16);
@@ -107,7 +112,7 @@ struct EventLog final : BusListener {
 class TestVcdTrace : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void sigrokReadsSaaWords_data();
     void sigrokReadsSaaWords();
     void sigrokReadsLmWords_data();
@@ -119,7 +124,7 @@ private slots:
     void unwritableFileIsRefused_data();
     void unwritableFileIsRefused();
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 
@@ -151,7 +156,8 @@ void TestVcdTrace::sigrokReadsSaaWords() {
     }
     // 17 bits under the select: the leading zero and the word; the load
     // pulse falls outside it.
-    const QList<quint32> words = decodeWithSigrok(path, QStringLiteral("bitorder=msb-first:wordsize=17"));
+    const QList<quint32> words =
+        decodeWithSigrok(path, QStringLiteral("bitorder=msb-first:wordsize=17"));
     QCOMPARE(words, (QList<quint32>{quint32(wordB), quint32(wordA)}));
 }
 
@@ -181,7 +187,8 @@ void TestVcdTrace::sigrokReadsLmWords() {
         BusTaps::endTransmissionNow();
         clockLmWord(word ^ 0xFFFFFF, waitMs);
     } // the second frame is written when the trace closes
-    const QList<quint32> words = decodeWithSigrok(path, QStringLiteral("bitorder=lsb-first:wordsize=24"));
+    const QList<quint32> words =
+        decodeWithSigrok(path, QStringLiteral("bitorder=lsb-first:wordsize=24"));
     QCOMPARE(words, (QList<quint32>{word, word ^ 0xFFFFFFu}));
 }
 
@@ -209,7 +216,8 @@ void TestVcdTrace::sigrokAgreesWithOurDecoders() {
     TunerState.SaaWordB = lmSelected ? 0 : 33232;
     TunerState.ClockC1 = 1;
     TunerState.VcoKHz = vcoKHz;
-    for (int entry = 1; entry <= 10; ++entry) { // option bits S, R2 .. T0 as the refresh leaves them
+    for (int entry = 1; entry <= 10;
+         ++entry) { // option bits S, R2 .. T0 as the refresh leaves them
         TunerState.BitBuffer[entry] = std::uint8_t(entry % 3 == 0);
     }
     const QString path = m_dir.filePath(QStringLiteral("tuning.vcd"));
@@ -227,12 +235,15 @@ void TestVcdTrace::sigrokAgreesWithOurDecoders() {
 
     const Lm7001Decode lm = DecodeLm7001(samples);
     QVERIFY(!lm.words.empty());
-    const QList<quint32> lmBySigrok = decodeWithSigrok(path, QStringLiteral("bitorder=lsb-first:wordsize=24"));
-    QCOMPARE(lmBySigrok, QList<quint32>{lm.words.back().bits}); // the 17-bit SAA1057 spans make no 24-bit word
+    const QList<quint32> lmBySigrok =
+        decodeWithSigrok(path, QStringLiteral("bitorder=lsb-first:wordsize=24"));
+    QCOMPARE(lmBySigrok,
+             QList<quint32>{lm.words.back().bits}); // the 17-bit SAA1057 spans make no 24-bit word
     QCOMPARE(lm.words.back().bits & 0x3FFF, quint32(vcoKHz & 1023) << 4);
 
     const Saa1057Decode saa = DecodeSaa1057(samples);
-    const QList<quint32> saaBySigrok = decodeWithSigrok(path, QStringLiteral("bitorder=msb-first:wordsize=17"));
+    const QList<quint32> saaBySigrok =
+        decodeWithSigrok(path, QStringLiteral("bitorder=msb-first:wordsize=17"));
     if (lmSelected) {
         QVERIFY(saa.words.empty());
     } else {
@@ -262,7 +273,8 @@ void TestVcdTrace::headerAndChangesAsWritten() {
     BusTaps::endTransmissionNow();
     const QByteArray text = readAll(path);
     QVERIFY(text.contains("$timescale 1 us $end\n"));
-    QVERIFY(text.contains("$var wire 1 d DATA $end\n$var wire 1 c CLB $end\n$var wire 1 l DLEN $end\n"));
+    QVERIFY(text.contains(
+        "$var wire 1 d DATA $end\n$var wire 1 c CLB $end\n$var wire 1 l DLEN $end\n"));
     QVERIFY(text.contains("#0\n$dumpvars\n0d\n0c\n0l\n$end\n"));
     const QByteArray body = text.mid(text.indexOf("$end\n", text.indexOf("$dumpvars")) + 5);
     QCOMPARE(body, QByteArray("1l\n1d\n#1000\n1c\n#21000\n0c\n0l\n"));
@@ -295,7 +307,8 @@ void TestVcdTrace::unwritableFileIsRefused() {
     VcdTrace trace;
     QString error;
     QVERIFY(!trace.open(path, LineLevels{}, &error));
-    QVERIFY2(error.startsWith(QStringLiteral("Cannot write the trace file ") + path), qPrintable(error));
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot write the trace file ") + path),
+             qPrintable(error));
     QCOMPARE(BusTaps::listenerCount(), 0);
     QVERIFY(!trace.isOpen());
 }

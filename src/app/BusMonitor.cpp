@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr int NameWidth = 56;     // room for the signal names at the left
-constexpr int RowHeight = 34;     // one signal
-constexpr int TraceHeight = 20;   // high-to-low swing of a trace
+constexpr int NameWidth = 56;   // room for the signal names at the left
+constexpr int RowHeight = 34;   // one signal
+constexpr int TraceHeight = 20; // high-to-low swing of a trace
 constexpr int TopMargin = 8;
-constexpr int WaitsHeight = 16;   // the row of wait lengths under the traces
-constexpr int RulerHeight = 30;   // time axis under that
+constexpr int WaitsHeight = 16; // the row of wait lengths under the traces
+constexpr int RulerHeight = 30; // time axis under that
 constexpr int RightMargin = 24;
 constexpr double ZoomFactor = 1.5;
 constexpr double MinPixelsPerMs = 0.02;
@@ -49,7 +49,8 @@ QString durationText(double ms) {
 
 } // namespace
 
-TimingDiagram::TimingDiagram(const BusMonitorModel &model, QWidget *parent) : QWidget(parent), m_model(model) {
+TimingDiagram::TimingDiagram(const BusMonitorModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("TimingDiagram"));
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
@@ -99,16 +100,20 @@ void TimingDiagram::paintEvent(QPaintEvent *event) {
     for (int row = 0; row < 3; ++row) {
         const int base = TopMargin + row * RowHeight + TraceHeight + 4;
         p.setPen(ink);
-        p.drawText(QRect(4, base - TraceHeight, NameWidth - 8, TraceHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromLatin1(SignalNames[row]));
+        p.drawText(QRect(4, base - TraceHeight, NameWidth - 8, TraceHeight),
+                   Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(SignalNames[row]));
         if (samples.empty()) {
             continue;
         }
-        p.setPen(QPen(row == 1 ? QColor(0, 110, 200) : row == 2 ? QColor(200, 90, 0) : QColor(0, 140, 60), 1.5));
+        p.setPen(QPen(row == 1   ? QColor(0, 110, 200)
+                      : row == 2 ? QColor(200, 90, 0)
+                                 : QColor(0, 140, 60),
+                      1.5));
         // Only the changes that fall into the part being painted.
         const double endX = xOf(m_model.endNs());
-        auto first = std::lower_bound(samples.begin(), samples.end(), clip.left(),
-                                      [this](const BusMonitorModel::Sample &s, int x) { return xOf(s.tNs) < x; });
+        auto first = std::lower_bound(
+            samples.begin(), samples.end(), clip.left(),
+            [this](const BusMonitorModel::Sample &s, int x) { return xOf(s.tNs) < x; });
         if (first != samples.begin()) {
             --first;
         }
@@ -147,7 +152,8 @@ void TimingDiagram::paintEvent(QPaintEvent *event) {
         }
         const QString text = durationText(double(samples[i].tNs - samples[i - 1].tNs) / 1e6);
         if (x1 - x0 > fm.horizontalAdvance(text) + 6) {
-            p.drawText(QRectF(x0, waitsY - fm.height(), x1 - x0, fm.height()), Qt::AlignCenter, text);
+            p.drawText(QRectF(x0, waitsY - fm.height(), x1 - x0, fm.height()), Qt::AlignCenter,
+                       text);
         }
     }
 
@@ -165,7 +171,8 @@ void TimingDiagram::paintEvent(QPaintEvent *event) {
     const int rulerY = waitsY + 4;
     p.setPen(ink);
     p.drawLine(NameWidth, rulerY, int(xOf(m_model.endNs())), rulerY);
-    const double firstTick = std::max(0.0, std::floor((clip.left() - NameWidth) / m_pixelsPerMs / step) * step);
+    const double firstTick =
+        std::max(0.0, std::floor((clip.left() - NameWidth) / m_pixelsPerMs / step) * step);
     for (double t = firstTick; t <= totalMs + 1e-9; t += step) {
         const double x = NameWidth + t * m_pixelsPerMs;
         if (x > clip.right() + 80) {
@@ -193,7 +200,8 @@ BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Window
     m_report = new QPlainTextEdit(this);
     m_report->setObjectName(QStringLiteral("MonitorReport"));
     m_report->setReadOnly(true);
-    m_report->setPlaceholderText(QStringLiteral("What the chips decoded appears here after the next transmission."));
+    m_report->setPlaceholderText(
+        QStringLiteral("What the chips decoded appears here after the next transmission."));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_summary, 1);
@@ -223,9 +231,11 @@ BusMonitorWindow::~BusMonitorWindow() {
 void BusMonitorWindow::zoom(int steps) {
     // Keep the time at the middle of the view where it is.
     QScrollBar *bar = m_scroll->horizontalScrollBar();
-    const double centre = (bar->value() + m_scroll->viewport()->width() / 2.0 - NameWidth) / m_diagram->pixelsPerMs();
+    const double centre =
+        (bar->value() + m_scroll->viewport()->width() / 2.0 - NameWidth) / m_diagram->pixelsPerMs();
     m_diagram->setPixelsPerMs(m_diagram->pixelsPerMs() * std::pow(ZoomFactor, steps));
-    bar->setValue(int(centre * m_diagram->pixelsPerMs() + NameWidth - m_scroll->viewport()->width() / 2.0));
+    bar->setValue(
+        int(centre * m_diagram->pixelsPerMs() + NameWidth - m_scroll->viewport()->width() / 2.0));
 }
 
 void BusMonitorWindow::fitToWindow() {

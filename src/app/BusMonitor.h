@@ -18,7 +18,7 @@ class QScrollArea;
 class TimingDiagram : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TimingDiagram(const BusMonitorModel &model, QWidget *parent = nullptr);
 
     double pixelsPerMs() const { return m_pixelsPerMs; }
@@ -27,14 +27,14 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+  signals:
     void zoomRequested(int steps);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
-private:
+  private:
     double xOf(std::int64_t tNs) const;
 
     const BusMonitorModel &m_model;
@@ -44,7 +44,7 @@ private:
 class BusMonitorWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit BusMonitorWindow(QWidget *parent = nullptr);
     ~BusMonitorWindow() override;
 
@@ -56,7 +56,7 @@ public:
     void zoom(int steps); // + in, - out
     void fitToWindow();
 
-private:
+  private:
     void refresh();
 
     BusMonitorModel m_model;

@@ -31,14 +31,17 @@ bool RigctlServer::listen(quint16 port, QString *error) {
     return false;
 }
 
-quint16 RigctlServer::serverPort() const { return m_server->serverPort(); }
+quint16 RigctlServer::serverPort() const {
+    return m_server->serverPort();
+}
 
 void RigctlServer::acceptClients() {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         ++m_clients;
         // The session lives as long as its socket.
         auto session = std::make_shared<RigctlSession>(static_cast<RigctlReceiver &>(*this));
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, session] { serve(socket, session.get()); });
+        connect(socket, &QTcpSocket::readyRead, this,
+                [this, socket, session] { serve(socket, session.get()); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             --m_clients;
             socket->deleteLater();

@@ -17,7 +17,7 @@ class TForm1;
 class RigctlServer : public QObject, private RigctlReceiver {
     Q_OBJECT
 
-public:
+  public:
     static constexpr quint16 DefaultPort = 4532; // rigctld's
 
     explicit RigctlServer(TForm1 *form, QObject *parent = nullptr);
@@ -29,7 +29,7 @@ public:
     quint16 serverPort() const;
     int clientCount() const { return m_clients; }
 
-private:
+  private:
     void acceptClients();
     void serve(QTcpSocket *socket, RigctlSession *session);
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-QByteArray report(int code) { return "RPRT " + QByteArray::number(code) + '\n'; }
+QByteArray report(int code) {
+    return "RPRT " + QByteArray::number(code) + '\n';
+}
 
 // Single-letter commands and their long forms.
 struct Alias {
@@ -15,9 +17,8 @@ struct Alias {
     const char *longForm;
 };
 constexpr Alias Aliases[] = {
-    {"F", "set_freq"},  {"f", "get_freq"},      {"m", "get_mode"},
-    {"v", "get_vfo"},   {"V", "set_vfo"},       {"s", "get_split_vfo"},
-    {"q", "quit"},      {"Q", "quit"},
+    {"F", "set_freq"}, {"f", "get_freq"},      {"m", "get_mode"}, {"v", "get_vfo"},
+    {"V", "set_vfo"},  {"s", "get_split_vfo"}, {"q", "quit"},     {"Q", "quit"},
 };
 
 QByteArray longName(const QByteArray &word) {
@@ -141,19 +142,19 @@ QByteArray RigctlSession::setFrequency(const QByteArray &argument) {
 // receive-only rig, AM and FM, whole-kHz steps, no levels or functions.
 QByteArray RigctlSession::dumpState() const {
     static const QByteArray state =
-        "1\n"                                                         // protocol version
-        "2\n"                                                         // rig model: NET rigctl
-        "0\n"                                                         // ITU region
-        "0.000000 2147483647000.000000 0x61 -1 -1 0x1 0x0\n"          // receive range: AM, FM, WFM
-        "0 0 0 0 0 0 0\n"                                             // end of receive ranges
-        "0 0 0 0 0 0 0\n"                                             // no transmit range
-        "0x61 1000\n"                                                 // tuning step 1 kHz
+        "1\n"                                                // protocol version
+        "2\n"                                                // rig model: NET rigctl
+        "0\n"                                                // ITU region
+        "0.000000 2147483647000.000000 0x61 -1 -1 0x1 0x0\n" // receive range: AM, FM, WFM
+        "0 0 0 0 0 0 0\n"                                    // end of receive ranges
+        "0 0 0 0 0 0 0\n"                                    // no transmit range
+        "0x61 1000\n"                                        // tuning step 1 kHz
         "0 0\n"
-        "0x61 0\n"                                                    // filter: the receiver's own
+        "0x61 0\n" // filter: the receiver's own
         "0 0\n"
-        "0\n0\n0\n0\n"                                                // RIT, XIT, IF shift, announces
-        "\n\n"                                                        // no preamp, no attenuator
-        "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n"                              // functions, levels, parms
+        "0\n0\n0\n0\n"                   // RIT, XIT, IF shift, announces
+        "\n\n"                           // no preamp, no attenuator
+        "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n" // functions, levels, parms
         "vfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x0\n"
         "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n"
         "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n"

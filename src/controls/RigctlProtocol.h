@@ -14,7 +14,7 @@
 
 // What the protocol tunes: the receiver behind the program.
 class RigctlReceiver {
-public:
+  public:
     virtual ~RigctlReceiver() = default;
     // Tunes to a receiver frequency in kHz; false when it cannot (overflow).
     virtual bool tuneReceiverKHz(std::int32_t kHz) = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class RigctlSession {
-public:
+  public:
     explicit RigctlSession(RigctlReceiver &receiver) : m_receiver(receiver) {}
 
     // Bytes from the client in, the answer out. A line longer than
@@ -36,7 +36,7 @@ public:
 
     enum Error { Ok = 0, InvalidArgument = -1, NotAvailable = -11 };
 
-private:
+  private:
     QByteArray command(const QByteArray &line);
     QByteArray setFrequency(const QByteArray &argument);
     QByteArray dumpState() const;

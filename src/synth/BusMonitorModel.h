@@ -14,7 +14,7 @@
 #include <vector>
 
 class BusMonitorModel final : public BusListener {
-public:
+  public:
     struct Sample {
         std::int64_t tNs;  // when the lines took these levels
         LineLevels levels; // after the change
@@ -48,15 +48,15 @@ public:
 
     static constexpr int Capacity = 1 << 15; // operations kept of one transmission
 
-private:
+  private:
     void rebuild();
     void decode();
 
     std::vector<BusEvent> m_pending; // the transmission being recorded
     std::vector<BusEvent> m_last;
     std::int64_t m_pendingDropped = 0;
-    LineLevels m_levels;        // where the lines stand now
-    LineLevels m_pendingStart;  // where they stood when the pending one began
+    LineLevels m_levels;       // where the lines stand now
+    LineLevels m_pendingStart; // where they stood when the pending one began
     LineLevels m_lastStart;
 
     std::vector<Sample> m_samples;

@@ -74,7 +74,9 @@ void removeListener(BusListener *listener) {
     }
 }
 
-int listenerCount() { return hub().count; }
+int listenerCount() {
+    return hub().count;
+}
 
 void endTransmissionNow() {
     Hub &h = hub();

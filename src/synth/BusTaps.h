@@ -17,7 +17,7 @@
 #include <cstdint>
 
 class BusListener {
-public:
+  public:
     virtual ~BusListener() = default;
     // Inside a frame: store, nothing more.
     virtual void busEvent(const BusEvent &event) = 0;

@@ -21,16 +21,21 @@ void appendLevel(QByteArray &out, bool level, char id) {
 
 } // namespace
 
-VcdTrace::VcdTrace() { m_pending.reserve(Capacity); }
+VcdTrace::VcdTrace() {
+    m_pending.reserve(Capacity);
+}
 
-VcdTrace::~VcdTrace() { close(); }
+VcdTrace::~VcdTrace() {
+    close();
+}
 
 bool VcdTrace::open(const QString &path, const LineLevels &start, QString *error) {
     close();
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error) {
-            *error = QStringLiteral("Cannot write the trace file %1: %2").arg(path, m_file.errorString());
+            *error = QStringLiteral("Cannot write the trace file %1: %2")
+                         .arg(path, m_file.errorString());
         }
         return false;
     }
@@ -59,7 +64,8 @@ bool VcdTrace::open(const QString &path, const LineLevels &start, QString *error
     head += "$end\n";
     if (m_file.write(head) != head.size() || !m_file.flush()) {
         if (error) {
-            *error = QStringLiteral("Cannot write the trace file %1: %2").arg(path, m_file.errorString());
+            *error = QStringLiteral("Cannot write the trace file %1: %2")
+                         .arg(path, m_file.errorString());
         }
         m_file.close();
         return false;
@@ -86,7 +92,9 @@ void VcdTrace::busEvent(const BusEvent &event) {
     m_pending.push_back(Change{event.tNs, m_levels});
 }
 
-void VcdTrace::transmissionEnded() { writePending(); }
+void VcdTrace::transmissionEnded() {
+    writePending();
+}
 
 void VcdTrace::writePending() {
     if (m_pending.empty() || !m_file.isOpen()) {
@@ -121,7 +129,8 @@ void VcdTrace::writePending() {
     if ((m_file.write(out) != out.size() || !m_file.flush()) && m_error.isEmpty()) {
         // Said once; the program goes on without a complete trace.
         m_error = m_file.errorString();
-        qWarning("Cannot write the trace file %s: %s", qPrintable(m_file.fileName()), qPrintable(m_error));
+        qWarning("Cannot write the trace file %s: %s", qPrintable(m_file.fileName()),
+                 qPrintable(m_error));
     }
 }
 

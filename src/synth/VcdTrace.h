@@ -14,7 +14,7 @@
 #include <vector>
 
 class VcdTrace final : public BusListener {
-public:
+  public:
     VcdTrace();
     ~VcdTrace() override; // writes what is pending and leaves the bus
 
@@ -30,7 +30,7 @@ public:
 
     static constexpr int Capacity = 1 << 15; // changes held between two writes
 
-private:
+  private:
     struct Change {
         std::int64_t tNs;
         LineLevels levels;
