@@ -100,7 +100,7 @@ Result runFrame(int n, int d, WriteFn write, WaitFn wait) {
 
 void idleGap() {
     // Frames start after the event loop's idle time, as in the program.
-    timespec ts{0, 50000000};
+    timespec ts{0, 150000000};
     nanosleep(&ts, nullptr);
 }
 

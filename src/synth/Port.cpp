@@ -192,7 +192,14 @@ void RealClock::delay(int ms) {
         nextDeadline(m_deadlineNs, now, std::int64_t(ms) * 1000000, m_loopWentIdle, m_anchorNs);
     m_anchorNs = 0;
     m_loopWentIdle = false;
-    sleepUntil(std::max(m_deadlineNs, now + MinHoldNs));
+    const std::int64_t until = std::max(m_deadlineNs, now + MinHoldNs);
+    if (until - now > SpinBelowNs) {
+        sleepUntil(until);
+    }
+    // The last stretch, or a short hold while catching up, is spun: a timer
+    // wake-up costs tens of microseconds, more than such a wait itself.
+    while (monotonicNs() < until) {
+    }
 }
 
 bool RealClock::chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, bool loopWentIdle) {

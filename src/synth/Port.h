@@ -61,10 +61,14 @@ class RealClock final : public BusClock {
     std::int64_t nowNs() const override;
     void writeStarts() override;
 
-    static constexpr std::int64_t ChainBreakNs = 10000000;
+    // Up to this far behind (a scheduler stall, a slow adapter) later waits
+    // are shortened to catch up; further behind, the chain starts anew.
+    static constexpr std::int64_t ChainBreakNs = 50000000;
     // Shortest wait even while catching up: the SAA1057 needs CLB high and
     // low for 5 us, and an on-board UART changes a line within microseconds.
     static constexpr std::int64_t MinHoldNs = 5000;
+    // Waits shorter than this are spun instead of slept.
+    static constexpr std::int64_t SpinBelowNs = 100000;
 
     // Where a wait of stepNs ends that is asked for at nowNs, after a wait
     // that ended at lastDeadlineNs (0: none yet); anchorNs is when the write
