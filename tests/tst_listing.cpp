@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -232,6 +233,8 @@ class TestListing : public QObject {
 
     void calTogglesPicturePanel_data();
     void calTogglesPicturePanel();
+    void calTwiceAndATickRestoresStartLayout_data();
+    void calTwiceAndATickRestoresStartLayout();
 
     void printGoesToQueueAsOneJob_data();
     void printGoesToQueueAsOneJob();
@@ -386,6 +389,62 @@ void TestListing::calTogglesPicturePanel() {
     QVERIFY(form.ScrewPanel8->isHidden());
     QCOMPARE(Press(form, &TForm1::cnt_calClick), QString());
     QVERIFY(!form.ScrewPanel8->isHidden());
+}
+
+void TestListing::calTwiceAndATickRestoresStartLayout_data() {
+    QTest::addColumn<bool>("lm7001");
+    QTest::newRow("SAA1057 selected") << false;
+    QTest::newRow("LM7001 selected") << true;
+}
+
+void TestListing::calTwiceAndATickRestoresStartLayout() {
+    QFETCH(bool, lm7001);
+    BusFixture bus;
+    TForm1 form;
+    form.Timer1->stop();
+    form.ScrollBar10->setValue(lm7001 ? 2 : 1); // the chip selector
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto layout = [&form] {
+        QStringList shown;
+        for (const QWidget *w : form.Content->findChildren<QWidget *>()) {
+            if (w->isVisible()) {
+                shown << w->objectName();
+            }
+        }
+        shown.sort();
+        return shown;
+    };
+    // The panel the user meets at the middle of the charge pump selector,
+    // or the selector itself. The LM7001 panel lies over the picture panel.
+    const auto topAtSelector = [&form]() -> const QWidget * {
+        const QWidget *top = form.Content->childAt(form.ScrollBar8->geometry().center());
+        for (const QWidget *panel : {form.ScrewPanel9, form.ScrewPanel8}) {
+            if (top == panel || panel->isAncestorOf(top)) {
+                return panel;
+            }
+        }
+        return top;
+    };
+    const QWidget *coveredBy = lm7001 ? static_cast<QWidget *>(form.ScrewPanel9) : form.ScrewPanel8;
+    form.Timer1Timer();
+    const QStringList atStart = layout();
+    QVERIFY(atStart.contains(QStringLiteral("ScrewPanel8")));
+    QCOMPARE(atStart.contains(QStringLiteral("ScrewPanel9")), lm7001);
+    QCOMPARE(topAtSelector(), coveredBy);
+
+    // One press and a tick: the picture panel is gone, and the LM7001 panel
+    // is back to what the chip selector says.
+    Press(form, &TForm1::cnt_calClick);
+    form.Timer1Timer();
+    QVERIFY(!form.ScrewPanel8->isVisible());
+    QCOMPARE(form.ScrewPanel9->isVisible(), lm7001);
+    QCOMPARE(topAtSelector(), lm7001 ? coveredBy : form.ScrollBar8);
+
+    Press(form, &TForm1::cnt_calClick);
+    form.Timer1Timer();
+    QCOMPARE(layout(), atStart);
+    QCOMPARE(topAtSelector(), coveredBy);
 }
 
 void TestListing::printGoesToQueueAsOneJob_data() {
