@@ -172,13 +172,16 @@ void RealClock::watchEventLoop() {
 }
 
 void RealClock::writeStarts() {
-    if (m_anchorNs != 0) {
-        return; // the chain already starts at an earlier write
-    }
     watchEventLoop();
+    if (m_anchorNs != 0 && !m_loopWentIdle) {
+        return; // the chain already starts at an earlier write of this handler
+    }
+    // Writes without a wait (setting lines by hand) may leave an anchor
+    // behind; after the loop went idle the next write starts afresh.
     const std::int64_t now = monotonicNs();
-    if (chainBroken(m_deadlineNs, now, m_loopWentIdle)) {
+    if (m_loopWentIdle || chainBroken(m_deadlineNs, now, false)) {
         m_anchorNs = now;
+        m_loopWentIdle = false;
     }
 }
 
