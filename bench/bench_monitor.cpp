@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,9 @@ std::int64_t timeOneTransmission() {
     SendTuning();
     const std::int64_t ns = t.nsecsElapsed();
     QCoreApplication::processEvents(); // the monitor draws, the trace writes
+    // An idle gap, as between two clicks: the real clock then starts its
+    // chain of deadlines anew instead of catching up on the last frame.
+    QThread::msleep(2 * RealClock::ChainBreakNs / 1000000);
     return ns;
 }
 
@@ -129,6 +133,7 @@ int main(int argc, char **argv) {
     std::printf("  ratio on/off: mean %.4f  median %.4f  (target <= 1.005)\n", ratioMean,
                 ratioMedian);
     // A figure, not a gate: on a loaded machine the real clock scatters.
-    std::printf("  %s\n", ratioMedian <= 1.005 ? "within target" : "over target (is the machine busy?)");
+    std::printf("  %s\n",
+                ratioMedian <= 1.005 ? "within target" : "over target (is the machine busy?)");
     return 0;
 }
