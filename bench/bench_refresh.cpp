@@ -6,8 +6,8 @@
 #include "synth/Port.h"
 #include "synth/SimulatedBus.h"
 
-#include <QScrollBar>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -52,7 +52,8 @@ int main(int argc, char **argv) {
     form.show();
     QElapsedTimer waited;
     waited.start();
-    while (!(form.windowHandle() != nullptr && form.windowHandle()->isExposed()) && waited.elapsed() < 5000) {
+    while (!(form.windowHandle() != nullptr && form.windowHandle()->isExposed()) &&
+           waited.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     if (!form.windowHandle()->isExposed()) {
@@ -74,10 +75,9 @@ int main(int argc, char **argv) {
     }
 
     // Every selector to the other end of its range, every tick.
-    QScrollBar *const selectors[] = {form.ScrollBar10, form.ScrollBar9, form.ScrollBar3,
-                                     form.ScrollBar2,  form.ScrollBar6, form.ScrollBar5,
-                                     form.ScrollBar4,  form.ScrollBar7, form.ScrollBar8,
-                                     form.ScrollBar1};
+    QScrollBar *const selectors[] = {
+        form.ScrollBar10, form.ScrollBar9, form.ScrollBar3, form.ScrollBar2, form.ScrollBar6,
+        form.ScrollBar5,  form.ScrollBar4, form.ScrollBar7, form.ScrollBar8, form.ScrollBar1};
     constexpr int ChangingRuns = 500;
     changing.reserve(ChangingRuns);
     repaint.reserve(ChangingRuns);

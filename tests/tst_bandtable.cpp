@@ -8,7 +8,7 @@
 class TestBandTable : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void boundaries_data();
     void boundaries();
     void everyRowStartsJustAboveItsThreshold();

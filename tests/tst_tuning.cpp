@@ -29,9 +29,9 @@ constexpr int DefaultWordB = 32768 + 256 + 128 + 64 + 16;
 
 // What the chips would have latched from the recorded bus operations.
 struct ChipWords {
-    QList<int> saaA;       // SAA1057 words A (16 bits after the leading zero)
-    QList<int> saaB;       // SAA1057 words B
-    QList<int> lmVco;      // LM7001 transfers of 24 clocks: the ten VCO bits at D4..D13
+    QList<int> saaA;        // SAA1057 words A (16 bits after the leading zero)
+    QList<int> saaB;        // SAA1057 words B
+    QList<int> lmVco;       // LM7001 transfers of 24 clocks: the ten VCO bits at D4..D13
     int otherTransfers = 0; // DLEN/CE spans of any other clock count (an SAA1057 word: 17)
 };
 
@@ -61,10 +61,18 @@ QString errorOf(const std::function<void()> &handler) {
 }
 
 Handler handlerNamed(const QString &name) {
-    if (name == "+1") return &TForm1::Button9Click;
-    if (name == "-1") return &TForm1::Button12Click;
-    if (name == "+9") return &TForm1::Button13Click;
-    if (name == "-9") return &TForm1::Button14Click;
+    const struct {
+        const char *caption;
+        Handler handler;
+    } handlers[] = {{"+1", &TForm1::Button9Click},
+                    {"-1", &TForm1::Button12Click},
+                    {"+9", &TForm1::Button13Click},
+                    {"-9", &TForm1::Button14Click}};
+    for (const auto &h : handlers) {
+        if (name == QLatin1String(h.caption)) {
+            return h.handler;
+        }
+    }
     qFatal("no handler %s", qPrintable(name));
 }
 
@@ -93,7 +101,7 @@ class TestTuning : public QObject {
         }
     }
 
-private slots:
+  private slots:
     void init() {
         m_bus = std::make_unique<BusFixture>();
         KeypadEntry.clear();
@@ -129,7 +137,8 @@ void TestTuning::keypadEntryKeepsEveryDigit() {
     for (int d : {0, 0, 7, 9, 10, -1, 3}) {
         entry.append(d);
     }
-    QCOMPARE(entry.text(), QStringLiteral("0079" "3"));
+    QCOMPARE(entry.text(), QStringLiteral("0079"
+                                          "3"));
     QString many;
     for (int i = 0; i < 5000; ++i) {
         entry.append(i % 10);
@@ -157,28 +166,41 @@ void TestTuning::plusOneFromDesign() {
 }
 
 void TestTuning::stepButtons_data() {
-    QTest::addColumn<int>("ticks");   // refresh ticks before the click
-    QTest::addColumn<int>("slider");  // VCO before the click (with two ticks or more)
+    QTest::addColumn<int>("ticks");  // refresh ticks before the click
+    QTest::addColumn<int>("slider"); // VCO before the click (with two ticks or more)
     QTest::addColumn<bool>("fmRange");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("vco");     // VcoKHz sent
+    QTest::addColumn<int>("vco"); // VcoKHz sent
     QTest::addColumn<int>("sliderAfter");
     QTest::addColumn<QString>("caption"); // the clicked button's caption after the click
     QTest::addColumn<QString>("other");   // the other step button's caption
 
-    QTest::newRow("+1 design") << 2 << 955 << false << "+1" << 956 << 956 << "+1" << "-1";
-    QTest::newRow("-1 at 0") << 2 << 0 << false << "-1" << -1 << 0 << "-1" << "+1";
-    QTest::newRow("+1 at 30455") << 2 << 30455 << false << "+1" << 30456 << 30455 << "+1" << "-1";
-    QTest::newRow("+9 at 1000 kHz") << 2 << 1455 << false << "+9" << 1464 << 1464 << "+9" << "-9";
-    QTest::newRow("-9 at 1000 kHz") << 2 << 1455 << false << "-9" << 1446 << 1446 << "-9" << "+9";
-    QTest::newRow("+9 at 2400 kHz") << 2 << 2855 << false << "+9" << 2860 << 2860 << "+5" << "-5";
-    QTest::newRow("-9 at 2400 kHz") << 2 << 2855 << false << "-9" << 2850 << 2850 << "-5" << "+5";
-    QTest::newRow("+9 at 30455") << 2 << 30455 << false << "+9" << 30460 << 30455 << "+5" << "-5";
-    QTest::newRow("-9 at 0") << 2 << 0 << false << "-9" << -9 << 0 << "-9" << "+9";
-    QTest::newRow("+9 FM") << 2 << 2855 << true << "+9" << 2905 << 2905 << "+5" << "-50";
-    QTest::newRow("-9 FM") << 2 << 2855 << true << "-9" << 2805 << 2805 << "-5" << "+50";
-    QTest::newRow("+9 before step known") << 1 << 955 << false << "+9" << 955 << 955 << "+0" << "-9";
-    QTest::newRow("-9 before step known") << 1 << 955 << false << "-9" << 955 << 955 << "-0" << "+9";
+    QTest::newRow("+1 design") << 2 << 955 << false << "+1" << 956 << 956 << "+1"
+                               << "-1";
+    QTest::newRow("-1 at 0") << 2 << 0 << false << "-1" << -1 << 0 << "-1"
+                             << "+1";
+    QTest::newRow("+1 at 30455") << 2 << 30455 << false << "+1" << 30456 << 30455 << "+1"
+                                 << "-1";
+    QTest::newRow("+9 at 1000 kHz") << 2 << 1455 << false << "+9" << 1464 << 1464 << "+9"
+                                    << "-9";
+    QTest::newRow("-9 at 1000 kHz") << 2 << 1455 << false << "-9" << 1446 << 1446 << "-9"
+                                    << "+9";
+    QTest::newRow("+9 at 2400 kHz") << 2 << 2855 << false << "+9" << 2860 << 2860 << "+5"
+                                    << "-5";
+    QTest::newRow("-9 at 2400 kHz") << 2 << 2855 << false << "-9" << 2850 << 2850 << "-5"
+                                    << "+5";
+    QTest::newRow("+9 at 30455") << 2 << 30455 << false << "+9" << 30460 << 30455 << "+5"
+                                 << "-5";
+    QTest::newRow("-9 at 0") << 2 << 0 << false << "-9" << -9 << 0 << "-9"
+                             << "+9";
+    QTest::newRow("+9 FM") << 2 << 2855 << true << "+9" << 2905 << 2905 << "+5"
+                           << "-50";
+    QTest::newRow("-9 FM") << 2 << 2855 << true << "-9" << 2805 << 2805 << "-5"
+                           << "+50";
+    QTest::newRow("+9 before step known") << 1 << 955 << false << "+9" << 955 << 955 << "+0"
+                                          << "-9";
+    QTest::newRow("-9 before step known") << 1 << 955 << false << "-9" << 955 << 955 << "-0"
+                                          << "+9";
 }
 
 void TestTuning::stepButtons() {
@@ -203,10 +225,14 @@ void TestTuning::stepButtons() {
     (m_form.get()->*handlerNamed(button))();
     QCOMPARE(TunerState.VcoKHz, vco);
     QCOMPARE(form().ScrollBar1->value(), sliderAfter);
-    QPushButton *clicked = form().findChild<QPushButton *>(
-        button == "+1" ? "Button9" : button == "-1" ? "Button12" : button == "+9" ? "Button13" : "Button14");
-    QPushButton *otherButton = form().findChild<QPushButton *>(
-        button == "+1" ? "Button12" : button == "-1" ? "Button9" : button == "+9" ? "Button14" : "Button13");
+    QPushButton *clicked = form().findChild<QPushButton *>(button == "+1"   ? "Button9"
+                                                           : button == "-1" ? "Button12"
+                                                           : button == "+9" ? "Button13"
+                                                                            : "Button14");
+    QPushButton *otherButton = form().findChild<QPushButton *>(button == "+1"   ? "Button12"
+                                                               : button == "-1" ? "Button9"
+                                                               : button == "+9" ? "Button14"
+                                                                                : "Button13");
     QCOMPARE(clicked->text(), caption);
     QCOMPARE(otherButton->text(), other);
 
@@ -244,7 +270,8 @@ void TestTuning::stepOverflowChangesNothing() {
     form().ScrollBar1->setValue(1234);
     m_bus->recorder.clear();
 
-    QCOMPARE(errorOf([&] { (m_form.get()->*handlerNamed(button))(); }), QStringLiteral("Integer overflow"));
+    QCOMPARE(errorOf([&] { (m_form.get()->*handlerNamed(button))(); }),
+             QStringLiteral("Integer overflow"));
     QCOMPARE(TunerState.VcoKHz, vco);
     QCOMPARE(form().ScrollBar1->value(), 1234);
     QCOMPARE(form().Button13->text(), QStringLiteral("+9"));
@@ -303,17 +330,28 @@ void TestTuning::keypadErrors_data() {
     QTest::addColumn<QString>("error"); // empty: tunes to entry + IF
     QTest::addColumn<int>("vco");
 
-    QTest::newRow("largest sum") << "2147483192" << "455" << QString() << INT_MAX;
-    QTest::newRow("sum overflows") << "2147483193" << "455" << "Integer overflow" << 0;
-    QTest::newRow("max entry, IF 455") << "2147483647" << "455" << "Integer overflow" << 0;
-    QTest::newRow("max entry, IF 0") << "2147483647" << "0" << QString() << INT_MAX;
-    QTest::newRow("entry beyond 32 bits") << "2147483648" << "455"
+    QTest::newRow("largest sum") << "2147483192"
+                                 << "455" << QString() << INT_MAX;
+    QTest::newRow("sum overflows") << "2147483193"
+                                   << "455"
+                                   << "Integer overflow" << 0;
+    QTest::newRow("max entry, IF 455") << "2147483647"
+                                       << "455"
+                                       << "Integer overflow" << 0;
+    QTest::newRow("max entry, IF 0") << "2147483647"
+                                     << "0" << QString() << INT_MAX;
+    QTest::newRow("entry beyond 32 bits") << "2147483648"
+                                          << "455"
                                           << "'2147483648' is not a valid integer value" << 0;
-    QTest::newRow("twenty digits") << "99999999999999999999" << "455"
+    QTest::newRow("twenty digits") << "99999999999999999999"
+                                   << "455"
                                    << "'99999999999999999999' is not a valid integer value" << 0;
-    QTest::newRow("eleven zeros") << "00000000000" << "455" << QString() << 455;
-    QTest::newRow("zeros then digits") << "0000000000001500" << "455" << QString() << 1955;
-    QTest::newRow("negative IF") << "0" << "-455" << QString() << -455;
+    QTest::newRow("eleven zeros") << "00000000000"
+                                  << "455" << QString() << 455;
+    QTest::newRow("zeros then digits") << "0000000000001500"
+                                       << "455" << QString() << 1955;
+    QTest::newRow("negative IF") << "0"
+                                 << "-455" << QString() << -455;
 }
 
 void TestTuning::keypadErrors() {

@@ -5,14 +5,14 @@
 #include <QString>
 
 class TKeypadEntry {
-public:
+  public:
     // Appends one digit, 0 to 9; anything else is ignored.
     void append(int digit);
     const QString &text() const { return m_text; }
     bool isEmpty() const { return m_text.isEmpty(); }
     void clear() { m_text.clear(); }
 
-private:
+  private:
     QString m_text;
 };
 

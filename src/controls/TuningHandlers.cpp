@@ -23,8 +23,8 @@ void tuneAndSend(TForm1 &form, std::int32_t vco) {
 
 void stepBand(TForm1 &form, QPushButton *button, int sign) {
     const std::int32_t step = form.FMcheck->isChecked() ? 50 : TunerState.StepKHz;
-    const std::int32_t vco = sign > 0 ? CheckedAdd(TunerState.VcoKHz, step)
-                                      : CheckedSub(TunerState.VcoKHz, step);
+    const std::int32_t vco =
+        sign > 0 ? CheckedAdd(TunerState.VcoKHz, step) : CheckedSub(TunerState.VcoKHz, step);
     // The caption names the band step even when FM took 50.
     const QString caption = QString(sign > 0 ? u'+' : u'-') + QString::number(TunerState.StepKHz);
     TunerState.VcoKHz = vco;
@@ -42,21 +42,49 @@ void typeDigit(TForm1 &form, int digit) {
 
 } // namespace
 
-void TForm1::Button9Click() { tuneAndSend(*this, CheckedAdd(TunerState.VcoKHz, 1)); }
-void TForm1::Button12Click() { tuneAndSend(*this, CheckedSub(TunerState.VcoKHz, 1)); }
-void TForm1::Button13Click() { stepBand(*this, Button13, +1); }
-void TForm1::Button14Click() { stepBand(*this, Button14, -1); }
+void TForm1::Button9Click() {
+    tuneAndSend(*this, CheckedAdd(TunerState.VcoKHz, 1));
+}
+void TForm1::Button12Click() {
+    tuneAndSend(*this, CheckedSub(TunerState.VcoKHz, 1));
+}
+void TForm1::Button13Click() {
+    stepBand(*this, Button13, +1);
+}
+void TForm1::Button14Click() {
+    stepBand(*this, Button14, -1);
+}
 
-void TForm1::calc0Click() { typeDigit(*this, 0); }
-void TForm1::calc1Click() { typeDigit(*this, 1); }
-void TForm1::calc2Click() { typeDigit(*this, 2); }
-void TForm1::calc3Click() { typeDigit(*this, 3); }
-void TForm1::calc4Click() { typeDigit(*this, 4); }
-void TForm1::calc5Click() { typeDigit(*this, 5); }
-void TForm1::calc6Click() { typeDigit(*this, 6); }
-void TForm1::calc7Click() { typeDigit(*this, 7); }
-void TForm1::calc8Click() { typeDigit(*this, 8); }
-void TForm1::calc9Click() { typeDigit(*this, 9); }
+void TForm1::calc0Click() {
+    typeDigit(*this, 0);
+}
+void TForm1::calc1Click() {
+    typeDigit(*this, 1);
+}
+void TForm1::calc2Click() {
+    typeDigit(*this, 2);
+}
+void TForm1::calc3Click() {
+    typeDigit(*this, 3);
+}
+void TForm1::calc4Click() {
+    typeDigit(*this, 4);
+}
+void TForm1::calc5Click() {
+    typeDigit(*this, 5);
+}
+void TForm1::calc6Click() {
+    typeDigit(*this, 6);
+}
+void TForm1::calc7Click() {
+    typeDigit(*this, 7);
+}
+void TForm1::calc8Click() {
+    typeDigit(*this, 8);
+}
+void TForm1::calc9Click() {
+    typeDigit(*this, 9);
+}
 
 void TForm1::calc_GOClick() {
     if (KeypadEntry.isEmpty()) {

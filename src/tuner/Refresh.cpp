@@ -305,7 +305,8 @@ void TForm1::Timer1Timer() {
 
     // 9. Bar meter, from the VCO field whatever the IF; the meter clamps.
     const std::int64_t meter = std::int64_t(edit2) - MeterOffsetKHz;
-    LEDMeter1->setPosition(int(std::clamp<std::int64_t>(meter, LEDMeter1->minimum(), LEDMeter1->maximum())));
+    LEDMeter1->setPosition(
+        int(std::clamp<std::int64_t>(meter, LEDMeter1->minimum(), LEDMeter1->maximum())));
 
     // 10. Manual line flags: a lit button sets its flag; its click clears it.
     if (DATA1->StateOn()) {
@@ -378,7 +379,8 @@ void TForm1::Timer1Timer() {
     setChecked(REF, step.ref);
 
     // 18. SAA1057 charge pump.
-    checkOneOf(std::array<QCheckBox *, 5>{Strom0023, Strom007, Strom023, Strom07, Strom23}, ScrollBar4);
+    checkOneOf(std::array<QCheckBox *, 5>{Strom0023, Strom007, Strom023, Strom07, Strom23},
+               ScrollBar4);
     const ChargePumpRow &cp = rowAt(ChargePumpTable, ScrollBar4);
     setChecked(CP3, cp.cp3);
     setChecked(CP2, cp.cp2);
@@ -404,8 +406,8 @@ void TForm1::Timer1Timer() {
     setChecked(KBcontrol, true);
     ts.SaaWordB = 0;
     if (SAA1057->isChecked()) {
-        const std::array<QCheckBox *, 16> wordBBoxes{T0,  T1,  T2,  T3,  BRM, PDM1, PDM0, SLA,
-                                                     SB2, CP0, CP1, CP2, CP3, REF,  FM,   KBcontrol};
+        const std::array<QCheckBox *, 16> wordBBoxes{
+            T0, T1, T2, T3, BRM, PDM1, PDM0, SLA, SB2, CP0, CP1, CP2, CP3, REF, FM, KBcontrol};
         for (std::size_t k = 0; k < wordBBoxes.size(); ++k) {
             if (wordBBoxes[k]->isChecked()) {
                 ts.SaaWordB += std::int32_t(1) << k;
