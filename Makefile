@@ -13,7 +13,7 @@ BUILD := $(BUILD)-sanitize
 CMAKE_EXTRA += -DPLLTUNER_SANITIZE=ON
 endif
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -35,6 +35,10 @@ test: build
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/run-benchmarks.sh $(BUILD)
+
+# libFuzzer runs of the list-file parser and the number reader (clang).
+fuzz:
+	@FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) JOBS=$(JOBS) fuzz/run.sh
 
 clean:
 	rm -rf $(BUILD)
