@@ -10,6 +10,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     xvfb xauth
     cups cups-client cups-ipp-utils printer-driver-cups-pdf poppler-utils  # printing; its test's PDF queue
+    sigrok-cli libhamlib-utils  # reference reader of our traces, reference rigctl client
 )
 # Extra groups, asked for by `make` targets through DEPS_EXTRA.
 if [[ -n "${DEPS_EXTRA:-}" ]]; then

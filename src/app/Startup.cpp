@@ -1,10 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/Application.h"
+#include "app/BusMonitor.h"
 #include "app/Form1.h"
+#include "app/Rigctl.h"
 #include "synth/Port.h"
 #include "synth/SerialDriver.h"
 #include "synth/SimulatedBus.h"
+#include "synth/VcdTrace.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -90,6 +93,20 @@ struct CommandLine {
         QStringLiteral("list-ports"),
         QStringLiteral("List the system's serial ports with description, USB "
                        "vid:pid and /dev/serial/by-id name, then exit.")};
+    QCommandLineOption monitor{
+        QStringLiteral("monitor"),
+        QStringLiteral("Open the bus monitor: a timing diagram of the last transmission and "
+                       "what each chip latched from it.")};
+    QCommandLineOption trace{
+        QStringLiteral("trace"),
+        QStringLiteral("Write every line change to FILE as a Value Change Dump (VCD) for "
+                       "logic-analyser tools."),
+        QStringLiteral("file")};
+    QCommandLineOption rigctl{
+        QStringLiteral("rigctl"),
+        QStringLiteral("Serve rigctld's network protocol on 127.0.0.1, port PORT (default "
+                       "4532), so that Hamlib clients can set and read the frequency."),
+        QStringLiteral("port")};
     QCommandLineOption help;
     QCommandLineOption version;
 
@@ -104,8 +121,32 @@ struct CommandLine {
         parser.addOption(port);
         parser.addOption(simulate);
         parser.addOption(listPorts);
+        parser.addOption(monitor);
+        parser.addOption(trace);
+        parser.addOption(rigctl);
     }
 };
+
+// "--rigctl" takes an optional port: "--rigctl", "--rigctl 4533" and
+// "--rigctl=4533" all work, which QCommandLineParser cannot say by itself.
+QStringList withRigctlPort(const QStringList &arguments) {
+    QStringList out;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--rigctl") || a == QLatin1String("-rigctl")) {
+            bool numeric = false;
+            if (i + 1 < arguments.size()) {
+                arguments[i + 1].toUInt(&numeric);
+            }
+            const QString port =
+                numeric ? arguments[++i] : QString::number(RigctlServer::DefaultPort);
+            out << QStringLiteral("--rigctl=") + port;
+        } else {
+            out << a;
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -118,7 +159,7 @@ int RunProgram(int argc, char **argv) {
         CommandLine cl;
         // Unknown options may be the window system's (-platform ...); they
         // are judged once the GUI application has taken its own.
-        if (!cl.parser.parse(QCoreApplication::arguments())) {
+        if (!cl.parser.parse(withRigctlPort(QCoreApplication::arguments()))) {
             static const QStringList windowSystemOptions = {
                 QStringLiteral("platform"),
                 QStringLiteral("platformpluginpath"),
@@ -180,7 +221,7 @@ int RunProgram(int argc, char **argv) {
     setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("PLL Tuner"));
     CommandLine cl;
-    cl.parser.process(app);
+    cl.parser.process(withRigctlPort(QCoreApplication::arguments()));
     if (cl.parser.isSet(cl.port) && cl.parser.isSet(cl.simulate)) {
         std::fputs("plltuner: --port and --simulate exclude each other.\n", stderr);
         return 2;
@@ -188,9 +229,38 @@ int RunProgram(int argc, char **argv) {
     StartupOptions options;
     options.port = cl.parser.value(cl.port);
     options.simulate = cl.parser.isSet(cl.simulate);
+    quint16 rigctlPort = 0;
+    if (cl.parser.isSet(cl.rigctl)) {
+        bool ok = false;
+        const uint port = cl.parser.value(cl.rigctl).toUInt(&ok);
+        if (!ok || port == 0 || port > 65535) {
+            std::fprintf(stderr, "plltuner: --rigctl: '%s' is not a TCP port\n",
+                         qPrintable(cl.parser.value(cl.rigctl)));
+            return 2;
+        }
+        rigctlPort = quint16(port);
+    }
     InstallStartupBus(options);
+
+    if (cl.parser.isSet(cl.trace)) {
+        QString error;
+        if (!StartBusTrace(cl.parser.value(cl.trace), &error)) {
+            std::fprintf(stderr, "plltuner: --trace: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
 
     TForm1 form;
     form.showMaximized();
+    if (cl.parser.isSet(cl.monitor)) {
+        StartBusMonitor(&form);
+    }
+    if (rigctlPort != 0) {
+        QString error;
+        if (StartRigctl(&form, rigctlPort, &error) == nullptr) {
+            // Tuning from the window still works; only remote tuning is missing.
+            std::fprintf(stderr, "plltuner: --rigctl: %s\n", qPrintable(error));
+        }
+    }
     return QApplication::exec();
 }
