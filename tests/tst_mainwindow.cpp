@@ -90,7 +90,9 @@ QString textOf(const QWidget *w) {
 // QObject::receivers() is protected; a pointer to it taken in a derived
 // class's scope may be called on any QObject.
 struct Receivers : QObject {
-    static int of(const QObject *o, const char *signal) { return (o->*(&Receivers::receivers))(signal); }
+    static int of(const QObject *o, const char *signal) {
+        return (o->*(&Receivers::receivers))(signal);
+    }
 };
 
 // Room a button-like control leaves its caption.
@@ -109,7 +111,9 @@ int captionRoom(const QWidget *w) {
     return w->style()->subElementRect(e, &opt, w).width();
 }
 
-QColor pixelOf(QWidget *w, QPoint at) { return w->grab().toImage().pixelColor(at); }
+QColor pixelOf(QWidget *w, QPoint at) {
+    return w->grab().toImage().pixelColor(at);
+}
 
 } // namespace
 
@@ -170,13 +174,13 @@ void TestMainWindow::controls_data() {
     };
     auto add = [](const Row &r) {
         QTest::newRow(r.name) << QString::fromLatin1(r.kind) << QString::fromLatin1(r.parent)
-                              << QRect(r.x, r.y, r.w, r.h) << r.text << r.checked << r.shown << r.enabled << r.range
-                              << r.hint;
+                              << QRect(r.x, r.y, r.w, r.h) << r.text << r.checked << r.shown
+                              << r.enabled << r.range << r.hint;
     };
     const char *C = "Content";
     const int N = Natural;
-    const char *PB = "QPushButton", *LB = "QLabel", *ED = "QLineEdit", *CB = "QCheckBox", *SB = "QScrollBar",
-               *SP = "ScrewPanel";
+    const char *PB = "QPushButton", *LB = "QLabel", *ED = "QLineEdit", *CB = "QCheckBox",
+               *SB = "QScrollBar", *SP = "ScrewPanel";
 
     // frame and panels
     add({"ScrewPanel5", SP, C, 0, 0, 49, 304});
@@ -192,8 +196,32 @@ void TestMainWindow::controls_data() {
     // frequency entry and display
     add({"Button12", PB, C, 78, 208, 33, 18, "-1"});
     add({"Button9", PB, C, 110, 208, 33, 18, "+1"});
-    add({"Button14", PB, C, 150, 208, 33, 18, "-9", -1, true, true, {}, "typical distance of broadcasters in current band"});
-    add({"Button13", PB, C, 182, 208, 33, 18, "+9", -1, true, true, {}, "Typical distance of broadcasters in current band"});
+    add({"Button14",
+         PB,
+         C,
+         150,
+         208,
+         33,
+         18,
+         "-9",
+         -1,
+         true,
+         true,
+         {},
+         "typical distance of broadcasters in current band"});
+    add({"Button13",
+         PB,
+         C,
+         182,
+         208,
+         33,
+         18,
+         "+9",
+         -1,
+         true,
+         true,
+         {},
+         "Typical distance of broadcasters in current band"});
     add({"ScrollBar1", SB, C, 70, 224, 153, 9, NoText, -1, true, true, {0, 30455, 955}});
     add({"C_und_F", PB, C, 78, 232, 137, 18, "Go"});
     add({"Label11", LB, C, 230, 236, N, N, "VCO Frequency"});
@@ -208,8 +236,19 @@ void TestMainWindow::controls_data() {
     // memory grid by its formula, then what stands below it
     for (int k = 1; k <= 64; ++k) {
         const int r = (k - 1) / 8, c = (k - 1) % 8;
-        add({MemoryNames[k - 1], PB, C, 494 + 24 * c, 32 + 24 * r, 25, 20, QStringLiteral("M8%1").arg(k, 2, 10, QChar('0')),
-             -1, true, true, {}, memoryHint(k)});
+        add({MemoryNames[k - 1],
+             PB,
+             C,
+             494 + 24 * c,
+             32 + 24 * r,
+             25,
+             20,
+             QStringLiteral("M8%1").arg(k, 2, 10, QChar('0')),
+             -1,
+             true,
+             true,
+             {},
+             memoryHint(k)});
     }
     add({"Button75", PB, C, 494, 224, 57, 33, "Program Channels"});
     add({"Edit3", ED, C, 574, 224, 33, 24, "ch0"});
@@ -220,9 +259,22 @@ void TestMainWindow::controls_data() {
     add({"Button49", PB, "ScrewPanel7", 24, 8, 81, 25, "MemoWindow Clear"});
     add({"Button50", PB, "ScrewPanel7", 184, 8, 89, 25, "LoadAndStore from ChannelList"});
     add({"Button34", PB, "ScrewPanel7", 280, 8, 73, 25, "ReadAndShow ChannelList"});
-    add({"Button44", PB, "ScrewPanel7", 360, 8, 81, 25, "StoreAllTo ChannelList", -1, true, true, {},
-         QString::fromUtf8("Attention - Vorsicht - In the MemoWindow must be a trusted content before storing it_ es "
-                           "muss vor dem Speichern unbedingt eine gültige List im Fenster sein !!!")});
+    add({"Button44",
+         PB,
+         "ScrewPanel7",
+         360,
+         8,
+         81,
+         25,
+         "StoreAllTo ChannelList",
+         -1,
+         true,
+         true,
+         {},
+         QString::fromUtf8(
+             "Attention - Vorsicht - In the MemoWindow must be a trusted content before storing "
+             "it_ es "
+             "muss vor dem Speichern unbedingt eine gültige List im Fenster sein !!!")});
     // instrument strip
     add({"SRClock1", "AnalogClock", "ScrewPanel1", 24, 8, 81, 73});
     add({"OvalButton1", "OvalButton", "ScrewPanel1", 272, 24, 81, 49, "OFF"});
@@ -231,18 +283,20 @@ void TestMainWindow::controls_data() {
     for (int d = 1; d <= 9; ++d) {
         static QByteArray names[10];
         names[d] = "calc" + QByteArray::number(d);
-        add({names[d].constData(), PB, "ScrewPanel1", keyX[(d - 1) % 3], keyY[(d - 1) / 3], 17, 17, QString::number(d)});
+        add({names[d].constData(), PB, "ScrewPanel1", keyX[(d - 1) % 3], keyY[(d - 1) / 3], 17, 17,
+             QString::number(d)});
     }
     add({"calc0", PB, "ScrewPanel1", 528, 56, 17, 17, "0"});
     add({"calc_GO", PB, "ScrewPanel1", 544, 64, 33, 17, "Go"});
     add({"cnt_cal", PB, "ScrewPanel1", 600, 32, 33, 25, "CAL"});
     // option-bit row by its formula
-    const char *bits[16] = {"KBcontrol", "FM", "REF", "CP3", "CP2", "CP1", "CP0", "SB2",
-                            "SLA", "PDM0", "PDM1", "BRM", "T3", "T2", "T1", "T0"};
-    const char *labels[16] = {"Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label10",
-                              "Label13", "Label14", nullptr, "Label15", "Label16", "Label17", "Label18", "Label19"};
-    const char *captions[16] = {"KB", "FM", "REF", "CP3", "CP2", "CP1", "CP0", "SB2",
-                                "SLA", "PDM0/1", "", "BRM", "T3", "T2", "T1", "T0"};
+    const char *bits[16] = {"KBcontrol", "FM",   "REF",  "CP3", "CP2", "CP1", "CP0", "SB2",
+                            "SLA",       "PDM0", "PDM1", "BRM", "T3",  "T2",  "T1",  "T0"};
+    const char *labels[16] = {"Label2",  "Label3",  "Label4",  "Label5",  "Label6", "Label7",
+                              "Label8",  "Label10", "Label13", "Label14", nullptr,  "Label15",
+                              "Label16", "Label17", "Label18", "Label19"};
+    const char *captions[16] = {"KB",  "FM",     "REF", "CP3", "CP2", "CP1", "CP0", "SB2",
+                                "SLA", "PDM0/1", "",    "BRM", "T3",  "T2",  "T1",  "T0"};
     for (int i = 0; i < 16; ++i) {
         const int x = 190 + 24 * i;
         const bool on = i == 7 || i == 8 || i == 11; // SB2, SLA, BRM
@@ -260,15 +314,20 @@ void TestMainWindow::controls_data() {
     add({"Label33", LB, C, 384, 431, N, N, "SAA1057_Control"});
     add({"Label40", LB, C, 142, 432, N, N, "digital phasedetector"});
     add({"ScrollBar8", SB, C, 142, 520, 33, 9, NoText, -1, true, true, {1, 4, 2}});
-    const char *phase[4][2] = {{"Phase_0_0", "auto on/off (0/0)"}, {"Phase_0_1", "auto on/off [0/1]"},
-                               {"Phase_1_0", "on {forced} [1/0"}, {"Phase_1_1", "on {forced} [1/1]"}};
+    const char *phase[4][2] = {{"Phase_0_0", "auto on/off (0/0)"},
+                               {"Phase_0_1", "auto on/off [0/1]"},
+                               {"Phase_1_0", "on {forced} [1/0"},
+                               {"Phase_1_1", "on {forced} [1/1]"}};
     for (int i = 0; i < 4; ++i) {
         add({phase[i][0], CB, C, 150, 448 + 16 * i, 99, N, phase[i][1], 0});
     }
     add({"Label37", LB, C, 62, 496, N, N, "current_factor"});
     add({"ScrollBar4", SB, C, 62, 600, 33, 9, NoText, -1, true, true, {1, 5, 1}});
-    const char *current[5][2] = {{"Strom0023", "0,023 mA"}, {"Strom007", "0,07   mA"}, {"Strom023", "0,23   mA"},
-                                 {"Strom07", "0,7     mA"}, {"Strom23", "2,3     mA"}};
+    const char *current[5][2] = {{"Strom0023", "0,023 mA"},
+                                 {"Strom007", "0,07   mA"},
+                                 {"Strom023", "0,23   mA"},
+                                 {"Strom07", "0,7     mA"},
+                                 {"Strom23", "2,3     mA"}};
     for (int i = 0; i < 5; ++i) {
         add({current[i][0], CB, C, 70, 512 + 16 * i, 65, N, current[i][1], 0});
     }
@@ -278,8 +337,10 @@ void TestMainWindow::controls_data() {
     add({"STEP_1_25_KHZ", CB, C, 182, 576, 70, N, "1,25 KHz", 0});
     add({"Label39", LB, C, 326, 512, N, N, "test signal"});
     add({"ScrollBar7", SB, C, 278, 648, 33, 9, NoText, -1, true, true, {1, 4, 1}});
-    const char *test[4][2] = {{"OUT_no_Test", "no testsignal"}, {"OUT_Ref_32_or_40", "Output 32/40 KHz"},
-                              {"OUT_15Bit_DIV", "Output prog 15bit"}, {"OUT_Lock_1", "Output Lock:1"}};
+    const char *test[4][2] = {{"OUT_no_Test", "no testsignal"},
+                              {"OUT_Ref_32_or_40", "Output 32/40 KHz"},
+                              {"OUT_15Bit_DIV", "Output prog 15bit"},
+                              {"OUT_Lock_1", "Output Lock:1"}};
     for (int i = 0; i < 4; ++i) {
         add({test[i][0], CB, C, 286, 576 + 16 * i, N, N, test[i][1], 0});
     }
@@ -304,10 +365,11 @@ void TestMainWindow::controls_data() {
     // LM7001 panel
     const char *P9 = "ScrewPanel9";
     add({"LM7001_Control", LB, P9, 304, 8, N, N, "LM7001_Control"});
-    const char *lmBits[10][3] = {{"LMT0", "Label22", "T0"}, {"LMT1", "Label23", "T1"}, {"LMB0", "Label24", "B0"},
-                                 {"LMB1", "Label25", "B1"}, {"LMB2", "Label26", "B2"}, {"LMTB", "Label27", "TB"},
-                                 {"LMR0", "Label28", "R0"}, {"LMR1", "Label29", "R1"}, {"LMR2", "Label30", "R2"},
-                                 {"LMS", "Label31", "S"}};
+    const char *lmBits[10][3] = {{"LMT0", "Label22", "T0"}, {"LMT1", "Label23", "T1"},
+                                 {"LMB0", "Label24", "B0"}, {"LMB1", "Label25", "B1"},
+                                 {"LMB2", "Label26", "B2"}, {"LMTB", "Label27", "TB"},
+                                 {"LMR0", "Label28", "R0"}, {"LMR1", "Label29", "R1"},
+                                 {"LMR2", "Label30", "R2"}, {"LMS", "Label31", "S"}};
     for (int i = 0; i < 10; ++i) {
         add({lmBits[i][0], CB, P9, 32 + 24 * i, 8, 17, 9, i == 0 ? "" : "CheckBox4", 0});
         add({lmBits[i][1], LB, P9, 32 + 24 * i, 24, N, N, lmBits[i][2]});
@@ -326,8 +388,8 @@ void TestMainWindow::controls_data() {
     for (int n = 1; n <= 13; ++n) {
         static QByteArray names[14];
         names[n] = "LMBD" + QByteArray::number(n);
-        add({names[n].constData(), CB, P9, n <= 10 ? 256 : 312, 64 + 16 * (n <= 10 ? n - 1 : n - 11), N, N,
-             QStringLiteral("BD%1").arg(n), 0});
+        add({names[n].constData(), CB, P9, n <= 10 ? 256 : 312,
+             64 + 16 * (n <= 10 ? n - 1 : n - 11), N, N, QStringLiteral("BD%1").arg(n), 0});
     }
     add({"ScrollBar3", SB, P9, 312, 128, 33, 9, NoText, -1, true, true, {1, 13, 1}});
     add({"ScrollBar9", SB, P9, 312, 168, 33, 9, NoText, -1, true, true, {1, 2, 1}});
@@ -344,11 +406,24 @@ void TestMainWindow::controls_data() {
         static QByteArray lower[4], upper[4];
         lower[i] = "Edit" + QByteArray::number(5 + i);
         upper[i] = "Edit" + QByteArray::number(12 + i);
-        add({lower[i].constData(), ED, C, hiddenX[i], 603, N, N, QString::fromLatin1(lower[i]), -1, false});
-        add({upper[i].constData(), ED, "ScrewPanel6", panelX[i], 0, N, N, QString::fromLatin1(upper[i]), -1, false});
+        add({lower[i].constData(), ED, C, hiddenX[i], 603, N, N, QString::fromLatin1(lower[i]), -1,
+             false});
+        add({upper[i].constData(), ED, "ScrewPanel6", panelX[i], 0, N, N,
+             QString::fromLatin1(upper[i]), -1, false});
     }
     // print button
-    add({"SRColorButton1", "ColorButton", "ScrewPanel5", 16, 88, 17, 25, "P", -1, true, true, {},
+    add({"SRColorButton1",
+         "ColorButton",
+         "ScrewPanel5",
+         16,
+         88,
+         17,
+         25,
+         "P",
+         -1,
+         true,
+         true,
+         {},
          "Print your frequency listing !"});
 }
 
@@ -463,8 +538,9 @@ void TestMainWindow::window() {
     v->setValue(v->maximum());
     h->setValue(h->maximum());
     // The bottom right control comes into view.
-    const QRect seen = QRect(m_form->ScrewPanel11->mapTo(m_form->ScrollBox->viewport(), QPoint(0, 0)),
-                             m_form->ScrewPanel11->size());
+    const QRect seen =
+        QRect(m_form->ScrewPanel11->mapTo(m_form->ScrollBox->viewport(), QPoint(0, 0)),
+              m_form->ScrewPanel11->size());
     QVERIFY(m_form->ScrollBox->viewport()->rect().contains(QPoint(seen.right(), seen.bottom())));
 }
 
@@ -506,7 +582,8 @@ void TestMainWindow::coloursAndFonts_data() {
     QTest::addColumn<QColor>("background"); // invalid: the panel shows through
     const QColor olive(0x80, 0x80, 0x00), silver(0xC0, 0xC0, 0xC0), aqua(0x00, 0xFF, 0xFF), none;
     auto row = [](const char *n, const char *f, int px, bool b, bool i, QColor t, QColor bg) {
-        QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(f) << px << b << i << t << bg;
+        QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(f) << px << b << i << t
+                         << bg;
     };
     row("Button12", "Arial", 11, false, false, olive, none);
     row("C_und_F", "Arial", 13, true, false, olive, none);
@@ -547,7 +624,8 @@ void TestMainWindow::coloursAndFonts() {
     QVERIFY(w);
     const QFont f = w->font();
     QCOMPARE(f.family(), family);
-    QVERIFY2(f.pixelSize() <= pixelSize && f.pixelSize() >= pixelSize - 4, qPrintable(QString::number(f.pixelSize())));
+    QVERIFY2(f.pixelSize() <= pixelSize && f.pixelSize() >= pixelSize - 4,
+             qPrintable(QString::number(f.pixelSize())));
     QCOMPARE(f.bold(), bold);
     QCOMPARE(f.italic(), italic);
     QCOMPARE(w->palette().color(w->foregroundRole()), text);
@@ -572,7 +650,8 @@ void TestMainWindow::captionsFitTheirControls() {
             continue;
         }
         const QString t = textOf(w);
-        if (t.isEmpty() || (t.contains(' ') && qobject_cast<QPushButton *>(w) && w->height() >= 25)) {
+        if (t.isEmpty() ||
+            (t.contains(' ') && qobject_cast<QPushButton *>(w) && w->height() >= 25)) {
             continue; // wrapped two-line captions are checked by eye
         }
         if (QFontMetrics(w->font()).horizontalAdvance(t) > captionRoom(w) + 1) {

@@ -28,8 +28,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,13 +51,13 @@ constexpr int RestoredWidth = 812;
 constexpr int RestoredHeight = 426;
 constexpr int ContentWidth = 745;
 constexpr int ContentHeight = 693;
-constexpr int CheckBoxHeight = 17;   // a check box or radio button whose height the layout leaves open
+constexpr int CheckBoxHeight =
+    17; // a check box or radio button whose height the layout leaves open
 constexpr int ListItemHeight = 14;   // rows of the directory list box
 constexpr int SmallestPixelSize = 6; // text shrunk to fit stops here
 constexpr int WrapMargin = 3;        // frame pixels around a wrapped button caption
 
-template <typename W, typename... Args>
-W *make(QWidget *parent, const char *name, Args &&...args) {
+template <typename W, typename... Args> W *make(QWidget *parent, const char *name, Args &&...args) {
     auto *w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(QLatin1String(name));
     return w;
@@ -89,7 +89,8 @@ class WrapButton : public QPushButton {
             f.setPixelSize(--px);
         }
         p.setFont(f);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::ButtonText));
         p.drawText(area, flags, caption);
     }
 };
@@ -111,7 +112,9 @@ void drawSmallIndicator(QPainter &p, const QWidget *w, bool checked, bool round)
     }
 }
 
-bool indicatorFits(const QWidget *w, QStyle::PixelMetric metric) { return w->height() >= w->style()->pixelMetric(metric, nullptr, w); }
+bool indicatorFits(const QWidget *w, QStyle::PixelMetric metric) {
+    return w->height() >= w->style()->pixelMetric(metric, nullptr, w);
+}
 
 // Check box that shows its box alone: the caption is kept (the refresh and
 // users' scripts read it) but not drawn, as the narrow option-bit boxes do.
@@ -150,8 +153,10 @@ class SmallRadioButton : public QRadioButton {
         QFont f = font();
         f.setPixelSize(std::min(f.pixelSize() > 0 ? f.pixelSize() : 11, height() - 1));
         p.setFont(f);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        p.drawText(rect().adjusted(height() + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        p.drawText(rect().adjusted(height() + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   text());
     }
 };
 
@@ -173,7 +178,8 @@ class ColourKeyMask : public QObject {
         : QObject(window), m_window(window), m_scroll(scroll), m_clock(clock) {
         window->installEventFilter(this);
         scroll->viewport()->installEventFilter(this);
-        connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { apply(); });
+        connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                [this] { apply(); });
         connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { apply(); });
         apply();
     }
@@ -576,7 +582,8 @@ void drawChip(QPainter &p, const QRect &body, const QString &name, int pinsPerSi
     p.save();
     p.translate(body.center());
     p.rotate(-90);
-    p.drawText(QRect(-body.height() / 2, -body.width() / 2, body.height(), body.width()), Qt::AlignCenter, name);
+    p.drawText(QRect(-body.height() / 2, -body.width() / 2, body.height(), body.width()),
+               Qt::AlignCenter, name);
     p.restore();
 }
 
@@ -635,7 +642,8 @@ QPixmap lmChip(QSize size) {
     for (int i = 0; i < 8; ++i) {
         const int y = 10 + int(90.0 / 8 * (i + 0.5)) - 6;
         p.drawText(QRect(4, y, 50, 12), Qt::AlignRight | Qt::AlignVCenter, QLatin1String(left[i]));
-        p.drawText(QRect(108, y, 50, 12), Qt::AlignLeft | Qt::AlignVCenter, QLatin1String(right[i]));
+        p.drawText(QRect(108, y, 50, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                   QLatin1String(right[i]));
     }
     return pm;
 }
@@ -1022,14 +1030,15 @@ void TForm1::createWidgets() {
     Edit15 = make<QLineEdit>(ScrewPanel6, "Edit15");
     SRColorButton1 = make<ColorButton>(ScrewPanel5, "SRColorButton1");
 
-    m_memoryButtons = {Button38, Button51, Button52, Button53, Button29, Button30, Button55, Button56,
-                       Button57, Button58, Button54, Button59, Button60, Button61, Button62, Button63,
-                       Button64, Button65, Button66, Button67, Button68, Button69, Button70, Button71,
-                       Button72, Button73, Button47, Button46, Button45, Button48, Button23, Button24,
-                       Button25, Button26, Button19, Button18, Button20, Button15, Button10, Button16,
-                       Button7,  Button4,  Button36, Button42, Button17, Button3,  Button6,  Button5,
-                       Button31, Button21, Button1,  Button37, Button41, Button8,  Button74, Button35,
-                       Button11, Button28, Button33, Button32, Button39, Button22, Button40, Button27};
+    m_memoryButtons = {
+        Button38, Button51, Button52, Button53, Button29, Button30, Button55, Button56,
+        Button57, Button58, Button54, Button59, Button60, Button61, Button62, Button63,
+        Button64, Button65, Button66, Button67, Button68, Button69, Button70, Button71,
+        Button72, Button73, Button47, Button46, Button45, Button48, Button23, Button24,
+        Button25, Button26, Button19, Button18, Button20, Button15, Button10, Button16,
+        Button7,  Button4,  Button36, Button42, Button17, Button3,  Button6,  Button5,
+        Button31, Button21, Button1,  Button37, Button41, Button8,  Button74, Button35,
+        Button11, Button28, Button33, Button32, Button39, Button22, Button40, Button27};
 
     auto *clockRate = new QButtonGroup(this);
     clockRate->setObjectName(QStringLiteral("ClockRateGroup"));
@@ -1112,13 +1121,15 @@ void TForm1::styleControls() {
     }
 
     const QColor shadow = buttonShadowColour();
-    for (ScrewPanel *p : {ScrewPanel1, ScrewPanel2, ScrewPanel3, ScrewPanel4, ScrewPanel5, ScrewPanel6, ScrewPanel7}) {
+    for (ScrewPanel *p : {ScrewPanel1, ScrewPanel2, ScrewPanel3, ScrewPanel4, ScrewPanel5,
+                          ScrewPanel6, ScrewPanel7}) {
         p->setColor(instrument::AppWorkspace);
     }
     for (ScrewPanel *p : {ScrewPanel8, ScrewPanel9, ScrewPanel11}) {
         p->setColor(shadow);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{SB2, SLA, BRM, Label10, Label13, Label15, LM7001_Control}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{SB2, SLA, BRM, Label10, Label13, Label15,
+                                                       LM7001_Control}) {
         setBackground(w, Aqua);
     }
     setBackground(Label33, Fuchsia);
@@ -1131,8 +1142,9 @@ void TForm1::styleControls() {
     }
     CheckBox2->setEnabled(false);
     CheckBox3->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{Integer_to_Binaer, Button2, Edit1, Ausgabe_Fenster, Edit5, Edit6,
-                                                       Edit7, Edit8, Edit12, Edit13, Edit14, Edit15}) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Integer_to_Binaer, Button2, Edit1, Ausgabe_Fenster, Edit5,
+                                          Edit6, Edit7, Edit8, Edit12, Edit13, Edit14, Edit15}) {
         w->hide();
     }
 
@@ -1197,7 +1209,8 @@ void TForm1::createMenu() {
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto r = QPalette::ColorRole(role);
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            system.setBrush(g, r, system.brush(g, r)); // marks every role as set, so none is inherited
+            system.setBrush(g, r,
+                            system.brush(g, r)); // marks every role as set, so none is inherited
         }
     }
     MainMenu1->setPalette(system);
@@ -1262,22 +1275,28 @@ void TForm1::connectHandlers() {
 
     // Channel order, as m_memoryButtons.
     const Handler memory[64] = {
-        &TForm1::Button38Click, &TForm1::Button51Click, &TForm1::Button52Click, &TForm1::Button53Click,
-        &TForm1::Button29Click, &TForm1::Button30Click, &TForm1::Button55Click, &TForm1::Button56Click,
-        &TForm1::Button57Click, &TForm1::Button58Click, &TForm1::Button54Click, &TForm1::Button59Click,
-        &TForm1::Button60Click, &TForm1::Button61Click, &TForm1::Button62Click, &TForm1::Button63Click,
-        &TForm1::Button64Click, &TForm1::Button65Click, &TForm1::Button66Click, &TForm1::Button67Click,
-        &TForm1::Button68Click, &TForm1::Button69Click, &TForm1::Button70Click, &TForm1::Button71Click,
-        &TForm1::Button72Click, &TForm1::Button73Click, &TForm1::Button47Click, &TForm1::Button46Click,
-        &TForm1::Button45Click, &TForm1::Button48Click, &TForm1::Button23Click, &TForm1::Button24Click,
-        &TForm1::Button25Click, &TForm1::Button26Click, &TForm1::Button19Click, &TForm1::Button18Click,
-        &TForm1::Button20Click, &TForm1::Button15Click, &TForm1::Button10Click, &TForm1::Button16Click,
-        &TForm1::Button7Click,  &TForm1::Button4Click,  &TForm1::Button36Click, &TForm1::Button42Click,
-        &TForm1::Button17Click, &TForm1::Button3Click,  &TForm1::Button6Click,  &TForm1::Button5Click,
-        &TForm1::Button31Click, &TForm1::Button21Click, &TForm1::Button1Click,  &TForm1::Button37Click,
-        &TForm1::Button41Click, &TForm1::Button8Click,  &TForm1::Button74Click, &TForm1::Button35Click,
-        &TForm1::Button11Click, &TForm1::Button28Click, &TForm1::Button33Click, &TForm1::Button32Click,
-        &TForm1::Button39Click, &TForm1::Button22Click, &TForm1::Button40Click, &TForm1::Button27Click,
+        &TForm1::Button38Click, &TForm1::Button51Click, &TForm1::Button52Click,
+        &TForm1::Button53Click, &TForm1::Button29Click, &TForm1::Button30Click,
+        &TForm1::Button55Click, &TForm1::Button56Click, &TForm1::Button57Click,
+        &TForm1::Button58Click, &TForm1::Button54Click, &TForm1::Button59Click,
+        &TForm1::Button60Click, &TForm1::Button61Click, &TForm1::Button62Click,
+        &TForm1::Button63Click, &TForm1::Button64Click, &TForm1::Button65Click,
+        &TForm1::Button66Click, &TForm1::Button67Click, &TForm1::Button68Click,
+        &TForm1::Button69Click, &TForm1::Button70Click, &TForm1::Button71Click,
+        &TForm1::Button72Click, &TForm1::Button73Click, &TForm1::Button47Click,
+        &TForm1::Button46Click, &TForm1::Button45Click, &TForm1::Button48Click,
+        &TForm1::Button23Click, &TForm1::Button24Click, &TForm1::Button25Click,
+        &TForm1::Button26Click, &TForm1::Button19Click, &TForm1::Button18Click,
+        &TForm1::Button20Click, &TForm1::Button15Click, &TForm1::Button10Click,
+        &TForm1::Button16Click, &TForm1::Button7Click,  &TForm1::Button4Click,
+        &TForm1::Button36Click, &TForm1::Button42Click, &TForm1::Button17Click,
+        &TForm1::Button3Click,  &TForm1::Button6Click,  &TForm1::Button5Click,
+        &TForm1::Button31Click, &TForm1::Button21Click, &TForm1::Button1Click,
+        &TForm1::Button37Click, &TForm1::Button41Click, &TForm1::Button8Click,
+        &TForm1::Button74Click, &TForm1::Button35Click, &TForm1::Button11Click,
+        &TForm1::Button28Click, &TForm1::Button33Click, &TForm1::Button32Click,
+        &TForm1::Button39Click, &TForm1::Button22Click, &TForm1::Button40Click,
+        &TForm1::Button27Click,
     };
     for (int i = 0; i < 64; ++i) {
         connect(m_memoryButtons[i], &QAbstractButton::clicked, this, memory[i]);
