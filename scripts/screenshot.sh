@@ -3,6 +3,9 @@
 # the real xcb platform plugin, and saves it as a PNG.
 #   scripts/screenshot.sh [build-dir] [out.png] [extra program options...]
 # Needs xvfb-run (xvfb) and import (imagemagick).
+# The virtual display has no window manager, so the window does not open
+# maximised there but at its restored 812 x 426; to see the whole panel pass a
+# window-system size, e.g. scripts/screenshot.sh build shot.png -qwindowgeometry 1024x768+0+0
 set -euo pipefail
 build=${1:-build}
 out=${2:-screenshot.png}
