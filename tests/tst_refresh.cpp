@@ -15,9 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -32,14 +32,19 @@ const std::map<QString, QStringList> &SelectorBoxes() {
     static const std::map<QString, QStringList> boxes{
         {"ScrollBar10", {"SAA1057", "LM7001"}},
         {"ScrollBar9", {"LMS"}},
-        {"ScrollBar3", {"LMBD1", "LMBD2", "LMBD3", "LMBD4", "LMBD5", "LMBD6", "LMBD7", "LMBD8", "LMBD9",
-                        "LMBD10", "LMBD11", "LMBD12", "LMBD13", "LMB0", "LMB1", "LMB2", "LMTB"}},
-        {"ScrollBar2", {"LM100KHz", "LM50KHz", "LM25KHz", "LM5KHz", "LM10KHz", "LM9KHz", "LM1KHz", "LM5KHz_2",
-                        "LMR0", "LMR1", "LMR2"}},
+        {"ScrollBar3",
+         {"LMBD1", "LMBD2", "LMBD3", "LMBD4", "LMBD5", "LMBD6", "LMBD7", "LMBD8", "LMBD9", "LMBD10",
+          "LMBD11", "LMBD12", "LMBD13", "LMB0", "LMB1", "LMB2", "LMTB"}},
+        {"ScrollBar2",
+         {"LM100KHz", "LM50KHz", "LM25KHz", "LM5KHz", "LM10KHz", "LM9KHz", "LM1KHz", "LM5KHz_2",
+          "LMR0", "LMR1", "LMR2"}},
         {"ScrollBar6", {"AMcheck", "FMcheck", "FM"}},
         {"ScrollBar5", {"STEP_1_KHZ", "STEP_1_25_KHZ", "REF"}},
-        {"ScrollBar4", {"Strom0023", "Strom007", "Strom023", "Strom07", "Strom23", "CP3", "CP2", "CP1", "CP0"}},
-        {"ScrollBar7", {"OUT_no_Test", "OUT_Ref_32_or_40", "OUT_15Bit_DIV", "OUT_Lock_1", "T3", "T2", "T1", "T0"}},
+        {"ScrollBar4",
+         {"Strom0023", "Strom007", "Strom023", "Strom07", "Strom23", "CP3", "CP2", "CP1", "CP0"}},
+        {"ScrollBar7",
+         {"OUT_no_Test", "OUT_Ref_32_or_40", "OUT_15Bit_DIV", "OUT_Lock_1", "T3", "T2", "T1",
+          "T0"}},
         {"ScrollBar8", {"Phase_0_0", "Phase_0_1", "Phase_1_0", "Phase_1_1", "PDM1", "PDM0"}},
     };
     return boxes;
@@ -82,7 +87,8 @@ class PaintCounter : public QObject {
                 return false;
             }
         }
-        m_painted << w->objectName() + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className());
+        m_painted << w->objectName() + QLatin1Char(' ') +
+                         QString::fromLatin1(w->metaObject()->className());
         return false;
     }
 
@@ -253,10 +259,14 @@ class TestRefresh : public QObject {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("caption");
 
-        QTest::newRow("S 1") << "ScrollBar9" << 1 << "Label32" << "AM";
-        QTest::newRow("S 2") << "ScrollBar9" << 2 << "Label32" << "FM";
-        QTest::newRow("range 1") << "ScrollBar6" << 1 << "Label42" << "Frequenz in KHz";
-        QTest::newRow("range 2") << "ScrollBar6" << 2 << "Label42" << "Frequenz in MHz";
+        QTest::newRow("S 1") << "ScrollBar9" << 1 << "Label32"
+                             << "AM";
+        QTest::newRow("S 2") << "ScrollBar9" << 2 << "Label32"
+                             << "FM";
+        QTest::newRow("range 1") << "ScrollBar6" << 1 << "Label42"
+                                 << "Frequenz in KHz";
+        QTest::newRow("range 2") << "ScrollBar6" << 2 << "Label42"
+                                 << "Frequenz in MHz";
     }
 
     void selectorCaptions() {
@@ -525,7 +535,8 @@ class TestRefresh : public QObject {
     }
 
     void clockRateFlags() {
-        const QList<QRadioButton *> buttons{m_form->RadioButton1, m_form->RadioButton2, m_form->RadioButton3};
+        const QList<QRadioButton *> buttons{m_form->RadioButton1, m_form->RadioButton2,
+                                            m_form->RadioButton3};
         tick();
         QCOMPARE(TunerState.ClockC1 + TunerState.ClockC2 + TunerState.ClockC3, 0);
         for (int i = 0; i < 3; ++i) {
@@ -620,11 +631,16 @@ class TestRefresh : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("led");
 
-        QTest::newRow("a number") << "5455" << "00005000";
-        QTest::newRow("letters") << "12x" << "00000500";
-        QTest::newRow("empty") << "" << "00000500";
-        QTest::newRow("decimal point") << "1555.5" << "00000500";
-        QTest::newRow("beyond 32 bits") << "99999999999" << "00000500";
+        QTest::newRow("a number") << "5455"
+                                  << "00005000";
+        QTest::newRow("letters") << "12x"
+                                 << "00000500";
+        QTest::newRow("empty") << ""
+                               << "00000500";
+        QTest::newRow("decimal point") << "1555.5"
+                                       << "00000500";
+        QTest::newRow("beyond 32 bits") << "99999999999"
+                                        << "00000500";
     }
 
     void typedVcoField() {
@@ -674,16 +690,21 @@ class TestRefresh : public QObject {
         int changes = 0;
         QStringList changed;
         for (QAbstractButton *b : m_form->findChildren<QAbstractButton *>()) {
-            connect(b, &QAbstractButton::toggled, this, [&, b] { ++changes, changed << b->objectName(); });
+            connect(b, &QAbstractButton::toggled, this,
+                    [&, b] { ++changes, changed << b->objectName(); });
         }
         for (QLineEdit *e : m_form->findChildren<QLineEdit *>()) {
-            connect(e, &QLineEdit::textChanged, this, [&, e] { ++changes, changed << e->objectName(); });
+            connect(e, &QLineEdit::textChanged, this,
+                    [&, e] { ++changes, changed << e->objectName(); });
         }
         for (QScrollBar *s : m_form->findChildren<QScrollBar *>()) {
-            connect(s, &QScrollBar::valueChanged, this, [&, s] { ++changes, changed << s->objectName(); });
+            connect(s, &QScrollBar::valueChanged, this,
+                    [&, s] { ++changes, changed << s->objectName(); });
         }
-        connect(m_form->LEDDisplay1, &LEDDisplay::changed, this, [&] { ++changes, changed << "LEDDisplay1"; });
-        connect(m_form->LEDMeter1, &LEDMeter::positionChanged, this, [&] { ++changes, changed << "LEDMeter1"; });
+        connect(m_form->LEDDisplay1, &LEDDisplay::changed, this,
+                [&] { ++changes, changed << "LEDDisplay1"; });
+        connect(m_form->LEDMeter1, &LEDMeter::positionChanged, this,
+                [&] { ++changes, changed << "LEDMeter1"; });
 
         PaintCounter paints(m_form->SRClock1);
         for (int i = 0; i < 50; ++i) {
