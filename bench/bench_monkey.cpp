@@ -1,0 +1,66 @@
+// The long monkey run: tens of thousands of random actions on the real
+// window over the simulated bus (see tests/support/Monkey.h), with resident
+// memory sampled along the way. Exits non-zero on a mismatch between the
+// chip words and the tuner state, an escaped exception, or memory growth.
+//   bench_monkey [actions] [seed]
+#include "app/Application.h"
+#include "app/Form1.h"
+#include "controls/KeypadEntry.h"
+#include "stations/StationTable.h"
+#include "support/BusFixture.h"
+#include "support/Monkey.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    const qint64 actions = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50000;
+    const quint32 seed = argc > 2 ? QByteArray(argv[2]).toUInt() : 1;
+
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    BusFixture bus;
+    StationTable = TStationTable{};
+    KeypadEntry.clear();
+    auto form = std::make_unique<TForm1>();
+    form->Timer1->stop();
+    form->show();
+
+    Monkey(*form, bus, seed ^ 0x5A5A).run(1000); // warm-up
+    const qint64 before = MonkeyResidentBytes();
+    Monkey monkey(*form, bus, seed);
+    QElapsedTimer timer;
+    timer.start();
+    qint64 peak = before;
+    const qint64 chunk = 5000;
+    try {
+        for (qint64 done = 0; done < actions; done += chunk) {
+            monkey.run(qMin(chunk, actions - done));
+            peak = qMax(peak, MonkeyResidentBytes());
+        }
+    } catch (const std::exception &e) {
+        std::printf("monkey: exception escaped: %s\n", e.what());
+        return 1;
+    }
+    const qint64 after = MonkeyResidentBytes();
+    const MonkeyReport &r = monkey.report();
+    std::printf("monkey: %lld actions (seed %u) in %.1f s, %lld with chip words, %lld error boxes, "
+                "%lld other boxes, %lld mismatches\n",
+                r.actions, seed, timer.elapsed() / 1000.0, r.frames, r.errors, r.boxes, r.mismatches);
+    std::printf("monkey: RSS before %.1f MiB, after %.1f MiB, peak %.1f MiB\n", before / 1048576.0,
+                after / 1048576.0, peak / 1048576.0);
+    for (const QString &m : r.firstMismatches) {
+        std::printf("monkey: %s\n", qPrintable(m));
+    }
+    const bool grew = after - before > (32 << 20);
+    if (grew) {
+        std::printf("monkey: memory grew by %.1f MiB\n", (after - before) / 1048576.0);
+    }
+    return r.mismatches == 0 && !grew ? 0 : 1;
+}

@@ -1,0 +1,72 @@
+// A few thousand random user actions on the real window over the simulated
+// bus: no exception escapes, the words the chips latch always match the tuner
+// state, and memory does not grow. bench_monkey runs the same monkey longer.
+#include "app/Application.h"
+#include "app/Form1.h"
+#include "controls/KeypadEntry.h"
+#include "stations/StationTable.h"
+#include "support/BusFixture.h"
+#include "support/Monkey.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class TestMonkey : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void randomActions_data() {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("actions");
+        QTest::newRow("seed 1") << 1u << 3000;
+        QTest::newRow("seed 20261215") << 20261215u << 3000;
+    }
+
+    void randomActions() {
+        QFETCH(quint32, seed);
+        QFETCH(int, actions);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        BusFixture bus;
+        StationTable = TStationTable{};
+        KeypadEntry.clear();
+        auto form = std::make_unique<TForm1>();
+        form->Timer1->stop();
+        form->show();
+
+        // Warm up, so that caches and the first pages of every path are in.
+        Monkey(*form, bus, seed ^ 0x5A5A).run(300);
+        const qint64 before = MonkeyResidentBytes();
+        Monkey monkey(*form, bus, seed);
+        try {
+            monkey.run(actions);
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(QStringLiteral("escaped: %1").arg(QString::fromLocal8Bit(e.what()))));
+        }
+        const qint64 grown = MonkeyResidentBytes() - before;
+        const MonkeyReport &r = monkey.report();
+        qInfo("%lld actions, %lld with chip words, %lld errors, %lld boxes, RSS %+lld KiB", r.actions,
+              r.frames, r.errors, r.boxes, grown / 1024);
+
+        QCOMPARE(r.actions, qint64(actions));
+        QVERIFY2(r.mismatches == 0, qPrintable(r.firstMismatches.join(QLatin1String("; "))));
+        QVERIFY(r.frames > actions / 8); // the monkey did reach the chips
+        QVERIFY2(grown < (16 << 20), qPrintable(QString::number(grown)));
+
+        form.reset();
+        KeypadEntry.clear();
+        qputenv("HOME", savedHome);
+    }
+};
+
+int main(int argc, char **argv) {
+    Application app(argc, argv);
+    TestMonkey test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_monkey.moc"
