@@ -11,6 +11,11 @@ SANITIZE ?= 0
 ifeq ($(SANITIZE),1)
 BUILD := $(BUILD)-sanitize
 CMAKE_EXTRA += -DPLLTUNER_SANITIZE=ON
+# Undefined behaviour fails the test; leaks inside Qt itself are suppressed,
+# which needs full allocation stacks.
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS ?= fast_unwind_on_malloc=0
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/sanitizer/lsan.supp
 endif
 
 .PHONY: all deps configure build run test bench fuzz clean
