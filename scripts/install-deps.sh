@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake
-    qt6-base-dev qt6-serialport-dev libqt6serialport6-dev
+    qt6-base-dev qt6-serialport-dev
     qt6-qpa-plugins libgl-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth

@@ -337,7 +337,7 @@ class TestHostile : public QObject {
         QCOMPARE(StationTable[1].FrequencyKHz, 0);
     }
 
-    // --- found by fuzzing: kept as expected failures until fixed ----------
+    // --- found by fuzzing ---------------------------------------------------
 
     // A NUL in a number's text: the error box must still quote it whole.
     void nulInNumberTextQuotedWhole() {
@@ -348,7 +348,6 @@ class TestHostile : public QObject {
         } catch (const HandlerError &e) {
             shown = e.text();
         }
-        QEXPECT_FAIL("", "HandlerError::text() reads what() as a C string and stops at the NUL", Continue);
         QCOMPARE(shown, QLatin1Char('\'') + text + NotAnInteger);
     }
 
@@ -359,7 +358,6 @@ class TestHostile : public QObject {
         ChannelListReader reader(fixedFile());
         QCOMPARE(reader.readLine(), QStringLiteral("Radio,1008"));
         const QString last = reader.readLine();
-        QEXPECT_FAIL("", "an unfinished UTF-8 sequence at the end is taken for UTF-8 and dropped", Continue);
         QCOMPARE(last, QStringLiteral("K\u00C4"));
     }
 };

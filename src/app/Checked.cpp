@@ -2,7 +2,8 @@
 
 #include <limits>
 
-HandlerError::HandlerError(const QString &text) : std::runtime_error(text.toStdString()) {}
+HandlerError::HandlerError(const QString &text)
+    : std::runtime_error(text.toStdString()), m_text(text) {}
 
 std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
     std::int32_t result;

@@ -10,7 +10,11 @@
 class HandlerError : public std::runtime_error {
 public:
     explicit HandlerError(const QString &text);
-    QString text() const { return QString::fromUtf8(what()); }
+    // The whole text, also past a NUL that what() would stop at.
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
 };
 
 // 32-bit signed sum and difference; raise "Integer overflow" when the

@@ -100,7 +100,11 @@ QList<QByteArray> SplitListBytes(const QByteArray &bytes) {
 }
 
 ListEncoding DetectListEncoding(const QByteArray &bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // Stateless, so that a sequence cut off at the end of the file counts as
+    // an error instead of being held back as "more to come": a Windows-1252
+    // file ending in "Ä" (C4) must not pass for UTF-8.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                    QStringConverter::Flag::Stateless);
     const QString ignored = utf8.decode(bytes);
     Q_UNUSED(ignored);
     return utf8.hasError() ? ListEncoding::Windows1252 : ListEncoding::Utf8;
