@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <cstddef>
@@ -83,13 +82,11 @@ void checkStation(const QString &line, int &failingLeft) {
         }
     } catch (const HandlerError &error) {
         require(!numeric);
-        // The text is quoted whole (up to a NUL, a known and reported fault
-        // of HandlerError::text(); FUZZ_STRICT_NUL=1 checks it anyway).
+        // The text is quoted whole, NULs included; a lone surrogate cannot
+        // pass through the UTF-8 of std::exception.
         const QString want =
             QLatin1Char('\'') + frequencyText + QLatin1String("' is not a valid integer value");
-        const qsizetype nul = want.indexOf(QChar(0));
-        require(error.text() == (nul >= 0 && !std::getenv("FUZZ_STRICT_NUL") ? want.left(nul) : want) ||
-                hasLoneSurrogate(frequencyText));
+        require(error.text() == want || hasLoneSurrogate(frequencyText));
     }
 }
 
@@ -104,18 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The reader decides the encoding for the whole file, as read.
     const QByteArray joined = lines.join('\n');
     const ListEncoding encoding = DetectListEncoding(joined);
-    // KNOWN, reported: a file that ends inside a UTF-8 sequence (a Windows
-    // "Ä" as its last byte) is taken for UTF-8 and that last character is
-    // dropped (tst_hostile keeps it as an expected failure). Skipped here
-    // unless FUZZ_STRICT_NUL=1, so that the run goes on to other faults.
-    if (!std::getenv("FUZZ_STRICT_NUL") && encoding == ListEncoding::Utf8) {
-        QStringDecoder whole(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString ignored = whole.decode(joined);
-        Q_UNUSED(ignored);
-        if (whole.hasError()) {
-            return 0;
-        }
-    }
     QStringList decoded;
     QByteArray stored;
     int failingLeft = FailingLinesPerInput;

@@ -63,11 +63,6 @@ bool hasLoneSurrogate(const QString &text) {
     return false;
 }
 
-bool strictNul() {
-    static const bool strict = std::getenv("FUZZ_STRICT_NUL") != nullptr;
-    return strict;
-}
-
 void check(const QString &text) {
     std::int32_t expected = 0;
     const bool expectedOk = referenceParse(text, expected);
@@ -92,12 +87,8 @@ void check(const QString &text) {
         }
         // The error box quotes the text as typed. A lone surrogate cannot
         // pass through the UTF-8 of std::exception, so only then may it differ.
-        // KNOWN, reported: HandlerError::text() reads what() as a C string,
-        // so the message ends at a NUL in the text (tst_hostile keeps the
-        // case as an expected failure); FUZZ_STRICT_NUL=1 checks it anyway.
         const QString want = QLatin1Char('\'') + text + QLatin1String("' is not a valid integer value");
-        const bool nulKnown = text.contains(QChar(0)) && !strictNul();
-        if (!hasLoneSurrogate(text) && !nulKnown && error.text() != want) {
+        if (!hasLoneSurrogate(text) && error.text() != want) {
             std::abort();
         }
     }
