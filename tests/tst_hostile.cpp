@@ -32,6 +32,14 @@
 
 namespace {
 
+// Under AddressSanitizer freed memory stays resident in its quarantine, so
+// resident size says nothing about what the input costs; bounds skipped.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ResidentSizeIsMeaningful = false;
+#else
+constexpr bool ResidentSizeIsMeaningful = true;
+#endif
+
 const QString NotAnInteger = QStringLiteral("' is not a valid integer value");
 
 // Resident memory of this process, in bytes.
@@ -222,7 +230,7 @@ class TestHostile : public QObject {
         QCOMPARE(lm.words.size(), std::size_t(1));
         QCOMPARE(int((lm.words.front().bits >> 4) & 0x3FF), TunerState.VcoKHz & 0x3FF);
         // The text is held a few times at most (field, undo, clipboard).
-        QVERIFY2(residentBytes() - before < 64 * qint64(text.size()) + (32 << 20),
+        QVERIFY2(!ResidentSizeIsMeaningful || residentBytes() - before < 64 * qint64(text.size()) + (32 << 20),
                  qPrintable(QString::number(residentBytes() - before)));
     }
 
@@ -298,7 +306,7 @@ class TestHostile : public QObject {
         }
         // Bytes, lines and text of a file are held a few times over at most.
         const qint64 grown = residentBytes() - before;
-        QVERIFY2(grown < 12 * qMin(size, ChannelListReader::MaxFileBytes) + (32 << 20),
+        QVERIFY2(!ResidentSizeIsMeaningful || grown < 12 * qMin(size, ChannelListReader::MaxFileBytes) + (32 << 20),
                  qPrintable(QStringLiteral("%1 bytes more for a %2 byte file").arg(grown).arg(size)));
         // The window goes on: the next load of a good file works.
         m_errors.clear();

@@ -56,7 +56,7 @@ class TestMonkey : public QObject {
         QCOMPARE(r.actions, qint64(actions));
         QVERIFY2(r.mismatches == 0, qPrintable(r.firstMismatches.join(QLatin1String("; "))));
         QVERIFY(r.frames > actions / 8); // the monkey did reach the chips
-        QVERIFY2(grown < (16 << 20), qPrintable(QString::number(grown)));
+        QVERIFY2(!ResidentSizeIsMeaningful || grown < (16 << 20), qPrintable(QString::number(grown)));
 
         form.reset();
         KeypadEntry.clear();

@@ -38,6 +38,14 @@ struct MonkeyReport {
     QStringList firstMismatches; // the first few, described
 };
 
+// Under AddressSanitizer freed memory stays resident in its quarantine, so
+// resident size says nothing about growth there; the bounds are skipped.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool ResidentSizeIsMeaningful = false;
+#else
+inline constexpr bool ResidentSizeIsMeaningful = true;
+#endif
+
 inline qint64 MonkeyResidentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly)) {
