@@ -13,7 +13,7 @@ if(TARGET tst_serialdriver)
     add_dependencies(tst_serialdriver pll_ioctl_interposer)
     # A sanitizer runtime wants to come first; the interposer only forwards.
     set_tests_properties(tst_serialdriver PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=$<TARGET_FILE:pll_ioctl_interposer>;ASAN_OPTIONS=verify_asan_link_order=0")
+        "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=$<TARGET_FILE:pll_ioctl_interposer>;ASAN_OPTIONS=verify_asan_link_order=0:fast_unwind_on_malloc=0")
 endif()
 
 # tst_port also runs the program itself for its command-line options.
