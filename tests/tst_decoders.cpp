@@ -56,11 +56,11 @@ void setOptions(int tToS) {
 
 // A hand-made trace, one token per 10 us: D/d DLEN up/down, C/c CLB up/down,
 // H/L DATA high/low; tokens inside [ ] change at the same instant.
-std::vector<LineSample> trace(const QString &spec) {
+std::vector<LineSample> trace(const QString &pattern) {
     std::vector<LineSample> out{LineSample{}};
     LineSample cur;
     bool group = false;
-    for (QChar ch : spec) {
+    for (QChar ch : pattern) {
         switch (ch.toLatin1()) {
         case 'D':
             cur.dlen = true;
@@ -291,7 +291,7 @@ class TestDecoders : public QObject {
     }
 
     void saaTraces_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("words");
         QTest::addColumn<QStringList>("violations");
         QTest::newRow("word A with its load pulse") << saaTransfer(955) << "A:955" << QStringList{};
@@ -337,16 +337,16 @@ class TestDecoders : public QObject {
     }
 
     void saaTraces() {
-        QFETCH(QString, spec);
+        QFETCH(QString, pattern);
         QFETCH(QString, words);
         QFETCH(QStringList, violations);
-        const Saa1057Decode d = DecodeSaa1057(trace(spec));
+        const Saa1057Decode d = DecodeSaa1057(trace(pattern));
         QCOMPARE(saaWords(d), words);
         QCOMPARE(texts(d.violations), violations);
     }
 
     void lmTraces_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("words");
         QTest::addColumn<QStringList>("violations");
         QTest::newRow("24 bits") << lmTransfer(0x8A3BB0, 24) << "24:8a3bb0" << QStringList{};
@@ -367,10 +367,10 @@ class TestDecoders : public QObject {
     }
 
     void lmTraces() {
-        QFETCH(QString, spec);
+        QFETCH(QString, pattern);
         QFETCH(QString, words);
         QFETCH(QStringList, violations);
-        const Lm7001Decode d = DecodeLm7001(trace(spec));
+        const Lm7001Decode d = DecodeLm7001(trace(pattern));
         QCOMPARE(lmWords(d), words);
         QCOMPARE(texts(d.violations), violations);
     }
