@@ -7,6 +7,7 @@
 #include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
 #include "support/BusFixture.h"
+#include "support/ChipWords.h"
 #include "support/ModalAnswerer.h"
 
 #include <QCheckBox>
@@ -31,16 +32,6 @@ namespace {
 
 const QString CountLine = QStringLiteral(" Lines succesful loaded");
 const QString OpenedName = QStringLiteral("c:\\radiosta.txt");
-
-// Runs a handler; returns the text of the error it raised, or an empty text.
-QString errorOf(const std::function<void()> &handler) {
-    try {
-        handler();
-    } catch (const HandlerError &e) {
-        return e.text();
-    }
-    return {};
-}
 
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);

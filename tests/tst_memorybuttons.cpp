@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "stations/StationTable.h"
 #include "support/BusFixture.h"
+#include "support/ChipWords.h"
 #include "synth/ChipDecoders.h"
 
 #include <QLabel>
@@ -50,39 +51,6 @@ const ChannelButton Channels[64] = {
 
 // SAA1057 word B with the design defaults: KBcontrol, SB2, SLA, PDM0, BRM.
 constexpr int DefaultWordB = 32768 + 256 + 128 + 64 + 16;
-
-QString errorOf(const std::function<void()> &handler) {
-    try {
-        handler();
-    } catch (const HandlerError &e) {
-        return e.text();
-    }
-    return {};
-}
-
-// What the chips would have latched from the recorded bus operations.
-struct ChipWords {
-    QList<int> saaA;    // SAA1057 words A: the 16 bits after the leading zero
-    QList<int> saaB;    // SAA1057 words B
-    QList<int> lmVco;   // LM7001 words of 24 clocks: the ten VcoKHz bits at D4..D13
-    int lmClocks24 = 0; // LM7001 transfers of exactly 24 clocks
-};
-
-ChipWords decode(const std::vector<BusEvent> &events) {
-    const std::vector<LineSample> samples = LineSamplesFromEvents(events);
-    ChipWords words;
-    for (const Saa1057Word &w : DecodeSaa1057(samples).words) {
-        (w.kind == Saa1057Word::WordA ? words.saaA : words.saaB) << int(w.value);
-    }
-    for (const Lm7001Word &w : DecodeLm7001(samples).words) {
-        // An SAA1057 transfer (17 clocks) also ends with DLEN, the LM7001's CE.
-        if (w.clockCount == 24) {
-            ++words.lmClocks24;
-            words.lmVco << int((w.bits >> 4) & 0x3FF);
-        }
-    }
-    return words;
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "app/widgets/LEDDisplay.h"
 #include "controls/KeypadEntry.h"
 #include "support/BusFixture.h"
+#include "support/ChipWords.h"
 #include "synth/ChipDecoders.h"
 
 #include <QCheckBox>
@@ -26,39 +27,6 @@ namespace {
 using Handler = void (TForm1::*)();
 
 constexpr int DefaultWordB = 32768 + 256 + 128 + 64 + 16;
-
-// What the chips would have latched from the recorded bus operations.
-struct ChipWords {
-    QList<int> saaA;        // SAA1057 words A (16 bits after the leading zero)
-    QList<int> saaB;        // SAA1057 words B
-    QList<int> lmVco;       // LM7001 transfers of 24 clocks: the ten VCO bits at D4..D13
-    int otherTransfers = 0; // DLEN/CE spans of any other clock count (an SAA1057 word: 17)
-};
-
-ChipWords decode(const std::vector<BusEvent> &events) {
-    const std::vector<LineSample> samples = LineSamplesFromEvents(events);
-    ChipWords words;
-    for (const Saa1057Word &w : DecodeSaa1057(samples).words) {
-        (w.kind == Saa1057Word::WordA ? words.saaA : words.saaB) << int(w.value);
-    }
-    for (const Lm7001Word &w : DecodeLm7001(samples).words) {
-        if (w.clockCount == 24) {
-            words.lmVco << int((w.bits >> 4) & 0x3FF);
-        } else {
-            ++words.otherTransfers;
-        }
-    }
-    return words;
-}
-
-QString errorOf(const std::function<void()> &handler) {
-    try {
-        handler();
-    } catch (const HandlerError &e) {
-        return e.text();
-    }
-    return {};
-}
 
 Handler handlerNamed(const QString &name) {
     const struct {
