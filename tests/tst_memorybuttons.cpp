@@ -152,7 +152,7 @@ class TestMemoryButtons : public QObject {
         QFETCH(int, lmFrames);
         selectChip(lm7001);
         StationTable[channel] = {QStringLiteral("Station A"), 702};
-        (m_form.get()->*Channels[channel - 1].handler)();
+        std::invoke(Channels[channel - 1].handler, m_form.get());
 
         QPushButton *button =
             m_form->findChild<QPushButton *>(QLatin1String(Channels[channel - 1].name));
