@@ -10,7 +10,10 @@ SANITIZE ?= 0
 
 ifeq ($(SANITIZE),1)
 BUILD := $(BUILD)-sanitize
-CMAKE_EXTRA += -DPLLTUNER_SANITIZE=ON
+# -O1 with line tables only: a quarter of the build time of -O2 -g, and the
+# reports still name file and line.
+TYPE := Debug
+CMAKE_EXTRA += -DPLLTUNER_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
 # Undefined behaviour fails the test; leaks inside Qt itself are suppressed,
 # which needs full allocation stacks.
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
