@@ -4,18 +4,23 @@
 // user sees when the device is missing, lacks modem lines or goes away.
 #include "app/Form1.h"
 #include "app/Startup.h"
+#include "app/widgets/LEDDisplay.h"
+#include "support/ChipWords.h"
 #include "support/ioctl_interposer.h"
 #include "synth/SerialDriver.h"
 #include "synth/SimulatedBus.h"
+#include "tuner/TunerState.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -438,6 +443,70 @@ class TestSerialDriver : public QObject {
         QCOMPARE(linesOf(ifake.lines()), 2);
         QCOMPARE(warnings.size(), 3);
         QVERIFY2(warnings[2].contains(QStringLiteral("back")), qPrintable(warnings[2]));
+    }
+
+    void adapterPulledDuringAStepLeavesTheWindowWorking() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        SerialDriver *driver = installOnPty(pty.slave);
+        TunerState = TTunerState{};
+        TForm1 form; // opens the device
+        form.Timer1->stop();
+        form.show();
+        QVERIFY(driver->isOpen());
+        form.Timer1Timer();
+        form.Timer1Timer();
+
+        // Pulled 20 line changes into the "+1" frame.
+        ifake.reset();
+        ifake.failAfter(20, EIO);
+        BusRecorder recorder;
+        const std::int64_t start = CurrentBusClock().nowNs();
+        form.Button9Click();
+        std::int64_t waitsNs = 0;
+        for (const BusEvent &e : recorder.events()) {
+            waitsNs += e.kind == BusEvent::Wait ? std::int64_t(e.ms) * 1000000 : 0;
+        }
+        QVERIFY(waitsNs > 0);
+        QCOMPARE(CurrentBusClock().nowNs() - start, waitsNs); // the frame kept its time
+        QVERIFY(!driver->isOpen());
+        QCOMPARE(int(ifake.records().size()), 21);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(pty.slave) &&
+                     warnings[0].contains(QString::fromLocal8Bit(strerror(EIO))),
+                 qPrintable(warnings[0]));
+
+        // The window goes on as before.
+        QCOMPARE(TunerState.VcoKHz, 956);
+        form.Timer1Timer();
+        form.Timer1Timer();
+        QCOMPARE(form.Edit2->text(), QStringLiteral("956"));
+        QCOMPARE(form.LEDDisplay1->text().toInt(), 501);
+
+        // Plugged in again: the next step reopens it and the whole frame
+        // reaches the lines, one call per line change.
+        ifake.failAfter(0, 0);
+        ifake.reset();
+        recorder.clear();
+        QCoreApplication::processEvents();
+        form.Button9Click();
+        QVERIFY(driver->isOpen());
+        QCOMPARE(decode(recorder.events()).saaA, QList<int>{957});
+        long writes = 0;
+        for (const BusEvent &e : recorder.events()) {
+            writes += e.kind == BusEvent::Write ? 1 : 0;
+        }
+        const auto records = ifake.records();
+        QCOMPARE(long(records.size()), 3 + writes); // GET, SET, CBRK at the reopen
+        QVERIFY(std::none_of(records.begin(), records.end(),
+                             [](const PllIfakeRecord &r) { return r.result != 0; }));
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings[1].contains(QStringLiteral("back")), qPrintable(warnings[1]));
+        form.Timer1Timer();
+        form.Timer1Timer();
+        QCOMPARE(form.LEDDisplay1->text().toInt(), 502);
     }
 
     void startUpWithoutTheDeviceShowsTheWindowAndRunsTheTimer() {
