@@ -4,6 +4,7 @@
 // monitor draws and the trace writes after each transmission, outside the
 // frame; only the frame itself is timed. Target: ratio on/off <= 1.005.
 
+#include "Summary.h"
 #include "app/BusMonitor.h"
 #include "synth/Frames.h"
 #include "synth/SimulatedBus.h"
@@ -135,5 +136,7 @@ int main(int argc, char **argv) {
     // A figure, not a gate: on a loaded machine the real clock scatters.
     std::printf("  %s\n",
                 ratioMedian <= 1.005 ? "within target" : "over target (is the machine busy?)");
+    SummaryRow("SendTuning with bus monitor + trace on / off (median)", "<= 1.005", "%.4f",
+               ratioMedian);
     return 0;
 }

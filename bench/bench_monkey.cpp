@@ -3,6 +3,7 @@
 // memory sampled along the way. Exits non-zero on a mismatch between the
 // chip words and the tuner state, an escaped exception, or memory growth.
 //   bench_monkey [actions] [seed]
+#include "Summary.h"
 #include "app/Application.h"
 #include "app/Form1.h"
 #include "controls/KeypadEntry.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -58,6 +60,11 @@ int main(int argc, char **argv) {
     for (const QString &m : r.firstMismatches) {
         std::printf("monkey: %s\n", qPrintable(m));
     }
+    SummaryRow("monkey run: actions, mismatches", "0 mismatches", "%lld, %lld", r.actions,
+               r.mismatches);
+    SummaryRow("resident memory over the monkey run: before / after / peak", "no growth",
+               "%.1f / %.1f / %.1f MiB", before / 1048576.0, after / 1048576.0,
+               double(std::max(peak, PeakResidentBytes())) / 1048576.0);
     const bool grew = after - before > (32 << 20);
     if (grew) {
         std::printf("monkey: memory grew by %.1f MiB\n", (after - before) / 1048576.0);

@@ -10,10 +10,17 @@
 // ports as the chips' frames do. Reported per case: system calls per OUTPORT,
 // duration / nominal sum (n x d), and the worst lateness of a wait's end
 // against its nominal point start + k x d.
+//
+// Then the program's own SAA1057 tuning frame (SendTuning) goes through the
+// driver at each clock setting, with and without the added latency: frame
+// time against the sum of its waits, and system calls per OUTPORT.
+#include "Summary.h"
 #include "support/ioctl_interposer.h"
+#include "synth/Frames.h"
 #include "synth/Port.h"
 #include "synth/SerialDriver.h"
 #include "synth/SimulatedBus.h"
+#include "tuner/TunerState.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>
@@ -148,6 +155,86 @@ Result runQSerialPortSetters(const QString &device, int n, int d) {
         });
 }
 
+// SendTuning for the SAA1057 through our driver at one clock setting.
+struct TuningResult {
+    double durationMs = 0;
+    long long nominalMs = 0;
+    long writes = 0;
+    double callsPerWrite = 0;
+    double meanCallMs = 0;
+    // The shortest the frame can be when each line change itself takes
+    // meanCallMs: the wait chain replayed with that cost per write.
+    double floorMs = 0;
+    double ratio() const { return durationMs / double(nominalMs); }
+    double ratioToFloor() const { return durationMs / floorMs; }
+};
+
+double replayFloorMs(const std::vector<BusEvent> &events, double callMs) {
+    const double breakMs = double(RealClock::ChainBreakNs) / 1e6;
+    const double holdMs = double(RealClock::MinHoldNs) / 1e6;
+    double t = 0;
+    double deadline = 0;
+    for (const BusEvent &e : events) {
+        if (e.kind == BusEvent::Write) {
+            t += callMs;
+        } else {
+            deadline = t - deadline > breakMs ? t + e.ms : deadline + e.ms;
+            t = std::max(deadline, t + holdMs);
+        }
+    }
+    return t;
+}
+
+TuningResult runTuning(const QString &device, int clockMs) {
+    auto driver = std::make_unique<SerialDriver>(device);
+    SerialDriver *raw = driver.get();
+    InstallBus(std::move(driver), std::make_unique<RealClock>());
+    OPENCOM("com1:9600,N,8,1");
+    if (!raw->isOpen()) {
+        std::fprintf(stderr, "bench_port: cannot open %s\n", qPrintable(device));
+        std::exit(1);
+    }
+    TunerState = TTunerState{};
+    TunerState.ClockC1 = clockMs == 1;
+    TunerState.ClockC2 = clockMs == 5;
+    TunerState.ClockC3 = clockMs == 20;
+    TunerState.SaaSelected = true;
+    TunerState.FrameParams = SaaFrameParams;
+    TunerState.SaaWordB = 33232;
+    TunerState.VcoKHz = 955;
+    std::vector<BusEvent> events;
+    events.reserve(1024);
+    SetBusTap([&](const BusEvent &e) { events.push_back(e); });
+    idleGap();
+    const long callsBefore = callCount();
+    const std::int64_t start = nowNs();
+    SendTuning();
+    const std::int64_t end = nowNs();
+    const long calls = callCount() - callsBefore;
+    SetBusTap(nullptr);
+    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+
+    TuningResult r;
+    r.durationMs = double(end - start) / 1e6;
+    for (const BusEvent &e : events) {
+        if (e.kind == BusEvent::Wait) {
+            r.nominalMs += e.ms;
+        } else {
+            ++r.writes;
+        }
+    }
+    r.callsPerWrite = r.writes ? double(calls) / double(r.writes) : 0;
+    std::int64_t callTime = 0;
+    for (long i = callsBefore; i < callsBefore + calls; ++i) {
+        PllIfakeRecord rec{};
+        callRecord(i, &rec);
+        callTime += rec.tEndNs - rec.tNs;
+    }
+    r.meanCallMs = calls ? double(callTime) / double(calls) / 1e6 : 0;
+    r.floorMs = std::max(double(r.nominalMs), replayFloorMs(events, r.meanCallMs));
+    return r;
+}
+
 bool reexecWithInterposer(char **argv) {
     if (dlsym(RTLD_DEFAULT, "pll_ifake_record_count")) {
         return false;
@@ -214,6 +301,39 @@ int main(int argc, char **argv) {
     }
     std::printf("goal (ours: 1 call per OUTPORT, ratio <= 1.01 in all four cases): %s\n",
                 goalMet ? "met" : "NOT met");
+
+    std::printf("\nSendTuning (SAA1057) through the serial driver; the floor is the shortest "
+                "frame possible when each call takes as long as it did\n");
+    std::printf("%-8s %-8s %7s %9s %12s %11s %9s %12s %7s %9s\n", "clock", "latency", "writes",
+                "calls/OUT", "ms per call", "nominal ms", "floor ms", "duration ms", "ratio",
+                "to floor");
+    double maxCalls = 0;
+    for (int clockMs : {1, 5, 20}) {
+        for (int latencyUs : {0, 1000}) {
+            setenv("PLL_IFAKE_LATENCY_US", std::to_string(latencyUs).c_str(), 1);
+            const TuningResult t = runTuning(device, clockMs);
+            std::printf("%-8s %-8s %7ld %9.2f %12.4f %11lld %9.1f %12.2f %7.4f %9.4f\n",
+                        (std::to_string(clockMs) + " ms").c_str(),
+                        (std::to_string(latencyUs / 1000) + " ms").c_str(), t.writes,
+                        t.callsPerWrite, t.meanCallMs, t.nominalMs, t.floorMs, t.durationMs,
+                        t.ratio(), t.ratioToFloor());
+            const std::string measure = "SendTuning frame time / nominal, clock " +
+                                        std::to_string(clockMs) + " ms, " +
+                                        std::to_string(latencyUs / 1000) + " ms added per call";
+            if (t.floorMs > double(t.nominalMs) * 1.001) {
+                SummaryRow(measure.c_str(), "<= 1.01 of the floor",
+                           "%.4f (%.1f ms for %lld ms of waits; %ld calls of %.2f ms make the "
+                           "floor %.1f ms: %.4f of it)",
+                           t.ratio(), t.durationMs, t.nominalMs, t.writes, t.meanCallMs, t.floorMs,
+                           t.ratioToFloor());
+            } else {
+                SummaryRow(measure.c_str(), "<= 1.01", "%.4f (%.1f ms for %lld ms of waits)",
+                           t.ratio(), t.durationMs, t.nominalMs);
+            }
+            maxCalls = std::max(maxCalls, t.callsPerWrite);
+        }
+    }
+    SummaryRow("system calls per OUTPORT (SendTuning)", "1", "%.2f", maxCalls);
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) {
         std::printf(

@@ -1,8 +1,10 @@
 // The cost of one refresh tick on a shown window: idle (nothing to change,
 // the state of ten ticks a second) and with every selector moved since the
 // tick before. The tick alone is timed; the repaint it causes is timed apart.
+#include "Summary.h"
 #include "app/Application.h"
 #include "app/Form1.h"
+#include "app/widgets/AnalogClock.h"
 #include "synth/Port.h"
 #include "synth/SimulatedBus.h"
 
@@ -18,6 +20,18 @@
 #include <vector>
 
 namespace {
+
+// Counts paint events, apart for the clock face (it follows the time of day).
+struct PaintCounter : QObject {
+    int paints = 0;
+    int clockPaints = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            (qobject_cast<AnalogClock *>(watched) ? clockPaints : paints) += 1;
+        }
+        return false;
+    }
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -102,5 +116,24 @@ int main(int argc, char **argv) {
     print("  then its repaint (event processing)", stats(repaint));
     std::printf("goal: idle tick <= 100 us (0.1 %% of the 100 ms period): %s\n",
                 idleStats.medianUs <= 100.0 ? "met" : "NOT met");
+
+    // Settle, then 50 idle ticks with the event loop run after each, as in use.
+    form.Timer1Timer();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    app.installEventFilter(&counter);
+    constexpr int IdleShownTicks = 50;
+    for (int i = 0; i < IdleShownTicks; ++i) {
+        form.Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+    app.removeEventFilter(&counter);
+    std::printf("paint events in %d idle ticks: %d (clock face: %d)\n", IdleShownTicks,
+                counter.paints, counter.clockPaints);
+
+    SummaryRow("idle refresh tick (median of 2000)", "<= 100 us", "%.1f us (max %.0f us)",
+               idleStats.medianUs, idleStats.maxUs);
+    SummaryRow("repaints in 50 idle ticks (clock face apart)", "0", "%d (clock %d)",
+               counter.paints, counter.clockPaints);
     return 0;
 }
