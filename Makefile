@@ -44,8 +44,10 @@ bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/run-benchmarks.sh $(BUILD)
 
-# libFuzzer runs of the list-file parser and the number reader (clang).
+# libFuzzer runs of the list-file parser and the number reader (clang, with
+# its libFuzzer and sanitizer runtimes).
 fuzz:
+	@DEPS_EXTRA="clang libclang-rt-14-dev" scripts/install-deps.sh
 	@FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) JOBS=$(JOBS) fuzz/run.sh
 
 clean:
