@@ -4,9 +4,12 @@
 // user sees when the device is missing, lacks modem lines or goes away.
 #include "app/Form1.h"
 #include "app/Startup.h"
+#include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
+#include "app/widgets/OvalButton.h"
 #include "support/ChipWords.h"
 #include "support/ioctl_interposer.h"
+#include "synth/Frames.h"
 #include "synth/SerialDriver.h"
 #include "synth/SimulatedBus.h"
 #include "tuner/TunerState.h"
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +29,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -48,11 +53,29 @@ struct Interposer {
     }
     bool loaded() const { return count && record && reset && lines && failAfter; }
 
-    std::vector<PllIfakeRecord> records() const {
+    // Attempts to open the device, refused or not.
+    int opens() const {
+        const auto all = allRecords();
+        return int(std::count_if(all.begin(), all.end(), [](const PllIfakeRecord &r) {
+            return r.request == PLL_IFAKE_OPEN;
+        }));
+    }
+
+    // Every call on the device, terminal settings and closes included.
+    std::vector<PllIfakeRecord> allRecords() const {
         std::vector<PllIfakeRecord> out(static_cast<std::size_t>(count()));
         for (long i = 0; i < long(out.size()); ++i) {
             record(i, &out[std::size_t(i)]);
         }
+        return out;
+    }
+    // The modem-line and break calls: what a USB adapter pays a round trip for.
+    std::vector<PllIfakeRecord> records() const {
+        std::vector<PllIfakeRecord> out = allRecords();
+        std::erase_if(out, [](const PllIfakeRecord &r) {
+            return r.request == PLL_IFAKE_TCSETATTR || r.request == PLL_IFAKE_CLOSE ||
+                   r.request == PLL_IFAKE_OPEN;
+        });
         return out;
     }
 };
@@ -80,6 +103,15 @@ QString callName(const PllIfakeRecord &r) {
         break;
     case TIOCCBRK:
         name = QStringLiteral("CBRK");
+        break;
+    case PLL_IFAKE_TCSETATTR:
+        name = r.arg & HUPCL ? QStringLiteral("TCSET(HUPCL)") : QStringLiteral("TCSET");
+        break;
+    case PLL_IFAKE_CLOSE:
+        name = QStringLiteral("CLOSE");
+        break;
+    case PLL_IFAKE_OPEN:
+        name = QStringLiteral("OPEN");
         break;
     default:
         name = QString::number(r.request, 16);
@@ -131,6 +163,31 @@ int linesOf(int ifakeLines) {
 }
 int linesOf(const SimulatedBus &bus) {
     return (bus.data() ? 4 : 0) | (bus.dlen() ? 2 : 0) | (bus.clb() ? 1 : 0);
+}
+
+// The line levels the device went through, from the calls that reached it,
+// for the chip decoders (the order counts, the interposer's times do not).
+std::vector<LineSample> deviceSamples(const std::vector<PllIfakeRecord> &records) {
+    std::vector<LineSample> samples(1);
+    std::int64_t t = 0;
+    for (const PllIfakeRecord &r : records) {
+        if (r.result != 0) {
+            continue;
+        }
+        LineSample next = samples.back();
+        next.tNs = t += 1000000;
+        if (r.request == TIOCMSET) {
+            next.clb = (r.arg & TIOCM_DTR) != 0;
+            next.dlen = (r.arg & TIOCM_RTS) != 0;
+        } else if (r.request == TIOCSBRK || r.request == TIOCCBRK) {
+            next.data = r.request == TIOCSBRK;
+        }
+        if (!(next.data == samples.back().data && next.clb == samples.back().clb &&
+              next.dlen == samples.back().dlen)) {
+            samples.push_back(next);
+        }
+    }
+    return samples;
 }
 
 // Sets the three lines through OUTPORT as a frame would.
@@ -324,7 +381,7 @@ class TestSerialDriver : public QObject {
         QCOMPARE(recorder.compact(),
                  QStringLiteral("764:1 w20 763:64 w20 764:1 w20 763:64 w20 764:1 w20 763:64 w20"));
         QCOMPARE(CurrentBusClock().nowNs(), std::int64_t(120) * 1000000);
-        QCOMPARE(ifake.count(), 0L);
+        QCOMPARE(long(ifake.records().size()), 0L);
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(text),
                  qPrintable(warnings[0]));
@@ -349,7 +406,7 @@ class TestSerialDriver : public QObject {
         // lines), but the user hears of it once per line.
         QVERIFY(driver->isOpen());
         QCOMPARE(CurrentBusClock().nowNs(), std::int64_t(10) * 1000000);
-        QCOMPARE(ifake.count(), 1L + 2L + 20L);
+        QCOMPARE(long(ifake.records().size()), 1L + 2L + 20L);
         QCOMPARE(warnings.size(), 2);
         const QString enotty = QString::fromLocal8Bit(strerror(ENOTTY));
         QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(QStringLiteral("DTR")) &&
@@ -409,27 +466,33 @@ class TestSerialDriver : public QObject {
         ifake.reset();
         OUTPORT(764, 1);
         QVERIFY(!driver->isOpen());
-        QCOMPARE(ifake.count(), 0L);
+        QCOMPARE(long(ifake.records().size()), 0L);
 
         // The handler returns; the device is still missing: one more warning.
         QCoreApplication::processEvents();
         {
             FaultEnv fault("PLL_IFAKE_OPEN_ERRNO", "ENOENT");
+            ifake.reset();
             OUTPORT(764, 1);
             QVERIFY(!driver->isOpen());
+            QCOMPARE(ifake.opens(), 1);
             QCOMPARE(warnings.size(), 2);
             QVERIFY2(warnings[1].contains(QStringLiteral("reopen")), qPrintable(warnings[1]));
-            // Next handler, but less than a second later: no new attempt.
+            // Next handler, but less than a second later: no new attempt;
+            // nor later in that handler, though a second has passed.
             QCoreApplication::processEvents();
             DELAY(999);
             OUTPORT(764, 1);
-            QCOMPARE(warnings.size(), 2);
-            // A second after the attempt: tried again, silently.
             DELAY(1);
             OUTPORT(764, 1);
+            QCOMPARE(ifake.opens(), 1);
+            // The handler after it: tried again, silently.
+            QCoreApplication::processEvents();
+            OUTPORT(764, 1);
+            QCOMPARE(ifake.opens(), 2);
             QCOMPARE(warnings.size(), 2);
         }
-        QCOMPARE(ifake.count(), 0L);
+        QCOMPARE(long(ifake.records().size()), 0L);
 
         // It is back: the next handler's first write reopens it, drives the
         // lines low and then writes what it was asked.
@@ -507,6 +570,129 @@ class TestSerialDriver : public QObject {
         form.Timer1Timer();
         form.Timer1Timer();
         QCOMPARE(form.LEDDisplay1->text().toInt(), 502);
+    }
+
+    void deviceBackInTheMiddleOfAHandlerWaitsForTheNextOne_data() {
+        QTest::addColumn<int>("pauseMs"); // between the first and the second handler
+        // The second handler starts less than a second after the last open,
+        // so its first write is no time for an attempt; or later, and the
+        // attempt then finds the device still away.
+        QTest::newRow("second handler within the second") << 0;
+        QTest::newRow("second handler after the second, attempt fails") << 1500;
+    }
+
+    void deviceBackInTheMiddleOfAHandlerWaitsForTheNextOne() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(int, pauseMs);
+        Pty pty;
+        SerialDriver *driver = installOnPty(pty.slave);
+        TunerState = TTunerState{};
+        TunerState.SaaSelected = 1;
+        TunerState.SaaWordB = 33232;
+        TunerState.VcoKHz = 955;
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+
+        // First handler, at the 1 ms clock: the adapter is pulled 40 calls in.
+        TunerState.ClockC1 = 1;
+        ifake.failAfter(40, EIO);
+        auto unplugged = std::make_unique<FaultEnv>("PLL_IFAKE_OPEN_ERRNO", "ENOENT");
+        SendTuning();
+        QVERIFY(!driver->isOpen());
+        QCoreApplication::processEvents();
+        DELAY(pauseMs);
+
+        // Second handler, at the 20 ms clock (seconds long): the adapter is
+        // back after 20 writes, and the frame goes on for seconds after.
+        TunerState.ClockC1 = 0;
+        TunerState.ClockC3 = 1;
+        ifake.reset();
+        int writes = 0;
+        SetBusTap([&](const BusEvent &e) {
+            if (e.kind == BusEvent::Write && ++writes == 20) {
+                unplugged.reset();
+            }
+        });
+        const std::int64_t secondStart = CurrentBusClock().nowNs();
+        SendTuning();
+        SetBusTap(nullptr);
+        QVERIFY(CurrentBusClock().nowNs() - secondStart > 2 * SerialDriver::ReopenIntervalNs);
+        QVERIFY(!unplugged);
+        // Nothing of that frame reached the device: it would have got the
+        // tail of a word.
+        QCOMPARE(callNames(ifake.records()), QStringList{});
+        QVERIFY(!driver->isOpen());
+
+        // The next handler reopens it, starts from all lines low and sends
+        // whole words.
+        QCoreApplication::processEvents();
+        ifake.reset();
+        TunerState.VcoKHz = 1157;
+        BusRecorder recorder;
+        SendTuning();
+        QVERIFY(driver->isOpen());
+        const auto records = ifake.records();
+        QVERIFY(records.size() > 3);
+        QCOMPARE(callNames({records.begin(), records.begin() + 3}),
+                 (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"),
+                              QStringLiteral("CBRK")}));
+        const std::vector<LineSample> reached = deviceSamples(records);
+        const Saa1057Decode saa = DecodeSaa1057(reached);
+        QCOMPARE(saa.describe(),
+                 DecodeSaa1057(LineSamplesFromEvents(recorder.events())).describe());
+        QCOMPARE(int(saa.words.size()), 2);
+        QCOMPARE(int(saa.words[0].value), 33232 & 0xFFFF);
+        QCOMPARE(saa.words[1].divider(), 1157);
+        const Lm7001Decode lm = DecodeLm7001(reached);
+        QVERIFY(!lm.words.empty());
+        QCOMPARE(lm.words.back().clockCount, 24);
+        QCOMPARE(lm.words.back().bits,
+                 DecodeLm7001(LineSamplesFromEvents(recorder.events())).words.back().bits);
+    }
+
+    void linesStayAsLeftWhenTheProgramEnds() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        {
+            // A real serial port starts with HUPCL set; a pty does not.
+            const int fd = ::open(pty.slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+            QVERIFY(fd >= 0);
+            termios tio{};
+            QCOMPARE(tcgetattr(fd, &tio), 0);
+            tio.c_cflag |= HUPCL;
+            QCOMPARE(tcsetattr(fd, TCSANOW, &tio), 0);
+            ::close(fd);
+        }
+        ifake.reset();
+        installOnPty(pty.slave);
+        TunerState = TTunerState{};
+        {
+            TForm1 form; // opens the device
+            form.Timer1->stop();
+            form.show();
+            // CE raised by hand with DATA high, as an LM7001 test would leave it.
+            form.DLEN1->click();
+            form.DATA1->click();
+            QCOMPARE(linesOf(ifake.lines()), 4 | 2);
+            QTest::mouseClick(form.OvalButton1, Qt::LeftButton);
+        }
+        // The program ends: the bus goes with it, as at exit.
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+
+        const auto records = ifake.allRecords();
+        const QStringList names = callNames(records);
+        QVERIFY2(names.contains(QStringLiteral("CLOSE")), qPrintable(names.join(' ')));
+        // The terminal settings the last close finds have HUPCL clear, so
+        // the kernel leaves DTR and RTS; it releases break (DATA).
+        const int lastSet = int(names.lastIndexOf(QRegularExpression(QStringLiteral("^TCSET"))));
+        QVERIFY(lastSet >= 0);
+        QVERIFY2(names[lastSet] == QStringLiteral("TCSET"), qPrintable(names.join(' ')));
+        QCOMPARE(names.last(), QStringLiteral("CLOSE"));
+        QCOMPARE(linesOf(records.back().arg), 2);
+        QCOMPARE(linesOf(ifake.lines()), 2);
     }
 
     void startUpWithoutTheDeviceShowsTheWindowAndRunsTheTimer() {

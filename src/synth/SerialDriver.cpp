@@ -17,6 +17,7 @@
 #else
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -130,8 +131,8 @@ SerialDriver::SerialDriver(QString deviceOverride) : m_override(std::move(device
 
 SerialDriver::~SerialDriver() {
     *m_alive = false;
-    // Closing restores no settings and, with HUPCL cleared at open, leaves
-    // DTR and RTS as the last frame set them.
+    // At exit too the lines stay as the last handler left them.
+    closeDevice();
 }
 
 QString SerialDriver::name() const {
@@ -241,8 +242,26 @@ bool SerialDriver::openDevice(bool reopening) {
 
 void SerialDriver::closeDevice() {
     if (m_port) {
+#ifndef Q_OS_WIN
+        // QSerialPort::close() writes back the terminal settings it found at
+        // open, HUPCL included, and the kernel drops DTR and RTS at the last
+        // close when HUPCL is set: an LM7001 whose CE is high would latch.
+        // A second descriptor outlives Qt's close; HUPCL is cleared through
+        // it and its close is the last one.
+        const int keep = m_port->isOpen() ? ::dup(int(m_port->handle())) : -1;
+#endif
         m_port->close();
         m_port.reset();
+#ifndef Q_OS_WIN
+        if (keep >= 0) {
+            termios tio{};
+            if (tcgetattr(keep, &tio) == 0 && (tio.c_cflag & HUPCL)) {
+                tio.c_cflag &= ~tcflag_t(HUPCL);
+                tcsetattr(keep, TCSANOW, &tio);
+            }
+            ::close(keep);
+        }
+#endif
     }
     m_handleOk = false;
 }
@@ -345,9 +364,14 @@ void SerialDriver::writeFailed(Failure kind, int error) {
 
 void SerialDriver::markGone() {
     m_gone = true;
-    m_handlerEnded = false;
+    waitForHandlerEnd();
+}
+
+void SerialDriver::waitForHandlerEnd() {
     // A reopen in the middle of a frame would hand the chip half a word:
-    // wait until the handler that sent has returned to the event loop.
+    // the next chance is the first write after the event loop has run, that
+    // is, the first write of a later handler.
+    m_handlerEnded = false;
     if (QCoreApplication::instance()) {
         QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = m_alive] {
             if (*alive) {
@@ -361,6 +385,9 @@ void SerialDriver::reopenIfDue() {
     if (!m_gone || !m_handlerEnded) {
         return;
     }
+    // This write opens a handler: whether or not it is time for an attempt,
+    // the handler's later writes are not.
+    waitForHandlerEnd();
     if (CurrentBusClock().nowNs() - m_lastReopenNs < ReopenIntervalNs) {
         return;
     }

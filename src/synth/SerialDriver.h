@@ -80,6 +80,7 @@ class SerialDriver final : public BusDriver {
     void writeFailed(Failure kind, int error);
     void reopenIfDue();
     void markGone();
+    void waitForHandlerEnd();
     void warnOnce(Failure kind, const QString &text);
 
     QString m_override;

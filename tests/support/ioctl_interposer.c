@@ -22,7 +22,9 @@
 static struct PllIfakeRecord records[MAX_RECORDS];
 static long recordCount;
 
-static int deviceFd = -1; /* the open stand-in device, or -1 */
+#define MAX_DEVICE_FDS 8
+static int deviceFds[MAX_DEVICE_FDS]; /* the stand-in device's open descriptors */
+static int deviceFdCount;
 static int lines;         /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK */
 static long latencyUs;
 static int modemErrno;      /* every modem call fails with this, 0: none */
@@ -71,6 +73,8 @@ static int isDevice(const char *path) {
     return realpath(path, a) && realpath(device, b) && strcmp(a, b) == 0;
 }
 
+static void record(int64_t start, unsigned long request, int arg, int error);
+
 /* Called before the real open: nonzero (with errno set) when it must fail. */
 static int openRefused(const char *path) {
     if (!isDevice(path)) {
@@ -78,17 +82,67 @@ static int openRefused(const char *path) {
     }
     const int e = errnoFromText(getenv("PLL_IFAKE_OPEN_ERRNO"));
     if (e) {
+        record(nowNs(), PLL_IFAKE_OPEN, 0, e);
         errno = e;
         return 1;
     }
     return 0;
 }
 
+static int isDeviceFd(int fd) {
+    for (int i = 0; i < deviceFdCount; ++i) {
+        if (deviceFds[i] == fd) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static void addDeviceFd(int fd) {
+    if (fd >= 0 && !isDeviceFd(fd) && deviceFdCount < MAX_DEVICE_FDS) {
+        deviceFds[deviceFdCount++] = fd;
+    }
+}
+
+/* Forgets fd; nonzero when it was the device's last descriptor. */
+static int removeDeviceFd(int fd) {
+    for (int i = 0; i < deviceFdCount; ++i) {
+        if (deviceFds[i] == fd) {
+            deviceFds[i] = deviceFds[--deviceFdCount];
+            return deviceFdCount == 0;
+        }
+    }
+    return 0;
+}
+
+static void record(int64_t start, unsigned long request, int arg, int error) {
+    if (recordCount < MAX_RECORDS) {
+        struct PllIfakeRecord *r = &records[recordCount++];
+        r->tNs = start;
+        r->tEndNs = nowNs();
+        r->request = request;
+        r->arg = arg;
+        r->result = error ? -1 : 0;
+        r->error = error;
+    }
+    if (logFile) {
+        fprintf(logFile, "%lld %#lx %d %d %d\n", (long long)start, request, arg, error ? -1 : 0,
+                error);
+        fflush(logFile);
+    }
+}
+
 static void opened(const char *path, int fd) {
     if (fd < 0 || !isDevice(path)) {
         return;
     }
-    deviceFd = fd;
+    record(nowNs(), PLL_IFAKE_OPEN, 0, 0);
+    if (deviceFdCount > 0) {
+        /* Another descriptor of an open device: the lines stay as they are. */
+        addDeviceFd(fd);
+        return;
+    }
+    addDeviceFd(fd);
     /* Linux raises DTR and RTS when a serial port is opened. */
     lines = TIOCM_DTR | TIOCM_RTS;
     const char *latency = getenv("PLL_IFAKE_LATENCY_US");
@@ -112,7 +166,10 @@ static void opened(const char *path, int fd) {
 typedef int (*OpenFn)(const char *, int, ...);
 typedef int (*OpenatFn)(int, const char *, int, ...);
 typedef int (*CloseFn)(int);
+typedef int (*DupFn)(int);
 typedef int (*IoctlFn)(int, unsigned long, ...);
+typedef int (*TcgetattrFn)(int, struct termios *);
+typedef int (*TcsetattrFn)(int, int, const struct termios *);
 
 static mode_t modeOf(int flags, va_list ap) {
     return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(ap, int) : 0;
@@ -176,10 +233,43 @@ int openat64(int dirfd, const char *path, int flags, ...) {
 
 int close(int fd) {
     REAL(close, CloseFn);
-    if (fd >= 0 && fd == deviceFd) {
-        deviceFd = -1;
+    REAL(tcgetattr, TcgetattrFn);
+    if (fd >= 0 && isDeviceFd(fd)) {
+        const int64_t start = nowNs();
+        struct termios tio;
+        const int hangUp = real_tcgetattr(fd, &tio) == 0 && (tio.c_cflag & HUPCL);
+        if (removeDeviceFd(fd)) {
+            /* The last close: the kernel releases break and, with HUPCL,
+             * drops DTR and RTS. */
+            lines &= ~PLL_IFAKE_BREAK;
+            if (hangUp) {
+                lines &= ~(TIOCM_DTR | TIOCM_RTS);
+            }
+            record(start, PLL_IFAKE_CLOSE, lines, 0);
+        }
     }
     return real_close(fd);
+}
+
+int dup(int fd) {
+    REAL(dup, DupFn);
+    const int copy = real_dup(fd);
+    if (copy >= 0 && isDeviceFd(fd)) {
+        addDeviceFd(copy);
+    }
+    return copy;
+}
+
+int tcsetattr(int fd, int actions, const struct termios *tio) {
+    REAL(tcsetattr, TcsetattrFn);
+    const int64_t start = nowNs();
+    const int result = real_tcsetattr(fd, actions, tio);
+    if (fd >= 0 && isDeviceFd(fd) && tio) {
+        const int error = result == 0 ? 0 : errno;
+        record(start, PLL_IFAKE_TCSETATTR, (int)tio->c_cflag, error);
+        errno = error;
+    }
+    return result;
 }
 
 static int isModemRequest(unsigned long request) {
@@ -240,20 +330,7 @@ static int modemCall(unsigned long request, void *argp) {
         }
     }
 
-    if (recordCount < MAX_RECORDS) {
-        struct PllIfakeRecord *r = &records[recordCount++];
-        r->tNs = start;
-        r->tEndNs = nowNs();
-        r->request = request;
-        r->arg = arg;
-        r->result = error ? -1 : 0;
-        r->error = error;
-    }
-    if (logFile) {
-        fprintf(logFile, "%lld %#lx %d %d %d\n", (long long)start, request, arg, error ? -1 : 0,
-                error);
-        fflush(logFile);
-    }
+    record(start, request, arg, error);
     if (error) {
         errno = error;
         return -1;
@@ -267,7 +344,7 @@ int ioctl(int fd, unsigned long request, ...) {
     va_start(ap, request);
     void *argp = va_arg(ap, void *);
     va_end(ap);
-    if (fd >= 0 && fd == deviceFd && isModemRequest(request)) {
+    if (fd >= 0 && isDeviceFd(fd) && isModemRequest(request)) {
         return modemCall(request, argp);
     }
     return real_ioctl(fd, request, argp);

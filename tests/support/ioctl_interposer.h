@@ -13,6 +13,13 @@
  *   PLL_IFAKE_EIO_AFTER    after this many modem-line calls every further one fails with EIO
  *   PLL_IFAKE_LOG          append one line per modem-line call to this file
  *
+ * The interposer also plays the kernel's part at the last close of the device:
+ * with HUPCL set in the terminal settings at that moment, DTR and RTS drop,
+ * and break is always released. Each tcsetattr on the device is recorded as
+ * PLL_IFAKE_TCSETATTR with the c_cflag passed, each close of its last
+ * descriptor as PLL_IFAKE_CLOSE with the lines it leaves, and each attempt to
+ * open it, refused or not, as PLL_IFAKE_OPEN.
+ *
  * Programs find the functions below with dlsym(RTLD_DEFAULT, ...), so that
  * they still run (and skip) without the preload. */
 
@@ -25,14 +32,21 @@ extern "C" {
 struct PllIfakeRecord {
     int64_t tNs;           /* CLOCK_MONOTONIC at the call's start */
     int64_t tEndNs;        /* and at its end */
-    unsigned long request; /* TIOCMSET, TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCSBRK, TIOCCBRK */
-    int arg;               /* the modem bits passed (TIOCMSET/BIS/BIC), else 0 */
+    unsigned long request; /* TIOCMSET, TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCSBRK, TIOCCBRK,
+                              PLL_IFAKE_TCSETATTR, PLL_IFAKE_CLOSE, PLL_IFAKE_OPEN */
+    int arg; /* the modem bits passed (TIOCMSET/BIS/BIC), the c_cflag (TCSETATTR), the lines
+                left (CLOSE), else 0 */
     int result;            /* 0 or -1 */
     int error;             /* errno when result is -1 */
 };
 
 /* Line state bit for break, beside TIOCM_DTR and TIOCM_RTS. */
 #define PLL_IFAKE_BREAK 0x40000000
+
+/* Records that are not ioctls. */
+#define PLL_IFAKE_TCSETATTR 0x7ce75e71UL
+#define PLL_IFAKE_CLOSE 0x7cc105e0UL
+#define PLL_IFAKE_OPEN 0x7c0be000UL
 
 typedef long (*PllIfakeCountFn)(void);
 typedef int (*PllIfakeRecordFn)(long index, struct PllIfakeRecord *out);
