@@ -12,7 +12,9 @@ BusRecorder::BusRecorder() {
     SetBusTap([this](const BusEvent &e) { m_events.push_back(e); });
 }
 
-BusRecorder::~BusRecorder() { SetBusTap(nullptr); }
+BusRecorder::~BusRecorder() {
+    SetBusTap(nullptr);
+}
 
 QString BusRecorder::compact() const {
     QStringList parts;

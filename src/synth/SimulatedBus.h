@@ -7,7 +7,7 @@
 #include <vector>
 
 class SimulatedBus final : public BusDriver {
-public:
+  public:
     bool open(const QString &mode) override;
     void setData(bool high) override { m_data = high; }
     void setClockAndLatch(bool clb, bool dlen) override {
@@ -21,7 +21,7 @@ public:
     bool dlen() const { return m_dlen; }
     QString openedMode() const { return m_mode; }
 
-private:
+  private:
     bool m_data = false;
     bool m_clb = false;
     bool m_dlen = false;
@@ -31,7 +31,7 @@ private:
 // Records every bus operation through the tap. Tests read events() and
 // compare them with the frames they expect.
 class BusRecorder {
-public:
+  public:
     BusRecorder();  // installs itself as the bus tap
     ~BusRecorder(); // removes the tap
     BusRecorder(const BusRecorder &) = delete;
@@ -43,6 +43,6 @@ public:
     // Compact form "764:0 763:0 w1 764:2 ..." of the recorded operations.
     QString compact() const;
 
-private:
+  private:
     std::vector<BusEvent> m_events;
 };
