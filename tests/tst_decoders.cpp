@@ -55,13 +55,21 @@ void setOptions(int tToS) {
 }
 
 // A hand-made trace, one token per 10 us: D/d DLEN up/down, C/c CLB up/down,
-// H/L DATA high/low; tokens inside [ ] change at the same instant.
+// H/L DATA high/low; tokens inside [ ] change at the same instant; a token
+// after . comes only 1 us after the one before; _ lets 1 ms pass.
 std::vector<LineSample> trace(const QString &pattern) {
     std::vector<LineSample> out{LineSample{}};
     LineSample cur;
     bool group = false;
+    std::int64_t step = 10000;
     for (QChar ch : pattern) {
         switch (ch.toLatin1()) {
+        case '.':
+            step = 1000;
+            continue;
+        case '_':
+            cur.tNs += 1000000;
+            continue;
         case 'D':
             cur.dlen = true;
             break;
@@ -90,7 +98,8 @@ std::vector<LineSample> trace(const QString &pattern) {
             continue; // spaces for reading
         }
         if (!group) {
-            cur.tNs += 10000;
+            cur.tNs += step;
+            step = 10000;
             out.push_back(cur);
         }
     }
@@ -322,12 +331,14 @@ class TestDecoders : public QObject {
         QTest::newRow("DLEN left high")
             << "D LCc HCc"
             << "" << QStringList{"SAA1057: the trace ends with DLEN still high"};
-        // The load pulse comes first; the rise that meets DLEN's fall counts
-        // as a clock of the transfer.
+        // The load pulse comes first, too soon before the next transfer; the
+        // rise that meets DLEN's fall counts as a clock of the transfer.
         QTest::newRow("CLB rises as DLEN falls")
             << saaTransfer(955, false) + "C c [Dc] [dC]"
             << "A:955"
-            << QStringList{"SAA1057: CLB rose at the same instant as DLEN fell; the chip may "
+            << QStringList{"SAA1057: DLEN rose 10 \u00b5s after the load pulse of word A; the "
+                           "chip needs 1.3 ms (SLA 1)",
+                           "SAA1057: CLB rose at the same instant as DLEN fell; the chip may "
                            "take the edges in either order",
                            "SAA1057 transfer had 1 clock pulses; it takes 17 (the leading 0 and "
                            "16 bits): nothing to load"};
@@ -335,6 +346,49 @@ class TestDecoders : public QObject {
             << saaTransfer(300) << "A:300"
             << QStringList{"SAA1057 word A divider 300 is below the chip's minimum of 512"};
     }
+
+    // Every timing minimum of the SAA1057 datasheet, each broken once.
+    void saaTiming_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QStringList>("violations");
+        const QString afterLeading = saaTransfer(955).mid(6); // the 16 bits and the load pulse
+        QTest::newRow("CLB high 1 us")
+            << "D LC.c " + afterLeading << "A:955"
+            << QStringList{"SAA1057 bit 0: CLB high for 1 \u00b5s; the chip needs 5 \u00b5s"};
+        QTest::newRow("first CLB 1 us after DLEN")
+            << "D.Cc " + afterLeading << "A:955"
+            << QStringList{"SAA1057: the first CLB rise came 1 \u00b5s after DLEN rose; the chip "
+                           "needs 5 \u00b5s"};
+        QTest::newRow("DATA set up 1 us")
+            << "D LCc H.Cc " + saaTransfer(0x81d0).mid(10) << "B:81d0"
+            << QStringList{"SAA1057 bit 1: DATA set up 1 \u00b5s before CLB rose; the chip needs "
+                           "2 \u00b5s"};
+        QTest::newRow("load pulse 1 us after DLEN fell")
+            << saaTransfer(955, false) + ".Cc"
+            << "A:955"
+            << QStringList{"SAA1057: the load pulse came 1 \u00b5s after DLEN fell; the chip "
+                           "needs 2 \u00b5s"};
+        QTest::newRow("word A, next DLEN 1.01 ms later: SLA unknown")
+            << saaTransfer(955) + "_" + saaTransfer(956) << "A:955 A:956"
+            << QStringList{"SAA1057: DLEN rose 1.01 ms after the load pulse of word A; the chip "
+                           "needs 1.3 ms (SLA 1)"};
+        QTest::newRow("word A after word B with SLA 0")
+            << saaTransfer(0x8100) + saaTransfer(955) + saaTransfer(956)
+            << "B:8100 A:955@955 A:956@956"
+            << QStringList{"SAA1057: DLEN rose 10 \u00b5s after the load pulse of word A; the "
+                           "chip needs 300 \u00b5s (SLA 0)"};
+        QTest::newRow("SB2 0 forces SLA 0")
+            << saaTransfer(0x8080) + saaTransfer(955) + "_" + saaTransfer(956)
+            << "B:8080 A:955@955 A:956@956" << QStringList{};
+        QTest::newRow("word A after word B with SLA 1")
+            << saaTransfer(0x8180) + saaTransfer(955) + "_" + saaTransfer(956)
+            << "B:8180 A:955@955 A:956@956"
+            << QStringList{"SAA1057: DLEN rose 1.01 ms after the load pulse of word A; the chip "
+                           "needs 1.3 ms (SLA 1)"};
+    }
+
+    void saaTiming() { saaTraces(); }
 
     void saaTraces() {
         QFETCH(QString, pattern);
@@ -365,6 +419,28 @@ class TestDecoders : public QObject {
             << "D HCc"
             << "" << QStringList{"LM7001: the trace ends with CE still high"};
     }
+
+    void lmTiming_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QStringList>("violations");
+        const QString rest = lmTransfer(0, 23).mid(2);
+        const QString needs = "; the chip needs 1.5 \u00b5s";
+        QTest::newRow("CL high 1 us") << "D LC.c " + rest << "24:000000"
+                                      << QStringList{"LM7001 bit 0: CL high for 1 \u00b5s" + needs};
+        QTest::newRow("first CL 1 us after CE")
+            << "D.Cc " + rest << "24:000000"
+            << QStringList{"LM7001: the first CL rise came 1 \u00b5s after CE rose" + needs};
+        QTest::newRow("DATA set up 1 us")
+            << "D H.Cc " + rest << "24:000001"
+            << QStringList{"LM7001 bit 0: DATA set up 1 \u00b5s before CL rose" + needs};
+        QTest::newRow("CE falls 1 us after the last CL rise")
+            << lmTransfer(0, 23).chopped(2) + "LC.d"
+            << "24:000000"
+            << QStringList{"LM7001: CE fell 1 \u00b5s after the last CL rise" + needs};
+    }
+
+    void lmTiming() { lmTraces(); }
 
     void lmTraces() {
         QFETCH(QString, pattern);

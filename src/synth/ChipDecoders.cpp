@@ -1,6 +1,7 @@
 #include "synth/ChipDecoders.h"
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -11,6 +12,25 @@ QString bits(int value, int width) {
 QString flag(bool b) {
     return b ? QStringLiteral("1") : QStringLiteral("0");
 }
+
+// "16 us", "1.5 us", "1.3 ms"
+QString duration(std::int64_t ns) {
+    if (ns < 1000000) {
+        return QString::number(double(ns) / 1e3, 'g', 4) + QStringLiteral(" \u00b5s");
+    }
+    return QString::number(double(ns) / 1e6, 'g', 4) + QStringLiteral(" ms");
+}
+
+// Timing minimums from the datasheets.
+constexpr std::int64_t SaaClockHighLowNs = 5000;      // CLB high, CLB low, DLEN to first CLB
+constexpr std::int64_t SaaSetUpNs = 2000;             // DATA before CLB rises
+constexpr std::int64_t SaaLoadAfterDlenNs = 2000;     // DLEN fall to the load pulse
+constexpr std::int64_t SaaAfterWordBNs = 5000;        // load pulse of word B to DLEN rise
+constexpr std::int64_t SaaAfterWordASla0Ns = 300000;  // ... of word A, SLA 0
+constexpr std::int64_t SaaAfterWordASla1Ns = 1300000; // ... of word A, SLA 1
+constexpr std::int64_t LmMinimumNs = 1500;            // every LM7001 interval (7.2 MHz crystal)
+
+constexpr std::int64_t NoTime = std::numeric_limits<std::int64_t>::min();
 
 // When several lines change in one sample, the decoders take the edges in
 // this order: DLEN rising, CLB falling, DATA, CLB rising, DLEN falling. So
@@ -64,7 +84,23 @@ struct SaaState {
     bool haveWordB = false;
     Saa1057Word lastWordB;
 
+    // Edge times for the timing minimums.
+    std::int64_t dlenRiseNs = NoTime;
+    std::int64_t dlenFallNs = NoTime;
+    std::int64_t clbRiseNs = NoTime; // last rise that was a clock or a load pulse
+    std::int64_t clbFallNs = NoTime;
+    std::int64_t dataChangeNs = NoTime;
+    bool inLoadPulse = false;
+    Saa1057Word::Kind loadedKind = Saa1057Word::WordA;
+    std::int64_t recoveryFromNs = NoTime; // end of the last load pulse
+
     void violation(std::int64_t t, const QString &text) { out.violations.push_back({t, text}); }
+
+    // A breach of a timing minimum: what happened, then what the chip needs.
+    void tooShort(std::int64_t t, const QString &what, std::int64_t needed,
+                  const QString &note = {}) {
+        violation(t, QStringLiteral("%1; the chip needs %2%3").arg(what, duration(needed), note));
+    }
 
     void dropPending(std::int64_t t) {
         if (pending) {
@@ -77,6 +113,27 @@ struct SaaState {
 
     void dlenRise(const LineSample &s) {
         dropPending(s.tNs);
+        if (recoveryFromNs != NoTime) {
+            // The chip is still moving the last word into its latch.
+            std::int64_t needed = SaaAfterWordBNs;
+            QString why;
+            if (loadedKind == Saa1057Word::WordA) {
+                // SB2 0 forces SLA to 0; before any word B the stricter figure.
+                const bool sla = !haveWordB || (lastWordB.sb2() && lastWordB.sla());
+                needed = sla ? SaaAfterWordASla1Ns : SaaAfterWordASla0Ns;
+                why = sla ? QStringLiteral(" (SLA 1)") : QStringLiteral(" (SLA 0)");
+            }
+            const std::int64_t gap = s.tNs - recoveryFromNs;
+            if (gap < needed) {
+                tooShort(s.tNs,
+                         QStringLiteral("SAA1057: DLEN rose %1 after the load pulse of word %2")
+                             .arg(duration(gap), loadedKind == Saa1057Word::WordA
+                                                     ? QStringLiteral("A")
+                                                     : QStringLiteral("B")),
+                         needed, why);
+            }
+            recoveryFromNs = NoTime;
+        }
         if (s.data) {
             violation(s.tNs, QStringLiteral("SAA1057: DATA was high when DLEN rose; it must be "
                                             "low before a transfer"));
@@ -84,6 +141,7 @@ struct SaaState {
         inTransfer = true;
         received.clear();
         clbRoseInTransfer = false;
+        dlenRiseNs = s.tNs;
     }
     void clbFall(const LineSample &s) {
         if (inTransfer && clbRoseInTransfer && s.data != dataAtRise) {
@@ -92,19 +150,69 @@ struct SaaState {
                                  .arg(received.size() - 1) // bit 0 is the leading zero
                                  .arg(flag(dataAtRise), flag(s.data)));
         }
+        if ((inTransfer && clbRoseInTransfer) || inLoadPulse) {
+            const std::int64_t high = s.tNs - clbRiseNs;
+            if (high < SaaClockHighLowNs) {
+                const QString where = inLoadPulse
+                                          ? QStringLiteral("load pulse")
+                                          : QStringLiteral("bit %1").arg(received.size() - 1);
+                tooShort(s.tNs,
+                         QStringLiteral("SAA1057 %1: CLB high for %2").arg(where, duration(high)),
+                         SaaClockHighLowNs);
+            }
+        }
+        if (inLoadPulse) {
+            inLoadPulse = false;
+            recoveryFromNs = s.tNs;
+        }
+        clbFallNs = s.tNs;
     }
-    void dataChange(const LineSample &) {}
+    void dataChange(const LineSample &s) { dataChangeNs = s.tNs; }
     void clbRise(const LineSample &s) {
         if (inTransfer) {
+            // received.size() is the number of the bit this rise takes;
+            // bit 0 is the leading zero.
+            if (!clbRoseInTransfer) {
+                const std::int64_t gap = s.tNs - dlenRiseNs;
+                if (gap < SaaClockHighLowNs) {
+                    tooShort(s.tNs,
+                             QStringLiteral("SAA1057: the first CLB rise came %1 after DLEN rose")
+                                 .arg(duration(gap)),
+                             SaaClockHighLowNs);
+                }
+            } else if (s.tNs - clbFallNs < SaaClockHighLowNs) {
+                tooShort(s.tNs,
+                         QStringLiteral("SAA1057 bit %1: CLB low for %2")
+                             .arg(received.size())
+                             .arg(duration(s.tNs - clbFallNs)),
+                         SaaClockHighLowNs);
+            }
+            if (dataChangeNs != NoTime && s.tNs - dataChangeNs < SaaSetUpNs) {
+                tooShort(s.tNs,
+                         QStringLiteral("SAA1057 bit %1: DATA set up %2 before CLB rose")
+                             .arg(received.size())
+                             .arg(duration(s.tNs - dataChangeNs)),
+                         SaaSetUpNs);
+            }
             received.push_back(s.data);
             dataAtRise = s.data;
             clbRoseInTransfer = true;
+            clbRiseNs = s.tNs;
         } else if (pending) {
+            if (s.tNs - dlenFallNs < SaaLoadAfterDlenNs) {
+                tooShort(s.tNs,
+                         QStringLiteral("SAA1057: the load pulse came %1 after DLEN fell")
+                             .arg(duration(s.tNs - dlenFallNs)),
+                         SaaLoadAfterDlenNs);
+            }
             load(s.tNs);
+            inLoadPulse = true;
+            clbRiseNs = s.tNs;
         }
     }
     void dlenFall(const LineSample &s) {
         inTransfer = false;
+        dlenFallNs = s.tNs;
         const int n = int(received.size());
         if (n != SaaTransferBits) {
             violation(s.tNs, QStringLiteral("SAA1057 transfer had %1 clock pulses; it takes 17 "
@@ -131,6 +239,7 @@ struct SaaState {
         w.tNs = t;
         w.value = pendingValue;
         w.kind = (pendingValue & 0x8000) != 0 ? Saa1057Word::WordB : Saa1057Word::WordA;
+        loadedKind = w.kind;
         if (w.kind == Saa1057Word::WordB) {
             haveWordB = true;
             lastWordB = w;
@@ -161,28 +270,74 @@ struct LmState {
     std::uint32_t reg = 0;
     bool clb = false;
 
-    void dlenRise(const LineSample &) {
+    // Edge times for the 1.5 us minimums.
+    std::int64_t ceRiseNs = NoTime;
+    std::int64_t clRiseNs = NoTime;
+    std::int64_t clFallNs = NoTime;
+    std::int64_t dataChangeNs = NoTime;
+
+    // format holds one place for the measured time.
+    void tooShort(std::int64_t t, const QString &format, std::int64_t measured) {
+        if (measured < LmMinimumNs) {
+            out.violations.push_back({t, format.arg(duration(measured)) +
+                                             QStringLiteral("; the chip needs ") +
+                                             duration(LmMinimumNs)});
+        }
+    }
+
+    void dlenRise(const LineSample &s) {
         inTransfer = true;
         count = 0;
+        ceRiseNs = s.tNs;
     }
-    void clbFall(const LineSample &) { clb = false; }
+    void clbFall(const LineSample &s) {
+        clb = false;
+        if (inTransfer && count > 0) {
+            tooShort(s.tNs, QStringLiteral("LM7001 bit %1: CL high for %2").arg(count - 1),
+                     s.tNs - clRiseNs);
+        }
+        clFallNs = s.tNs;
+    }
     void dataChange(const LineSample &s) {
         if (inTransfer && clb) {
             out.violations.push_back(
                 {s.tNs,
                  QStringLiteral("LM7001 bit %1: DATA changed while CL was high").arg(count - 1)});
         }
+        if (inTransfer && count > 0) {
+            tooShort(s.tNs,
+                     QStringLiteral("LM7001 bit %1: DATA held %2 after CL rose").arg(count - 1),
+                     s.tNs - clRiseNs);
+        }
+        dataChangeNs = s.tNs;
     }
     void clbRise(const LineSample &s) {
         clb = true;
         if (inTransfer) {
+            if (count == 0) {
+                tooShort(s.tNs, QStringLiteral("LM7001: the first CL rise came %1 after CE rose"),
+                         s.tNs - ceRiseNs);
+            } else {
+                tooShort(s.tNs, QStringLiteral("LM7001 bit %1: CL low for %2").arg(count),
+                         s.tNs - clFallNs);
+            }
+            if (dataChangeNs != NoTime) {
+                tooShort(s.tNs,
+                         QStringLiteral("LM7001 bit %1: DATA set up %2 before CL rose").arg(count),
+                         s.tNs - dataChangeNs);
+            }
             // Shifts toward D0: after 24 clocks the first bit sent sits in D0.
             reg = ((reg >> 1) | (s.data ? 1u << 23 : 0u)) & LmRegisterMask;
             ++count;
+            clRiseNs = s.tNs;
         }
     }
     void dlenFall(const LineSample &s) {
         inTransfer = false;
+        if (count > 0) {
+            tooShort(s.tNs, QStringLiteral("LM7001: CE fell %1 after the last CL rise"),
+                     s.tNs - clRiseNs);
+        }
         Lm7001Word w;
         w.tNs = s.tNs;
         w.clockCount = count;
