@@ -3,6 +3,8 @@
 // each sender leaves on the lines. Expected sequences come from a small
 // generator written from the frame tables, not from the code under test.
 #include "support/BusFixture.h"
+#include "support/StallClock.h"
+#include "synth/ChipDecoders.h"
 #include "synth/Frames.h"
 
 #include <QTest>
@@ -379,6 +381,73 @@ class TestFrames : public QObject {
         SendGo();
         QCOMPARE(bus.recorder.compact(), lmFrame(lmBits(955, Options), 1));
         QCOMPARE(entries(21, 24), QStringLiteral("0000"));
+    }
+
+    // A late wake-up anywhere in a SendTuning frame: the clock catches up on
+    // later waits, but never where a chip needs its time, so both chips see
+    // what they see without the stall, every timing minimum met; and a stall
+    // early in the frame is made up by its end.
+    void stallKeepsTheChipsMinimums_data() {
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<int>("stallMs");
+        for (const char *clock : {"none", "C1", "c2", "c3"}) {
+            for (int stallMs : {2, 30}) {
+                QTest::addRow("clock %s, %d ms stall", clock, stallMs)
+                    << QString::fromLatin1(clock) << stallMs;
+            }
+        }
+    }
+
+    void stallKeepsTheChipsMinimums() {
+        QFETCH(QString, clock);
+        QFETCH(int, stallMs);
+        struct Run {
+            QStringList violations;
+            std::int64_t durationNs = 0;
+            int waits = 0;
+        };
+        auto run = [&](int stallAt) {
+            auto clockOwner =
+                std::make_unique<StallClock>(stallAt, std::int64_t(stallMs) * 1000000);
+            StallClock *stall = clockOwner.get();
+            InstallBus(std::make_unique<SimulatedBus>(), std::move(clockOwner));
+            TunerState = TTunerState{};
+            selectSaa();
+            setClock(clock);
+            TunerState.SaaWordB = 33232; // SLA 1: 1.3 ms after word A
+            TunerState.VcoKHz = 955;
+            BusRecorder recorder;
+            const std::int64_t start = stall->nowNs();
+            SendTuning();
+            Run r;
+            r.durationNs = stall->nowNs() - start;
+            r.waits = stall->waits();
+            const std::vector<LineSample> samples = LineSamplesFromEvents(recorder.events());
+            for (const auto &v : DecodeSaa1057(samples).violations) {
+                r.violations << v.text;
+            }
+            for (const auto &v : DecodeLm7001(samples).violations) {
+                r.violations << v.text;
+            }
+            return r;
+        };
+        const Run nominal = run(-1);
+        QVERIFY(nominal.waits > 200);
+        for (int k = 0; k < nominal.waits; ++k) {
+            const Run stalled = run(k);
+            QVERIFY2(
+                stalled.violations == nominal.violations,
+                qPrintable(QStringLiteral("stall at wait %1 of %2:\n").arg(k).arg(nominal.waits) +
+                           stalled.violations.join(QLatin1Char('\n'))));
+            if (k < nominal.waits / 2) {
+                QVERIFY2(stalled.durationNs == nominal.durationNs,
+                         qPrintable(QStringLiteral("stall at wait %1: %2 ns instead of %3")
+                                        .arg(k)
+                                        .arg(stalled.durationNs)
+                                        .arg(nominal.durationNs)));
+            }
+        }
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
     }
 
     void showBinaryText_data() {

@@ -20,10 +20,10 @@ int dataValue(int entry) {
 }
 
 // One step of the SAA1057 word frame: both registers, then the wait.
-void wordStep(int modem, int data, int waitMs) {
+void wordStep(int modem, int data, int waitMs, WaitKind kind = WaitKind::Plain) {
     OUTPORT(ModemPort, modem);
     OUTPORT(LinePort, data);
-    DELAY(waitMs);
+    DELAY(waitMs, kind);
 }
 
 bool sameRow(const TFrameParams &a, const TFrameParams &b) {
@@ -92,7 +92,9 @@ void SplitToBitBuffer(std::int32_t v, int top, int stop,
 
 void SendWordFrame(int first, int last, int waitMs, const std::function<void(int)> &afterBit) {
     const int step = first <= last ? 1 : -1;
-    wordStep(AllLow, 0, waitMs);
+    // The waits between a load pulse and the next DLEN rise are recovery:
+    // the one that ends this frame, and the first of the next.
+    wordStep(AllLow, 0, waitMs, WaitKind::Recovery);
     wordStep(DlenHigh, 0, waitMs);
     wordStep(ClbAndDlenHigh, 0, waitMs); // the leading zero the SAA1057 tests for
     for (int j = first; j != last + step; j += step) {
@@ -106,7 +108,7 @@ void SendWordFrame(int first, int last, int waitMs, const std::function<void(int
     }
     wordStep(AllLow, 0, waitMs);
     wordStep(ClbHigh, 0, waitMs); // load pulse: shift register into latch A or B
-    wordStep(AllLow, 0, waitMs);
+    wordStep(AllLow, 0, waitMs, WaitKind::Recovery);
 }
 
 void SendLmBits(int waitMs) {
@@ -144,7 +146,7 @@ void SendTuning() {
         SplitToBitBuffer(TunerState.VcoKHz, 16, -1);
         SendWordFrame(1, 16, d);
         OUTPORT(ModemPort, ClbHigh);
-        DELAY(d);
+        DELAY(d, WaitKind::Recovery); // the LM7001 frame raises DLEN next
     }
     SendLmFrame();
 }
@@ -164,7 +166,7 @@ void SendGo() {
             v = TunerState.VcoKHz;
         }
         OUTPORT(ModemPort, ClbHigh);
-        DELAY(GoWaitMs);
+        DELAY(GoWaitMs, WaitKind::Recovery);
         return;
     }
     case GoChip::Lm7001: {

@@ -24,9 +24,9 @@
 #include <sys/prctl.h>
 #endif
 
-// Tells a RealClock when the event loop went idle: a wait after that starts
+// Tells a DeadlineClock when the event loop went idle: a wait after that starts
 // a new chain of deadlines.
-struct RealClockWatch {
+struct DeadlineClockWatch {
     QPointer<QAbstractEventDispatcher> dispatcher;
     QMetaObject::Connection connection;
 };
@@ -133,31 +133,21 @@ void OUTPORT(std::uint16_t port, int value) {
     }
 }
 
-void DELAY(int ms) {
+void DELAY(int ms, WaitKind kind) {
     Bus &b = bus();
     if (b.tap) {
         b.tap(BusEvent{BusEvent::Wait, 0, 0, ms, b.clock->nowNs()});
     }
-    b.clock->delay(ms);
+    b.clock->delay(ms, kind);
 }
 
-RealClock::RealClock() : m_watch(std::make_unique<RealClockWatch>()) {
-#ifdef __linux__
-    // The default 50 us timer slack of the thread would add to every 1 ms
-    // bus wait.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-#endif
-}
+DeadlineClock::DeadlineClock() : m_watch(std::make_unique<DeadlineClockWatch>()) {}
 
-RealClock::~RealClock() {
+DeadlineClock::~DeadlineClock() {
     QObject::disconnect(m_watch->connection);
 }
 
-std::int64_t RealClock::nowNs() const {
-    return monotonicNs();
-}
-
-void RealClock::watchEventLoop() {
+void DeadlineClock::watchEventLoop() {
     QAbstractEventDispatcher *dispatcher =
         QAbstractEventDispatcher::instance(QThread::currentThread());
     if (dispatcher == m_watch->dispatcher) {
@@ -171,47 +161,67 @@ void RealClock::watchEventLoop() {
     }
 }
 
-void RealClock::writeStarts() {
+void DeadlineClock::writeStarts() {
     watchEventLoop();
     if (m_anchorNs != 0 && !m_loopWentIdle) {
         return; // the chain already starts at an earlier write of this handler
     }
     // Writes without a wait (setting lines by hand) may leave an anchor
     // behind; after the loop went idle the next write starts afresh.
-    const std::int64_t now = monotonicNs();
+    const std::int64_t now = timeNs();
     if (m_loopWentIdle || chainBroken(m_deadlineNs, now, false)) {
         m_anchorNs = now;
         m_loopWentIdle = false;
     }
 }
 
-void RealClock::delay(int ms) {
+void DeadlineClock::delay(int ms, WaitKind kind) {
     if (ms <= 0) {
         return;
     }
     watchEventLoop();
-    const std::int64_t now = monotonicNs();
-    m_deadlineNs =
-        nextDeadline(m_deadlineNs, now, std::int64_t(ms) * 1000000, m_loopWentIdle, m_anchorNs);
+    const std::int64_t now = timeNs();
+    const std::int64_t stepNs = std::int64_t(ms) * 1000000;
+    m_deadlineNs = nextDeadline(m_deadlineNs, now, stepNs, m_loopWentIdle, m_anchorNs);
     m_anchorNs = 0;
     m_loopWentIdle = false;
-    const std::int64_t until = std::max(m_deadlineNs, now + MinHoldNs);
-    if (until - now > SpinBelowNs) {
-        sleepUntil(until);
+    // Lateness left after a recovery wait is made up by the plain waits of
+    // the next word.
+    const std::int64_t hold =
+        kind == WaitKind::Recovery ? std::min(stepNs, RecoveryHoldNs) : MinHoldNs;
+    waitUntil(std::max(m_deadlineNs, now + hold));
+}
+
+RealClock::RealClock() {
+#ifdef __linux__
+    // The default 50 us timer slack of the thread would add to every 1 ms
+    // bus wait.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+#endif
+}
+
+std::int64_t RealClock::timeNs() const {
+    return monotonicNs();
+}
+
+void RealClock::waitUntil(std::int64_t untilNs) {
+    if (untilNs - monotonicNs() > SpinBelowNs) {
+        sleepUntil(untilNs);
     }
     // The last stretch, or a short hold while catching up, is spun: a timer
     // wake-up costs tens of microseconds, more than such a wait itself.
-    while (monotonicNs() < until) {
+    while (monotonicNs() < untilNs) {
     }
 }
 
-bool RealClock::chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, bool loopWentIdle) {
+bool DeadlineClock::chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs,
+                                bool loopWentIdle) {
     return lastDeadlineNs == 0 || loopWentIdle || nowNs - lastDeadlineNs > ChainBreakNs;
 }
 
-std::int64_t RealClock::nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs,
-                                     std::int64_t stepNs, bool loopWentIdle,
-                                     std::int64_t anchorNs) {
+std::int64_t DeadlineClock::nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs,
+                                         std::int64_t stepNs, bool loopWentIdle,
+                                         std::int64_t anchorNs) {
     if (anchorNs != 0 && nowNs - anchorNs <= ChainBreakNs) {
         return anchorNs + stepNs;
     }

@@ -15,9 +15,16 @@
 inline constexpr std::uint16_t LinePort = 763;  // line control register: DATA via break
 inline constexpr std::uint16_t ModemPort = 764; // modem control register: CLB = DTR, DLEN = RTS
 
+// What a wait is for, so that a clock that has fallen behind knows which
+// waits it may shorten to catch up.
+enum class WaitKind : std::uint8_t {
+    Plain,    // a clock phase: the chips need only microseconds
+    Recovery, // the SAA1057 latching a word: after word A it needs 1.3 ms
+};
+
 int OPENCOM(const char *mode);
 void OUTPORT(std::uint16_t port, int value);
-void DELAY(int ms);
+void DELAY(int ms, WaitKind kind = WaitKind::Plain);
 
 // A serial device or a stand-in that carries the three bus lines.
 class BusDriver {
@@ -35,14 +42,14 @@ class BusDriver {
 class BusClock {
   public:
     virtual ~BusClock() = default;
-    virtual void delay(int ms) = 0;
+    virtual void delay(int ms, WaitKind kind) = 0;
     virtual std::int64_t nowNs() const = 0;
     // Called by OUTPORT before each write: a frame's timing starts with its
     // first write.
     virtual void writeStarts() {}
 };
 
-// Sleeps on absolute deadlines so that lateness does not add up over a frame:
+// Waits on absolute deadlines so that lateness does not add up over a frame:
 // while waits follow one another inside one handler, each deadline is the
 // previous one plus the new wait, so a write that came late shortens the next
 // wait instead of pushing the rest of the frame back. A new chain starts at
@@ -50,15 +57,24 @@ class BusClock {
 // than ChainBreakNs where there is no event loop, or after a stall no frame
 // should try to catch up on), so a frame of n writes, each followed by a wait
 // of d, lasts n x d.
-class RealClock final : public BusClock {
+//
+// Catching up never takes a wait below the chips' minimums: a plain wait
+// lasts at least MinHoldNs, a recovery wait at least RecoveryHoldNs or, if it
+// is shorter, its own length. The frames mark as recovery every wait between
+// a load pulse and the next DLEN rise, so the SAA1057 gets at least two of
+// them there: 2 ms at the 1 ms clock, 3 ms at the others.
+//
+// The time source is left to the subclass: the real clock, or a virtual one
+// in the tests that injects stalls.
+class DeadlineClock : public BusClock {
   public:
-    RealClock();
-    ~RealClock() override;
-    RealClock(const RealClock &) = delete;
-    RealClock &operator=(const RealClock &) = delete;
+    DeadlineClock();
+    ~DeadlineClock() override;
+    DeadlineClock(const DeadlineClock &) = delete;
+    DeadlineClock &operator=(const DeadlineClock &) = delete;
 
-    void delay(int ms) override;
-    std::int64_t nowNs() const override;
+    void delay(int ms, WaitKind kind) override;
+    std::int64_t nowNs() const override { return timeNs(); }
     void writeStarts() override;
 
     // Up to this far behind (a scheduler stall, a slow adapter) later waits
@@ -67,8 +83,9 @@ class RealClock final : public BusClock {
     // Shortest wait even while catching up: the SAA1057 needs CLB high and
     // low for 5 us, and an on-board UART changes a line within microseconds.
     static constexpr std::int64_t MinHoldNs = 5000;
-    // Waits shorter than this are spun instead of slept.
-    static constexpr std::int64_t SpinBelowNs = 100000;
+    // Shortest recovery wait: with two of them the SAA1057 gets more than
+    // the 1.3 ms it needs after word A's load pulse (SLA 1).
+    static constexpr std::int64_t RecoveryHoldNs = 1500000;
 
     // Where a wait of stepNs ends that is asked for at nowNs, after a wait
     // that ended at lastDeadlineNs (0: none yet); anchorNs is when the write
@@ -78,19 +95,38 @@ class RealClock final : public BusClock {
                                      std::int64_t anchorNs = 0);
     static bool chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, bool loopWentIdle);
 
+  protected:
+    virtual std::int64_t timeNs() const = 0;
+    // Returns once the time source has reached untilNs.
+    virtual void waitUntil(std::int64_t untilNs) = 0;
+
   private:
     void watchEventLoop();
 
     std::int64_t m_deadlineNs = 0; // end of the last wait
     std::int64_t m_anchorNs = 0;   // start of the write that opens a new chain
     bool m_loopWentIdle = false;   // the event loop blocked since the last wait
-    std::unique_ptr<struct RealClockWatch> m_watch;
+    std::unique_ptr<struct DeadlineClockWatch> m_watch;
+};
+
+// The deadline clock on the monotonic clock: sleeps, and spins the last
+// stretch of each wait.
+class RealClock final : public DeadlineClock {
+  public:
+    RealClock();
+
+    // Waits shorter than this are spun instead of slept.
+    static constexpr std::int64_t SpinBelowNs = 100000;
+
+  protected:
+    std::int64_t timeNs() const override;
+    void waitUntil(std::int64_t untilNs) override;
 };
 
 // Advances by each wait without sleeping: for tests full of 20 ms frames.
 class VirtualClock final : public BusClock {
   public:
-    void delay(int ms) override {
+    void delay(int ms, WaitKind) override {
         if (ms > 0) {
             m_nowNs += std::int64_t(ms) * 1000000;
         }
