@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,7 @@ struct Interposer {
     PllIfakeResetFn reset = nullptr;
     PllIfakeLinesFn lines = nullptr;
     PllIfakeFailAfterFn failAfter = nullptr;
+    PllIfakeFailOnceFn failOnce = nullptr;
 
     Interposer() {
         count = reinterpret_cast<PllIfakeCountFn>(dlsym(RTLD_DEFAULT, "pll_ifake_record_count"));
@@ -50,8 +53,9 @@ struct Interposer {
         lines = reinterpret_cast<PllIfakeLinesFn>(dlsym(RTLD_DEFAULT, "pll_ifake_lines"));
         failAfter =
             reinterpret_cast<PllIfakeFailAfterFn>(dlsym(RTLD_DEFAULT, "pll_ifake_fail_after"));
+        failOnce = reinterpret_cast<PllIfakeFailOnceFn>(dlsym(RTLD_DEFAULT, "pll_ifake_fail_once"));
     }
-    bool loaded() const { return count && record && reset && lines && failAfter; }
+    bool loaded() const { return count && record && reset && lines && failAfter && failOnce; }
 
     // Attempts to open the device, refused or not.
     int opens() const {
@@ -291,7 +295,11 @@ class TestSerialDriver : public QObject {
         QTest::newRow("763 0xBF all but bit 6") << 4 << 763 << 0xBF << 0 << "CBRK";
         QTest::newRow("763 0x140 only the low byte counts") << 0 << 763 << 0x140 << 4 << "SBRK";
         QTest::newRow("763 0x100 low byte 0") << 4 << 763 << 0x100 << 0 << "CBRK";
-        QTest::newRow("763 64 again, still written") << 4 << 763 << 64 << 4 << "SBRK";
+        // A level the line already has costs no call.
+        QTest::newRow("763 64 again: no change, no call") << 4 << 763 << 64 << 4 << "";
+        QTest::newRow("763 0 again: no change, no call") << 3 << 763 << 0 << 3 << "";
+        QTest::newRow("764 2 again: no change, no call") << 6 << 764 << 2 << 6 << "";
+        QTest::newRow("764 3 again: no change, no call") << 3 << 764 << 0x3 << 3 << "";
         QTest::newRow("764 0 both low") << 7 << 764 << 0 << 4 << "SET(-,-)";
         QTest::newRow("764 1 CLB") << 0 << 764 << 1 << 1 << "SET(DTR,-)";
         QTest::newRow("764 2 DLEN") << 4 << 764 << 2 << 6 << "SET(-,RTS)";
@@ -557,12 +565,9 @@ class TestSerialDriver : public QObject {
         form.Button9Click();
         QVERIFY(driver->isOpen());
         QCOMPARE(decode(recorder.events()).saaA, QList<int>{957});
-        long writes = 0;
-        for (const BusEvent &e : recorder.events()) {
-            writes += e.kind == BusEvent::Write ? 1 : 0;
-        }
+        const long levelChanges = long(LineSamplesFromEvents(recorder.events()).size()) - 1;
         const auto records = ifake.records();
-        QCOMPARE(long(records.size()), 3 + writes); // GET, SET, CBRK at the reopen
+        QCOMPARE(long(records.size()), 3 + levelChanges); // GET, SET, CBRK at the reopen
         QVERIFY(std::none_of(records.begin(), records.end(),
                              [](const PllIfakeRecord &r) { return r.result != 0; }));
         QCOMPARE(warnings.size(), 2);
@@ -693,6 +698,130 @@ class TestSerialDriver : public QObject {
         QCOMPARE(names.last(), QStringLiteral("CLOSE"));
         QCOMPARE(linesOf(records.back().arg), 2);
         QCOMPARE(linesOf(ifake.lines()), 2);
+    }
+
+    // Every sender through the real window: the device goes through exactly
+    // the levels the program wrote, each at the time of its OUTPORT, with
+    // one call per level change and none for a write that changes nothing.
+    void eachSenderCostsOneCallPerLevelChange_data() {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<bool>("lm7001");
+        for (const char *sender : {"+1", "+9", "memory 3", "memory 51", "memory 57", "keypad", "Go",
+                                   "To_BIN, Send_BIN", "line buttons"}) {
+            QTest::addRow("%s, SAA1057", sender) << QString::fromLatin1(sender) << false;
+        }
+        for (const char *sender : {"+1", "Go"}) {
+            QTest::addRow("%s, LM7001", sender) << QString::fromLatin1(sender) << true;
+        }
+    }
+
+    void eachSenderCostsOneCallPerLevelChange() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, sender);
+        QFETCH(bool, lm7001);
+        Pty pty;
+        installOnPty(pty.slave);
+        TunerState = TTunerState{};
+        TForm1 form; // opens the device and drives the lines low
+        form.Timer1->stop();
+        form.ScrollBar10->setValue(lm7001 ? 2 : 1); // the chip selector
+        form.RadioButton1->setChecked(true);        // clock C1: quick frames
+        form.Timer1Timer();
+        form.Timer1Timer();
+
+        ifake.reset();
+        // The program's operations, and for each write where the device's
+        // calls stood, so that each call gets the time of its OUTPORT.
+        std::vector<BusEvent> events;
+        std::vector<std::pair<long, std::int64_t>> marks;
+        SetBusTap([&](const BusEvent &e) {
+            events.push_back(e);
+            if (e.kind == BusEvent::Write) {
+                marks.emplace_back(ifake.count(), e.tNs);
+            }
+        });
+        if (sender == "+1") {
+            form.Button9Click();
+        } else if (sender == "+9") {
+            form.Button13Click();
+        } else if (sender == "memory 3") {
+            form.Button52Click();
+        } else if (sender == "memory 51") {
+            form.Button1Click(); // sends twice
+        } else if (sender == "memory 57") {
+            form.Button11Click(); // the LM7001 frame alone
+        } else if (sender == "keypad") {
+            form.calc1Click();
+            form.calc5Click();
+            form.calc0Click();
+            form.calc0Click();
+            form.calc_GOClick();
+        } else if (sender == "Go") {
+            form.C_und_FClick();
+        } else if (sender == "To_BIN, Send_BIN") {
+            form.Integer_to_BinaerClick();
+            form.Button2Click();
+        } else if (sender == "line buttons") {
+            for (int i = 0; i < 3; ++i) {
+                form.LEDButton4Click(); // DLEN
+                form.LEDButton2Click(); // DATA
+                form.LEDButton3Click(); // CLB
+                form.LEDButton3Click();
+            }
+        }
+        SetBusTap(nullptr);
+
+        const auto records = ifake.records();
+        std::vector<LineSample> reached(1);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const PllIfakeRecord &r = records[i];
+            QCOMPARE(r.result, 0);
+            LineSample next = reached.back();
+            const auto mark = std::find_if(marks.rbegin(), marks.rend(),
+                                           [&](const auto &m) { return m.first <= long(i); });
+            QVERIFY(mark != marks.rend());
+            next.tNs = mark->second;
+            if (r.request == TIOCMSET) {
+                next.clb = (r.arg & TIOCM_DTR) != 0;
+                next.dlen = (r.arg & TIOCM_RTS) != 0;
+            } else {
+                next.data = r.request == TIOCSBRK;
+            }
+            reached.push_back(next);
+        }
+        std::vector<LineSample> written = LineSamplesFromEvents(events);
+        QVERIFY(written.size() > 1);
+        written.front().tNs = 0; // the start levels, before any call
+        reached.front().tNs = 0;
+        QCOMPARE(long(records.size()), long(written.size() - 1)); // calls, level changes
+        QCOMPARE(reached, written);
+    }
+
+    void writeAfterAFailedWriteIsSent() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        SerialDriver *driver = installOnPty(pty.slave);
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        ifake.reset();
+        // One call refused, the device stays open: the kept copy is not
+        // trusted until a write of that line went through.
+        ifake.failOnce(0, EINVAL);
+        OUTPORT(764, 2);
+        OUTPORT(764, 2);
+        OUTPORT(764, 2);
+        ifake.failOnce(0, EINVAL);
+        OUTPORT(763, 64);
+        OUTPORT(763, 64);
+        OUTPORT(763, 64);
+        QVERIFY(driver->isOpen());
+        QCOMPARE(callNames(ifake.records()),
+                 (QStringList{QStringLiteral("SET(-,RTS)!EINVAL"), QStringLiteral("SET(-,RTS)"),
+                              QStringLiteral("SBRK!EINVAL"), QStringLiteral("SBRK")}));
+        QCOMPARE(linesOf(ifake.lines()), 4 | 2);
     }
 
     void startUpWithoutTheDeviceShowsTheWindowAndRunsTheTimer() {

@@ -268,7 +268,10 @@ void SerialDriver::closeDevice() {
 
 void SerialDriver::driveLow() {
     // Opening raises DTR and RTS: take CLB, DLEN and DATA to a known low
-    // state before the first frame.
+    // state before the first frame. The kept copies mean nothing yet, so
+    // both writes go out.
+    m_modemKnown = false;
+    m_breakKnown = false;
     m_dtr = false;
     m_rts = false;
     m_break = false;
@@ -277,20 +280,30 @@ void SerialDriver::driveLow() {
     }
 }
 
+// A write that leaves a line at the level it has is invisible to the chip
+// but costs a USB adapter a round trip: only changes go out, as long as the
+// kept copy is known to match the device (it is not after an open or a
+// failed write).
 void SerialDriver::setData(bool high) {
     if (!m_handleOk) {
         reopenIfDue();
     }
-    if (m_handleOk) {
-        writeBreak(high);
-    } else {
+    if (!m_handleOk) {
         m_break = high;
+        return;
     }
+    if (m_breakKnown && high == m_break) {
+        return;
+    }
+    writeBreak(high);
 }
 
 void SerialDriver::setClockAndLatch(bool clb, bool dlen) {
     if (!m_handleOk) {
         reopenIfDue();
+    }
+    if (m_handleOk && m_modemKnown && clb == m_dtr && dlen == m_rts) {
+        return;
     }
     m_dtr = clb;
     m_rts = dlen;
@@ -313,6 +326,7 @@ bool SerialDriver::writeModemBits() {
         ok = EscapeCommFunction(h, m_rts ? SETRTS : CLRRTS);
         m_winRts = ok ? int(m_rts) : -1;
     }
+    m_modemKnown = ok;
     if (!ok) {
         writeFailed(ModemLines, lastSystemError());
         return m_handleOk;
@@ -321,7 +335,8 @@ bool SerialDriver::writeModemBits() {
 #else
     int bits = m_modemBits & ~(TIOCM_DTR | TIOCM_RTS);
     bits |= (m_dtr ? TIOCM_DTR : 0) | (m_rts ? TIOCM_RTS : 0);
-    if (ioctl(m_port->handle(), TIOCMSET, &bits) != 0) {
+    m_modemKnown = ioctl(m_port->handle(), TIOCMSET, &bits) == 0;
+    if (!m_modemKnown) {
         writeFailed(ModemLines, lastSystemError());
         return m_handleOk;
     }
@@ -337,6 +352,7 @@ bool SerialDriver::writeBreak(bool on) {
 #else
     const bool ok = ioctl(m_port->handle(), on ? TIOCSBRK : TIOCCBRK) == 0;
 #endif
+    m_breakKnown = ok;
     if (!ok) {
         writeFailed(Break, lastSystemError());
         return false;

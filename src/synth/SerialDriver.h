@@ -3,10 +3,11 @@
 // DLEN = RTS.
 //
 // QSerialPort opens the device (lock file, exclusive access, raw mode); after
-// that every bus write is exactly one system call on the native handle, from
-// a kept copy of the modem-control bits, because QSerialPort's own setters
-// read the bits back before each change and so double the calls (and a USB
-// adapter's round trips) of every frame.
+// that every bus write that changes a line is exactly one system call on the
+// native handle, from a kept copy of the modem-control bits, because
+// QSerialPort's own setters read the bits back before each change and so
+// double the calls (and a USB adapter's round trips) of every frame. A write
+// that changes no line costs nothing.
 //
 // Failures never stop a frame: the write is dropped, the frame keeps its
 // waits, and one warning per kind of failure goes to standard error.
@@ -95,10 +96,13 @@ class SerialDriver final : public BusDriver {
     std::int64_t m_lastReopenNs = 0; // last reopen attempt
     unsigned m_warned = 0;           // Failure kinds already reported
 
-    // Kept copies of the lines, never read back before a write.
+    // Kept copies of the lines, never read back before a write; "known"
+    // while the device is sure to have them (a write of them went through).
     bool m_dtr = false;
     bool m_rts = false;
     bool m_break = false;
+    bool m_modemKnown = false;
+    bool m_breakKnown = false;
     int m_modemBits = 0; // Linux: the whole TIOCM word, from one TIOCMGET at open
     int m_winDtr = -1;   // Windows: DTR and RTS as last set, -1 unknown
     int m_winRts = -1;

@@ -25,11 +25,13 @@ static long recordCount;
 #define MAX_DEVICE_FDS 8
 static int deviceFds[MAX_DEVICE_FDS]; /* the stand-in device's open descriptors */
 static int deviceFdCount;
-static int lines;         /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK */
+static int lines; /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK */
 static long latencyUs;
 static int modemErrno;      /* every modem call fails with this, 0: none */
 static long callsLeft = -1; /* modem calls before failAfterErrno starts, -1: never */
 static int failAfterErrno;
+static long onceLeft = -1; /* modem calls before the one that fails with onceErrno */
+static int onceErrno;
 static FILE *logFile;
 
 static int64_t nowNs(void) {
@@ -305,6 +307,12 @@ static int modemCall(unsigned long request, void *argp) {
     if (!error && callsLeft > 0) {
         --callsLeft;
     }
+    if (onceLeft == 0) {
+        error = error ? error : onceErrno;
+        onceLeft = -1;
+    } else if (onceLeft > 0) {
+        --onceLeft;
+    }
     if (!error) {
         const int modem = TIOCM_DTR | TIOCM_RTS;
         switch (request) {
@@ -373,4 +381,9 @@ int pll_ifake_lines(void) {
 void pll_ifake_fail_after(long calls, int error) {
     callsLeft = error ? calls : -1;
     failAfterErrno = error;
+}
+
+void pll_ifake_fail_once(long calls, int error) {
+    onceLeft = error ? calls : -1;
+    onceErrno = error;
 }

@@ -34,10 +34,10 @@ struct PllIfakeRecord {
     int64_t tEndNs;        /* and at its end */
     unsigned long request; /* TIOCMSET, TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCSBRK, TIOCCBRK,
                               PLL_IFAKE_TCSETATTR, PLL_IFAKE_CLOSE, PLL_IFAKE_OPEN */
-    int arg; /* the modem bits passed (TIOCMSET/BIS/BIC), the c_cflag (TCSETATTR), the lines
-                left (CLOSE), else 0 */
-    int result;            /* 0 or -1 */
-    int error;             /* errno when result is -1 */
+    int arg;    /* the modem bits passed (TIOCMSET/BIS/BIC), the c_cflag (TCSETATTR), the lines
+                   left (CLOSE), else 0 */
+    int result; /* 0 or -1 */
+    int error;  /* errno when result is -1 */
 };
 
 /* Line state bit for break, beside TIOCM_DTR and TIOCM_RTS. */
@@ -53,6 +53,7 @@ typedef int (*PllIfakeRecordFn)(long index, struct PllIfakeRecord *out);
 typedef void (*PllIfakeResetFn)(void);
 typedef int (*PllIfakeLinesFn)(void);
 typedef void (*PllIfakeFailAfterFn)(long calls, int error);
+typedef void (*PllIfakeFailOnceFn)(long calls, int error);
 
 long pll_ifake_record_count(void);
 int pll_ifake_record(long index, struct PllIfakeRecord *out);
@@ -60,6 +61,8 @@ void pll_ifake_reset(void); /* forgets the records */
 int pll_ifake_lines(void);  /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK as now set */
 /* From now on, after `calls` more modem-line calls, fail each with `error` (0: never). */
 void pll_ifake_fail_after(long calls, int error);
+/* After `calls` more modem-line calls, fail the next one only with `error`. */
+void pll_ifake_fail_once(long calls, int error);
 
 #ifdef __cplusplus
 }
