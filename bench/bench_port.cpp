@@ -11,11 +11,13 @@
 // duration / nominal sum (n x d), and the worst lateness of a wait's end
 // against its nominal point start + k x d.
 //
-// Then the program's own SAA1057 tuning frame (SendTuning) goes through the
-// driver at each clock setting, with and without the added latency: frame
-// time against the sum of its waits, and system calls per OUTPORT.
+// Then the program's own frames (SendTuning for the SAA1057, and the LM7001
+// frame alone) go through the driver at each clock setting with 0, 0.5, 1
+// and 2 ms added per call: frame time against the sum of its waits, system
+// calls per frame and per line change.
 #include "Summary.h"
 #include "support/ioctl_interposer.h"
+#include "synth/ChipDecoders.h"
 #include "synth/Frames.h"
 #include "synth/Port.h"
 #include "synth/SerialDriver.h"
@@ -155,37 +157,52 @@ Result runQSerialPortSetters(const QString &device, int n, int d) {
         });
 }
 
-// SendTuning for the SAA1057 through our driver at one clock setting.
-struct TuningResult {
+// A whole sender through our driver at one clock setting: SendTuning for the
+// SAA1057 (its two words and the LM7001 frame after them), or the LM7001
+// frame alone.
+struct SenderResult {
     double durationMs = 0;
     long long nominalMs = 0;
     long writes = 0;
-    double callsPerWrite = 0;
+    long levelChanges = 0;
+    long calls = 0;
     double meanCallMs = 0;
-    // The shortest the frame can be when each line change itself takes
-    // meanCallMs: the wait chain replayed with that cost per write.
+    // The shortest the frame can be when each call takes meanCallMs: the
+    // wait chain replayed with that cost for every write that made a call.
     double floorMs = 0;
     double ratio() const { return durationMs / double(nominalMs); }
     double ratioToFloor() const { return durationMs / floorMs; }
 };
 
-double replayFloorMs(const std::vector<BusEvent> &events, double callMs) {
-    const double breakMs = double(RealClock::ChainBreakNs) / 1e6;
-    const double holdMs = double(RealClock::MinHoldNs) / 1e6;
+// One operation of a frame and the calls its write cost on the device.
+struct Operation {
+    BusEvent event;
+    long calls = 0;
+};
+
+double replayFloorMs(const std::vector<Operation> &ops, double callMs) {
+    const double breakMs = double(DeadlineClock::ChainBreakNs) / 1e6;
+    const double holdMs = double(DeadlineClock::MinHoldNs) / 1e6;
+    const double recoveryMs = double(DeadlineClock::RecoveryHoldNs) / 1e6;
     double t = 0;
     double deadline = 0;
-    for (const BusEvent &e : events) {
+    for (const Operation &op : ops) {
+        const BusEvent &e = op.event;
         if (e.kind == BusEvent::Write) {
-            t += callMs;
+            t += double(op.calls) * callMs;
         } else {
             deadline = t - deadline > breakMs ? t + e.ms : deadline + e.ms;
-            t = std::max(deadline, t + holdMs);
+            const double hold =
+                e.waitKind == WaitKind::Recovery ? std::min(double(e.ms), recoveryMs) : holdMs;
+            t = std::max(deadline, t + hold);
         }
     }
     return t;
 }
 
-TuningResult runTuning(const QString &device, int clockMs) {
+enum class Sender { Tuning, LmFrame };
+
+SenderResult runSender(const QString &device, Sender sender, int clockMs) {
     auto driver = std::make_unique<SerialDriver>(device);
     SerialDriver *raw = driver.get();
     InstallBus(std::move(driver), std::make_unique<RealClock>());
@@ -202,36 +219,51 @@ TuningResult runTuning(const QString &device, int clockMs) {
     TunerState.FrameParams = SaaFrameParams;
     TunerState.SaaWordB = 33232;
     TunerState.VcoKHz = 955;
-    std::vector<BusEvent> events;
-    events.reserve(1024);
-    SetBusTap([&](const BusEvent &e) { events.push_back(e); });
+    // Where the device's calls stood at each operation: a write's calls are
+    // those made before the next operation.
+    std::vector<Operation> ops;
+    std::vector<long> callsAt;
+    ops.reserve(1024);
+    callsAt.reserve(1024);
+    SetBusTap([&](const BusEvent &e) {
+        ops.push_back({e, 0});
+        callsAt.push_back(callCount());
+    });
     idleGap();
     const long callsBefore = callCount();
     const std::int64_t start = nowNs();
-    SendTuning();
+    if (sender == Sender::Tuning) {
+        SendTuning();
+    } else {
+        SendLmFrame();
+    }
     const std::int64_t end = nowNs();
-    const long calls = callCount() - callsBefore;
+    const long callsAfter = callCount();
     SetBusTap(nullptr);
     InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
 
-    TuningResult r;
+    SenderResult r;
     r.durationMs = double(end - start) / 1e6;
-    for (const BusEvent &e : events) {
-        if (e.kind == BusEvent::Wait) {
-            r.nominalMs += e.ms;
+    r.calls = callsAfter - callsBefore;
+    std::vector<BusEvent> events;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        ops[i].calls = (i + 1 < ops.size() ? callsAt[i + 1] : callsAfter) - callsAt[i];
+        events.push_back(ops[i].event);
+        if (ops[i].event.kind == BusEvent::Wait) {
+            r.nominalMs += ops[i].event.ms;
         } else {
             ++r.writes;
         }
     }
-    r.callsPerWrite = r.writes ? double(calls) / double(r.writes) : 0;
+    r.levelChanges = long(LineSamplesFromEvents(events).size()) - 1;
     std::int64_t callTime = 0;
-    for (long i = callsBefore; i < callsBefore + calls; ++i) {
+    for (long i = callsBefore; i < callsAfter; ++i) {
         PllIfakeRecord rec{};
         callRecord(i, &rec);
         callTime += rec.tEndNs - rec.tNs;
     }
-    r.meanCallMs = calls ? double(callTime) / double(calls) / 1e6 : 0;
-    r.floorMs = std::max(double(r.nominalMs), replayFloorMs(events, r.meanCallMs));
+    r.meanCallMs = r.calls ? double(callTime) / double(r.calls) / 1e6 : 0;
+    r.floorMs = std::max(double(r.nominalMs), replayFloorMs(ops, r.meanCallMs));
     return r;
 }
 
@@ -297,43 +329,56 @@ int main(int argc, char **argv) {
                         latency.c_str(), row.name, row.r.callsPerWrite, row.r.durationMs,
                         row.r.nominalMs, row.r.ratio(), row.r.worstLateMs, row.r.meanCallMs);
         }
-        goalMet = goalMet && ours.callsPerWrite == 1.0 && ours.ratio() <= 1.01;
+        goalMet = goalMet && ours.callsPerWrite <= 1.0 && ours.ratio() <= 1.01;
     }
-    std::printf("goal (ours: 1 call per OUTPORT, ratio <= 1.01 in all four cases): %s\n",
+    std::printf("goal (ours: at most 1 call per OUTPORT, ratio <= 1.01 in all four cases): %s\n",
                 goalMet ? "met" : "NOT met");
 
-    std::printf("\nSendTuning (SAA1057) through the serial driver; the floor is the shortest "
-                "frame possible when each call takes as long as it did\n");
-    std::printf("%-8s %-8s %7s %9s %12s %11s %9s %12s %7s %9s\n", "clock", "latency", "writes",
-                "calls/OUT", "ms per call", "nominal ms", "floor ms", "duration ms", "ratio",
-                "to floor");
-    double maxCalls = 0;
-    for (int clockMs : {1, 5, 20}) {
-        for (int latencyUs : {0, 1000}) {
-            setenv("PLL_IFAKE_LATENCY_US", std::to_string(latencyUs).c_str(), 1);
-            const TuningResult t = runTuning(device, clockMs);
-            std::printf("%-8s %-8s %7ld %9.2f %12.4f %11lld %9.1f %12.2f %7.4f %9.4f\n",
-                        (std::to_string(clockMs) + " ms").c_str(),
-                        (std::to_string(latencyUs / 1000) + " ms").c_str(), t.writes,
-                        t.callsPerWrite, t.meanCallMs, t.nominalMs, t.floorMs, t.durationMs,
-                        t.ratio(), t.ratioToFloor());
-            const std::string measure = "SendTuning frame time / nominal, clock " +
-                                        std::to_string(clockMs) + " ms, " +
-                                        std::to_string(latencyUs / 1000) + " ms added per call";
-            if (t.floorMs > double(t.nominalMs) * 1.001) {
-                SummaryRow(measure.c_str(), "<= 1.01 of the floor",
-                           "%.4f (%.1f ms for %lld ms of waits; %ld calls of %.2f ms make the "
-                           "floor %.1f ms: %.4f of it)",
-                           t.ratio(), t.durationMs, t.nominalMs, t.writes, t.meanCallMs, t.floorMs,
-                           t.ratioToFloor());
-            } else {
-                SummaryRow(measure.c_str(), "<= 1.01", "%.4f (%.1f ms for %lld ms of waits)",
-                           t.ratio(), t.durationMs, t.nominalMs);
+    std::printf("\nWhole frames through the serial driver: only writes that change a line "
+                "make a call. The floor is the shortest frame possible when each call takes "
+                "as long as it did\n");
+    std::printf("%-10s %-6s %-8s %6s %7s %6s %9s %12s %11s %9s %12s %7s %9s\n", "sender", "clock",
+                "latency", "writes", "changes", "calls", "calls/chg", "ms per call", "nominal ms",
+                "floor ms", "duration ms", "ratio", "to floor");
+    double maxCallsPerChange = 0;
+    double maxCallsPerWrite = 0;
+    for (const Sender sender : {Sender::Tuning, Sender::LmFrame}) {
+        const char *senderName = sender == Sender::Tuning ? "SendTuning" : "LM7001 frame";
+        for (int clockMs : {1, 5, 20}) {
+            for (int latencyUs : {0, 500, 1000, 2000}) {
+                setenv("PLL_IFAKE_LATENCY_US", std::to_string(latencyUs).c_str(), 1);
+                const SenderResult t = runSender(device, sender, clockMs);
+                const std::string latency = QString::number(latencyUs / 1000.0).toStdString();
+                std::printf("%-10s %-6s %-8s %6ld %7ld %6ld %9.2f %12.4f %11lld %9.1f %12.2f "
+                            "%7.4f %9.4f\n",
+                            sender == Sender::Tuning ? "SendTuning" : "LM7001",
+                            (std::to_string(clockMs) + " ms").c_str(), (latency + " ms").c_str(),
+                            t.writes, t.levelChanges, t.calls,
+                            double(t.calls) / double(t.levelChanges), t.meanCallMs, t.nominalMs,
+                            t.floorMs, t.durationMs, t.ratio(), t.ratioToFloor());
+                maxCallsPerChange =
+                    std::max(maxCallsPerChange, double(t.calls) / double(t.levelChanges));
+                maxCallsPerWrite = std::max(maxCallsPerWrite, double(t.calls) / double(t.writes));
+                const std::string measure =
+                    std::string(senderName) + " frame time / nominal, clock " +
+                    std::to_string(clockMs) + " ms, " + latency + " ms added per call";
+                if (t.floorMs > double(t.nominalMs) * 1.001) {
+                    SummaryRow(measure.c_str(), "<= 1.01 of the floor",
+                               "%.4f (%.1f ms for %lld ms of waits; %ld calls of %.2f ms make "
+                               "the floor %.1f ms: %.4f of it)",
+                               t.ratio(), t.durationMs, t.nominalMs, t.calls, t.meanCallMs,
+                               t.floorMs, t.ratioToFloor());
+                } else {
+                    SummaryRow(measure.c_str(), "<= 1.01", "%.4f (%.1f ms for %lld ms of waits)",
+                               t.ratio(), t.durationMs, t.nominalMs);
+                }
             }
-            maxCalls = std::max(maxCalls, t.callsPerWrite);
         }
     }
-    SummaryRow("system calls per OUTPORT (SendTuning)", "1", "%.2f", maxCalls);
+    SummaryRow("system calls per line change (SendTuning, LM7001 frame)", "1", "%.2f",
+               maxCallsPerChange);
+    SummaryRow("system calls per OUTPORT (SendTuning, LM7001 frame)", "-", "%.2f at most",
+               maxCallsPerWrite);
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) {
         std::printf(

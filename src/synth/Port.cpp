@@ -136,7 +136,7 @@ void OUTPORT(std::uint16_t port, int value) {
 void DELAY(int ms, WaitKind kind) {
     Bus &b = bus();
     if (b.tap) {
-        b.tap(BusEvent{BusEvent::Wait, 0, 0, ms, b.clock->nowNs()});
+        b.tap(BusEvent{BusEvent::Wait, 0, 0, ms, b.clock->nowNs(), kind});
     }
     b.clock->delay(ms, kind);
 }

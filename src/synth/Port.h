@@ -141,10 +141,11 @@ class VirtualClock final : public BusClock {
 struct BusEvent {
     enum Kind : std::uint8_t { Write, Wait };
     Kind kind;
-    std::uint16_t port; // Write: 763 or 764 (other ports are recorded too)
-    std::uint8_t value; // Write: low 8 bits of the value
-    int ms;             // Wait: milliseconds
-    std::int64_t tNs;   // clock time when issued
+    std::uint16_t port;                  // Write: 763 or 764 (other ports are recorded too)
+    std::uint8_t value;                  // Write: low 8 bits of the value
+    int ms;                              // Wait: milliseconds
+    std::int64_t tNs;                    // clock time when issued
+    WaitKind waitKind = WaitKind::Plain; // Wait: what it is for
 };
 
 // Puts a driver and a clock behind OPENCOM/OUTPORT/DELAY. Until something
