@@ -32,6 +32,7 @@ const QString OpenedListName = QStringLiteral("c:\\radiosta.txt");
 void showMessage(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
