@@ -351,6 +351,40 @@ class TestChannelList : public QObject {
         QCOMPARE(lineWaits(), 2);
     }
 
+    // A UTF-8 byte order mark marks the file's encoding; line 1 is read as if
+    // it were not there.
+    void loadSkipsTheByteOrderMark_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<QString>("commaPos");
+        QTest::addColumn<QString>("length");
+        QTest::newRow("name and frequency")
+            << QByteArray("Station A,702") << "Station A" << 702 << "10"
+            << "13";
+        QTest::newRow("frequency alone") << QByteArray("603") << "" << 603 << "0"
+                                         << "3";
+        QTest::newRow("umlaut") << QByteArray("M\xC3\xBC"
+                                              "nchen,801")
+                                << QStringLiteral("München") << 801 << "8"
+                                << "11";
+    }
+
+    void loadSkipsTheByteOrderMark() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, name);
+        QFETCH(int, frequency);
+        QFETCH(QString, commaPos);
+        QFETCH(QString, length);
+        QCOMPARE(loadFixed("\xEF\xBB\xBF" + line + "\r\n"), QString());
+        QCOMPARE(StationTable[1].Name, name);
+        QCOMPARE(StationTable[1].FrequencyKHz, frequency);
+        QCOMPARE(m_form->Listing1->toPlainText(), "1" + CountLine);
+        QCOMPARE(m_form->Edit5->text(), commaPos);
+        QCOMPARE(m_form->Edit6->text(), name);
+        QCOMPARE(m_form->Edit7->text(), length);
+    }
+
     void loadFailsAtLine_data() {
         QTest::addColumn<int>("failing");
         QTest::addColumn<QByteArray>("badLine");

@@ -158,7 +158,7 @@ void TForm1::Button50Click() {
         }
         DELAY(LineReadWaitMs);
         ++n;
-        const QString line = reader->readLine();
+        const QString line = reader->readStationLine();
         const ChannelLineParts parts = SplitChannelLine(line);
         Edit5->setText(QString::number(parts.commaPos));
         Edit7->setText(QString::number(line.size()));
