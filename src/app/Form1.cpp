@@ -261,9 +261,14 @@ QFont designFont(const char *family, int pixelSize, bool bold = false, bool ital
 }
 
 void setTextColour(QWidget *w, const QColor &c) {
+    // Edit fields paint what is typed in the Text role; the foreground role
+    // of the listing (WindowText) colours nothing of its text.
+    const QPalette::ColorRole role =
+        qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QLineEdit *>(w) ? QPalette::Text
+                                                                          : w->foregroundRole();
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Active, w->foregroundRole(), c);
-    pal.setColor(QPalette::Inactive, w->foregroundRole(), c);
+    pal.setColor(QPalette::Active, role, c);
+    pal.setColor(QPalette::Inactive, role, c);
     w->setPalette(pal);
 }
 
