@@ -351,6 +351,40 @@ class TestChannelList : public QObject {
         QCOMPARE(lineWaits(), 2);
     }
 
+    // A UTF-8 byte order mark marks the file's encoding; line 1 is read as if
+    // it were not there.
+    void loadSkipsTheByteOrderMark_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<QString>("commaPos");
+        QTest::addColumn<QString>("length");
+        QTest::newRow("name and frequency")
+            << QByteArray("Station A,702") << "Station A" << 702 << "10"
+            << "13";
+        QTest::newRow("frequency alone") << QByteArray("603") << "" << 603 << "0"
+                                         << "3";
+        QTest::newRow("umlaut") << QByteArray("M\xC3\xBC"
+                                              "nchen,801")
+                                << QStringLiteral("München") << 801 << "8"
+                                << "11";
+    }
+
+    void loadSkipsTheByteOrderMark() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, name);
+        QFETCH(int, frequency);
+        QFETCH(QString, commaPos);
+        QFETCH(QString, length);
+        QCOMPARE(loadFixed("\xEF\xBB\xBF" + line + "\r\n"), QString());
+        QCOMPARE(StationTable[1].Name, name);
+        QCOMPARE(StationTable[1].FrequencyKHz, frequency);
+        QCOMPARE(m_form->Listing1->toPlainText(), "1" + CountLine);
+        QCOMPARE(m_form->Edit5->text(), commaPos);
+        QCOMPARE(m_form->Edit6->text(), name);
+        QCOMPARE(m_form->Edit7->text(), length);
+    }
+
     void loadFailsAtLine_data() {
         QTest::addColumn<int>("failing");
         QTest::addColumn<QByteArray>("badLine");
@@ -742,6 +776,9 @@ class TestChannelList : public QObject {
             << QByteArray("A,1\nB,2\n") << QStringLiteral("A,1") << QByteArray("A,1\r\nB,2\r\n");
         QTest::newRow("last line gets its line end")
             << QByteArray("A,1\r\nB,2") << QStringLiteral("A,1") << QByteArray("A,1\r\nB,2\r\n");
+        QTest::newRow("one empty line") << QByteArray("\r\n") << QString() << QByteArray("\r\n");
+        QTest::newRow("one empty line, LF") << QByteArray("\n") << QString() << QByteArray("\r\n");
+        QTest::newRow("empty file") << QByteArray() << QString() << QByteArray();
     }
 
     void showAndStoreReproducesTheFile() {
@@ -754,6 +791,34 @@ class TestChannelList : public QObject {
         QCOMPARE(listingLines(m_form->Listing1).value(0), firstLine);
         QCOMPARE(errorOf([&] { m_form->Button44Click(); }),
                  QString()); // Edit9 now names the fixed file
+        QCOMPARE(readFile(fixedFile()), stored);
+    }
+
+    // A shown list of one empty line looks like an empty window; what the
+    // user does next decides what a store writes.
+    void oneEmptyLineShownThen_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("MemoWindow Clear") << "clear" << QByteArray();
+        QTest::newRow("an empty file shown") << "show empty" << QByteArray();
+        QTest::newRow("a line typed") << "type" << QByteArray("A,1\r\n");
+    }
+
+    void oneEmptyLineShownThen() {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, stored);
+        writeFile(fixedFile(), "\r\n");
+        m_form->CheckBox1->setChecked(true);
+        QCOMPARE(errorOf([&] { m_form->Button34Click(); }), QString());
+        if (action == "clear") {
+            m_form->Button49Click();
+        } else if (action == "show empty") {
+            writeFile(fixedFile(), QByteArray());
+            QCOMPARE(errorOf([&] { m_form->Button34Click(); }), QString());
+        } else {
+            QTest::keyClicks(m_form->Listing1, QStringLiteral("A,1"));
+        }
+        QCOMPARE(errorOf([&] { m_form->Button44Click(); }), QString());
         QCOMPARE(readFile(fixedFile()), stored);
     }
 

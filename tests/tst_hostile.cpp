@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -25,7 +27,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 #include <unistd.h>
@@ -56,6 +60,33 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
     QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// The text a label shows: rich text is laid out in the label's own
+// document (filled when the label is painted), plain text is drawn as it
+// stands.
+QString shownText(QLabel *label) {
+    label->grab();
+    if (const auto *document = label->findChild<const QTextDocument *>()) {
+        return document->toPlainText();
+    }
+    return label->text();
+}
+
+// What a widget's hint shows when the pointer rests on it: the tool tip Qt
+// opens for that hover, read from its label.
+QString shownHint(QWidget *w) {
+    const QPoint at(2, 2);
+    QHelpEvent hover(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &hover);
+    QString shown = QStringLiteral("<no tool tip>");
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible()) {
+            shown = shownText(static_cast<QLabel *>(top));
+        }
+    }
+    QToolTip::hideText();
+    return shown;
 }
 
 // Picks a file in the open dialog and deletes it just before the dialog
@@ -343,6 +374,51 @@ class TestHostile : public QObject {
             QVERIFY2(m_errors.constFirst().contains(error), qPrintable(m_errors.constFirst()));
         }
         QCOMPARE(StationTable[1].FrequencyKHz, 0);
+    }
+
+    // --- markup in list files ----------------------------------------------
+
+    void markupInStationNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold and a local image")
+            << QStringLiteral("<b>Radio</b> <img src=/etc/passwd>");
+        QTest::newRow("entity and two blanks") << QStringLiteral("Tom &amp; Jerry  <i>AM</i>");
+        QTest::newRow("a rule alone") << QStringLiteral("<hr>");
+    }
+
+    // A station name from a file is text: the station label and the memory
+    // button's hint show it character for character, whether the hint was
+    // set by "Program Channels" or by the button's own click.
+    void markupInStationNames() {
+        QFETCH(QString, name);
+        writeFile(fixedFile(), (name + QStringLiteral(",702\r\n")).toUtf8());
+        m_form->CheckBox1->setChecked(true);
+        click(m_form->Button50);
+        QCOMPARE(m_errors, QStringList());
+        click(m_form->Button75);
+        QCOMPARE(shownHint(m_form->Button38), name);
+        click(m_form->Button38);
+        QCOMPARE(shownText(m_form->Label43), name);
+        QCOMPARE(shownHint(m_form->Button38), name);
+    }
+
+    // The error box quotes the text that failed as it stands in the file.
+    void markupInAFrequencyIsQuotedInTheErrorBox() {
+        Application::setErrorSink({}); // the real box
+        writeFile(fixedFile(), "A,<b>702</b>\r\n");
+        m_form->CheckBox1->setChecked(true);
+        QStringList shown;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box != nullptr && box->isVisible()) {
+                shown << shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
+                box->accept();
+            }
+        });
+        answer.start(5);
+        click(m_form->Button50);
+        QCOMPARE(shown, QStringList{QStringLiteral("'<b>702</b>' is not a valid integer value")});
     }
 
     // --- found by fuzzing ---------------------------------------------------

@@ -196,6 +196,36 @@ JobInfo Job(int id) {
     return m.hasMatch() ? JobInfo{m.captured(1), m.captured(2)} : JobInfo{};
 }
 
+// The size in points of every word a PDF shows: the height of the word's box
+// (pdftotext -bbox) over the font's ascent plus descent, which the PDF's
+// font descriptor gives per 1000 units of the size. Empty when the tools are
+// missing or the PDF holds other than one font.
+QList<double> PrintedFontSizes(const QString &pdf) {
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString bytes = QString::fromLatin1(file.readAll());
+    static const QRegularExpression ascent(QStringLiteral("/Ascent\\s+([-\\d.]+)"));
+    static const QRegularExpression descent(QStringLiteral("/Descent\\s+([-\\d.]+)"));
+    const QStringList ascents = ascent.match(bytes).capturedTexts();
+    if (bytes.count(QLatin1String("/Type /FontDescriptor")) != 1 || ascents.size() != 2) {
+        return {};
+    }
+    const double extent =
+        (ascents.at(1).toDouble() - descent.match(bytes).captured(1).toDouble()) / 1000.0;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"[-\\d.]+\" yMin=\"([-\\d.]+)\" xMax=\"[-\\d.]+\" yMax=\"([-\\d.]+)\""));
+    QList<double> sizes;
+    const QString boxes =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const auto m = it.next();
+        sizes << (m.captured(2).toDouble() - m.captured(1).toDouble()) / extent;
+    }
+    return sizes;
+}
+
 // Runs a click handler; an error it raises comes back as the text the
 // error box would show.
 QString Press(TForm1 &form, void (TForm1::*handler)()) {
@@ -242,6 +272,7 @@ class TestListing : public QObject {
     void noPrinterShowsError();
     void printToFileChosenInSetup_data();
     void printToFileChosenInSetup();
+    void printIsEightPointsWhateverTheScreen();
 
   private:
     QString m_home;
@@ -645,6 +676,41 @@ void TestListing::printToFileChosenInSetup() {
     delete form.PrinterSetupDialog1; // it points at this test's printer
     form.PrinterSetupDialog1 = nullptr;
     form.Printer = nullptr;
+}
+
+void TestListing::printIsEightPointsWhateverTheScreen() {
+    // tst_listing_120dpi runs this again on a screen of 120 dpi.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QSKIP("pdftotext (poppler-utils) is not installed to read the print");
+    }
+    BusFixture bus;
+    TForm1 form;
+    form.Timer1->stop();
+    if (qEnvironmentVariableIsSet("QT_FONT_DPI")) {
+        QCOMPARE(form.Listing1->logicalDpiY(), qEnvironmentVariableIntValue("QT_FONT_DPI"));
+    }
+    form.Listing1->setPlainText(QStringLiteral("Deutschlandfunk,1269\nRTL,1440"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("listing.pdf"));
+    QPrinter printer(QPrinter::HighResolution); // as the program's own printer
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    form.Printer = &printer;
+    ModalAnswerer boxes(ModalAnswerer::Answer::Reject); // "Print to File" chosen before
+    QCOMPARE(Press(form, &TForm1::SRColorButton1Click), QString());
+    delete form.PrinterSetupDialog1; // it points at this test's printer
+    form.PrinterSetupDialog1 = nullptr;
+    form.Printer = nullptr;
+
+    const QList<double> sizes = PrintedFontSizes(path);
+    QCOMPARE(sizes.size(), 3); // two lines and the page number
+    for (const double size : sizes) {
+        // A printer rounds the font to its whole dots: 0.06 pt at 1200 dpi.
+        QVERIFY2(qAbs(size - 8.0) < 0.05,
+                 qPrintable(QStringLiteral("%1 pt printed from a screen of %2 dpi")
+                                .arg(size)
+                                .arg(form.Listing1->logicalDpiY())));
+    }
 }
 
 int main(int argc, char **argv) {

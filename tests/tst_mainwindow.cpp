@@ -115,6 +115,53 @@ QColor pixelOf(QWidget *w, QPoint at) {
     return w->grab().toImage().pixelColor(at);
 }
 
+void setShownText(QWidget *w, const QString &text) {
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        b->setText(text);
+    } else if (auto *l = qobject_cast<QLabel *>(w)) {
+        l->setText(text);
+    } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        e->setText(text);
+    } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
+        t->setPlainText(text);
+    }
+}
+
+// The colour a control paints its text in. The control is grabbed bare and
+// with a line of full blocks; of the pixels the blocks changed, the one that
+// changed most lies inside a block, where the text colour covers it whole.
+// Invalid when the control draws no text (a box-only check box).
+QColor paintedTextColour(QWidget *w) {
+    const QString caption = textOf(w);
+    setShownText(w, QString());
+    const QImage bare = w->grab().toImage();
+    setShownText(w, QStringLiteral("\u2588\u2588\u2588"));
+    const QImage lettered = w->grab().toImage();
+    setShownText(w, caption);
+    QColor strongest;
+    int most = 0;
+    for (int y = 0; y < bare.height(); ++y) {
+        for (int x = 0; x < bare.width(); ++x) {
+            const QColor a = bare.pixelColor(x, y), b = lettered.pixelColor(x, y);
+            const int change =
+                qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+            if (change > most) {
+                most = change;
+                strongest = b;
+            }
+        }
+    }
+    return strongest;
+}
+
+// Colours equal but for the last bits a glyph's edge may blend in where a
+// small control clips its text.
+bool sameColour(const QColor &a, const QColor &b) {
+    constexpr int Blend = 8;
+    return qAbs(a.red() - b.red()) <= Blend && qAbs(a.green() - b.green()) <= Blend &&
+           qAbs(a.blue() - b.blue()) <= Blend;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -628,7 +675,13 @@ void TestMainWindow::coloursAndFonts() {
              qPrintable(QString::number(f.pixelSize())));
     QCOMPARE(f.bold(), bold);
     QCOMPARE(f.italic(), italic);
-    QCOMPARE(w->palette().color(w->foregroundRole()), text);
+    const QColor painted = paintedTextColour(w);
+    if (painted.isValid()) {
+        QVERIFY2(sameColour(painted, text), qPrintable(painted.name() + " painted"));
+    } else {
+        // A box-only check box draws no caption: the colour it would use.
+        QCOMPARE(w->palette().color(w->foregroundRole()), text);
+    }
     if (background.isValid()) {
         QVERIFY(w->autoFillBackground());
         QCOMPARE(pixelOf(w, QPoint(w->width() - 1, w->height() - 1)), background);

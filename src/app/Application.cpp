@@ -35,5 +35,8 @@ void Application::reportHandlerError(const QString &text) {
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, QApplication::activeWindow());
+    // Errors quote file names, printer names and the text that failed to
+    // convert: shown as they stand, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

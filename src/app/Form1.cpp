@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -31,6 +32,7 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstring>
@@ -169,6 +171,28 @@ class FixedRowDelegate : public QStyledItemDelegate {
     }
 };
 
+// The memory buttons' hints are station names from list files. Qt shows a
+// tool tip as rich text whenever it looks like HTML, so a name such as
+// "<b>Radio</b> <img src=...>" would come out bold and make Qt load that file.
+// The hint is shown escaped inside a paragraph that keeps its blanks, which
+// displays every character of the name as it stands.
+class LiteralHints : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (event->type() != QEvent::ToolTip || w == nullptr || w->toolTip().isEmpty()) {
+            return false;
+        }
+        const QString shown = QStringLiteral("<p style=\"white-space:pre\">") +
+                              w->toolTip().toHtmlEscaped() + QStringLiteral("</p>");
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), shown, w, QRect(),
+                           w->toolTipDuration());
+        return true;
+    }
+};
+
 // Pixels painted exactly navy are see-through. The window mask leaves out the
 // navy areas (the clock's numerals); it is rebuilt only when the clock moves
 // within the window (resize, scrolling), never per paint.
@@ -237,9 +261,14 @@ QFont designFont(const char *family, int pixelSize, bool bold = false, bool ital
 }
 
 void setTextColour(QWidget *w, const QColor &c) {
+    // Edit fields paint what is typed in the Text role; the foreground role
+    // of the listing (WindowText) colours nothing of its text.
+    const QPalette::ColorRole role =
+        qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QLineEdit *>(w) ? QPalette::Text
+                                                                          : w->foregroundRole();
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Active, w->foregroundRole(), c);
-    pal.setColor(QPalette::Inactive, w->foregroundRole(), c);
+    pal.setColor(QPalette::Active, role, c);
+    pal.setColor(QPalette::Inactive, role, c);
     w->setPalette(pal);
 }
 
@@ -1039,6 +1068,10 @@ void TForm1::createWidgets() {
         Button7,  Button4,  Button36, Button42, Button17, Button3,  Button6,  Button5,
         Button31, Button21, Button1,  Button37, Button41, Button8,  Button74, Button35,
         Button11, Button28, Button33, Button32, Button39, Button22, Button40, Button27};
+    auto *literalHints = new LiteralHints(this);
+    for (QPushButton *b : m_memoryButtons) {
+        b->installEventFilter(literalHints);
+    }
 
     auto *clockRate = new QButtonGroup(this);
     clockRate->setObjectName(QStringLiteral("ClockRateGroup"));
@@ -1135,6 +1168,7 @@ void TForm1::styleControls() {
     setBackground(Label33, Fuchsia);
     Label9->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label43->setWordWrap(true);
+    Label43->setTextFormat(Qt::PlainText); // a station name from a list file, never markup
     Label43->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (QCheckBox *b : {SB2, SLA, BRM, CheckBox2}) {

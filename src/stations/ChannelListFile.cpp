@@ -194,6 +194,15 @@ QString ChannelListReader::readLine() {
     return DecodeListText(m_lines.at(m_next++), m_encoding);
 }
 
+QString ChannelListReader::readStationLine() {
+    const bool first = m_next == 0;
+    QString line = readLine();
+    if (first && line.startsWith(QChar::ByteOrderMark)) {
+        line.remove(0, 1);
+    }
+    return line;
+}
+
 void WriteChannelList(const QString &fileName, const QStringList &lines) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {

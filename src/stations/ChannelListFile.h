@@ -57,7 +57,12 @@ class ChannelListReader {
     explicit ChannelListReader(const QString &fileName);
 
     bool atEnd() const { return m_next >= m_lines.size(); }
+    // The next line as it stands. A UTF-8 byte order mark stays at the start
+    // of line 1, so that a list shown and stored again keeps it.
     QString readLine();
+    // The next line as the load parses it: line 1 without the byte order
+    // mark, which marks the file's encoding and is no part of a station.
+    QString readStationLine();
     ListEncoding encoding() const { return m_encoding; }
 
     // A list is a few kilobytes; anything beyond this is not a channel list

@@ -32,6 +32,7 @@ const QString OpenedListName = QStringLiteral("c:\\radiosta.txt");
 void showMessage(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -62,11 +63,18 @@ void appendListingLine(QPlainTextEdit *listing, bool first, const QString &line)
     cursor.insertText(line);
 }
 
-// The lines of the listing window as they stand; an empty window has none.
+// A list of exactly one empty line shows as an empty window, just like no
+// list at all. ReadAndShow marks the window's only block as that line, so that
+// a store writes it back; clearing or replacing the text makes a new block
+// without the mark.
+constexpr int OneEmptyLineState = 1;
+
+// The lines of the listing window as they stand; an empty window has none,
+// unless it holds the one empty line of a list shown.
 QStringList listingLines(const QPlainTextEdit *listing) {
     const QTextDocument *doc = listing->document();
     QStringList lines;
-    if (doc->isEmpty()) {
+    if (doc->isEmpty() && doc->firstBlock().userState() != OneEmptyLineState) {
         return lines;
     }
     // Block texts keep no-break spaces, which toPlainText() would turn into blanks.
@@ -113,11 +121,14 @@ void TForm1::Button34Click() {
     if (!openChannelList(this, false, reader)) {
         return;
     }
-    bool first = true;
+    int count = 0;
     while (!reader->atEnd()) {
         DELAY(LineReadWaitMs);
-        appendListingLine(Listing1, first, reader->readLine());
-        first = false;
+        appendListingLine(Listing1, count == 0, reader->readLine());
+        ++count;
+    }
+    if (count == 1 && Listing1->document()->isEmpty()) {
+        Listing1->document()->firstBlock().setUserState(OneEmptyLineState);
     }
 }
 
@@ -157,7 +168,7 @@ void TForm1::Button50Click() {
         }
         DELAY(LineReadWaitMs);
         ++n;
-        const QString line = reader->readLine();
+        const QString line = reader->readStationLine();
         const ChannelLineParts parts = SplitChannelLine(line);
         Edit5->setText(QString::number(parts.commaPos));
         Edit7->setText(QString::number(line.size()));

@@ -18,6 +18,7 @@
 namespace {
 
 const QString kPrintJobTitle = QStringLiteral("Frequence-List");
+constexpr qreal kPrintPointSize = 8; // the printed listing, whatever the screen
 
 // Qt's CUPS print engine hands the finished job to cupsPrintFile() and drops
 // its result, so a queue that refuses the job would pass for a success.
@@ -80,14 +81,13 @@ void TForm1::SRColorButton1Click() {
     }
 
     // The listing's font is given in screen pixels; on a 1200 dpi printer
-    // that would come out a fraction of a point high. Print it at the size it
-    // has on the screen, in points.
+    // that would come out a fraction of a point high, and converted with the
+    // screen's resolution its size would depend on the screen. The print is
+    // in the listing's typeface at a fixed size in points.
     const std::unique_ptr<QTextDocument> listing(Listing1->document()->clone());
     QFont font = listing->defaultFont();
-    if (font.pixelSize() > 0) {
-        font.setPointSizeF(font.pixelSize() * 72.0 / Listing1->logicalDpiY());
-        listing->setDefaultFont(font);
-    }
+    font.setPointSizeF(kPrintPointSize);
+    listing->setDefaultFont(font);
     listing->print(Printer);
 
     if (Printer->printerState() == QPrinter::Error ||
