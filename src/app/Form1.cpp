@@ -261,14 +261,17 @@ QFont designFont(const char *family, int pixelSize, bool bold = false, bool ital
 }
 
 void setTextColour(QWidget *w, const QColor &c) {
-    // Edit fields paint what is typed in the Text role; the foreground role
-    // of the listing (WindowText) colours nothing of its text.
-    const QPalette::ColorRole role =
-        qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QLineEdit *>(w) ? QPalette::Text
-                                                                          : w->foregroundRole();
+    // Edit fields paint what is typed in the Text role; their foreground
+    // role (WindowText) colours only their frame's parts, such as the
+    // listing's scroll bar arrows.
+    const bool edit = qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QLineEdit *>(w);
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Active, role, c);
-    pal.setColor(QPalette::Inactive, role, c);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, w->foregroundRole(), c);
+        if (edit) {
+            pal.setColor(group, QPalette::Text, c);
+        }
+    }
     w->setPalette(pal);
 }
 
