@@ -38,7 +38,7 @@ run: build
 	$(BUILD)/plltuner $(ARGS)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

@@ -4,8 +4,8 @@
 #include "app/Application.h"
 #include "app/Form1.h"
 #include "stations/ChannelListFile.h"
-#include "synth/Port.h"
-#include "synth/SimulatedBus.h"
+#include "bus/Port.h"
+#include "bus/SimulatedBus.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

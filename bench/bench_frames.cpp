@@ -1,9 +1,9 @@
 // Each sender over the simulated bus on the real clock, at the four clock
 // settings: how long the frame really took against the sum of its waits.
 // The 20 ms and 150 ms cases take seconds, so each runs once.
-#include "synth/Frames.h"
-#include "synth/Port.h"
-#include "synth/SimulatedBus.h"
+#include "tuner/Transmissions.h"
+#include "bus/Port.h"
+#include "bus/SimulatedBus.h"
 #include "tuner/TunerState.h"
 
 #include <algorithm>

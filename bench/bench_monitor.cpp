@@ -5,10 +5,10 @@
 // frame; only the frame itself is timed. Target: ratio on/off <= 1.005.
 
 #include "Summary.h"
-#include "app/BusMonitor.h"
-#include "synth/Frames.h"
-#include "synth/SimulatedBus.h"
-#include "synth/VcdTrace.h"
+#include "monitor/BusMonitorWindow.h"
+#include "tuner/Transmissions.h"
+#include "bus/SimulatedBus.h"
+#include "monitor/VcdTrace.h"
 #include "tuner/TunerState.h"
 
 #include <QApplication>

@@ -17,11 +17,11 @@
 // calls per frame and per line change.
 #include "Summary.h"
 #include "support/ioctl_interposer.h"
-#include "synth/ChipDecoders.h"
-#include "synth/Frames.h"
-#include "synth/Port.h"
-#include "synth/SerialDriver.h"
-#include "synth/SimulatedBus.h"
+#include "chips/ChipDecoders.h"
+#include "tuner/Transmissions.h"
+#include "bus/Port.h"
+#include "bus/SerialDriver.h"
+#include "bus/SimulatedBus.h"
 #include "tuner/TunerState.h"
 
 #include <QCoreApplication>

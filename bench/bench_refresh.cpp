@@ -5,8 +5,8 @@
 #include "app/Application.h"
 #include "app/Form1.h"
 #include "app/widgets/AnalogClock.h"
-#include "synth/Port.h"
-#include "synth/SimulatedBus.h"
+#include "bus/Port.h"
+#include "bus/SimulatedBus.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>

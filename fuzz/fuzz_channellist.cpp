@@ -5,7 +5,7 @@
 // give back the very bytes read, and a parsed station is the line's own
 // name (cut to 40 characters, never inside a surrogate pair) and number.
 
-#include "app/Checked.h"
+#include "core/Checked.h"
 #include "stations/ChannelListFile.h"
 
 #include <QByteArray>

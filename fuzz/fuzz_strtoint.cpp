@@ -3,7 +3,7 @@
 // and, when the first byte is odd, as Latin-1 (so short digit strings are
 // found quickly). Each result is checked against a plain reference reading.
 
-#include "app/Checked.h"
+#include "core/Checked.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/Checked.h"
+#include "core/Checked.h"
 
 #include <QMessageBox>
 #include <exception>

@@ -51,7 +51,7 @@ public:
     void ScrollBar10Change();
     // refresh (tuner/)
     void Timer1Timer();
-    // synthesizer link (synth/)
+    // synthesizer link (bus/, tuner/)
     void C_und_FClick();
     void Integer_to_BinaerClick();
     void Button2Click();

@@ -1,13 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/Application.h"
-#include "app/BusMonitor.h"
+#include "monitor/BusMonitorWindow.h"
 #include "app/Form1.h"
-#include "app/Rigctl.h"
-#include "synth/Port.h"
-#include "synth/SerialDriver.h"
-#include "synth/SimulatedBus.h"
-#include "synth/VcdTrace.h"
+#include "remote/RigctlServer.h"
+#include "bus/Port.h"
+#include "bus/SerialDriver.h"
+#include "bus/SimulatedBus.h"
+#include "monitor/VcdTrace.h"
 
 #include <QCommandLineParser>
 #include <QDir>

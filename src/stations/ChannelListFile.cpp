@@ -1,6 +1,6 @@
 #include "stations/ChannelListFile.h"
 
-#include "app/Checked.h"
+#include "core/Checked.h"
 
 #include <QDir>
 #include <QFile>

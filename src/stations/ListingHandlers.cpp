@@ -1,7 +1,7 @@
 // Printing the listing, the directory view and the picture panel toggle.
 #include "app/Form1.h"
 
-#include "app/Checked.h"
+#include "core/Checked.h"
 #include "app/widgets/ScrewPanel.h"
 #include "stations/Directory.h"
 

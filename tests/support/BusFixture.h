@@ -2,7 +2,7 @@
 // Puts a simulated bus on a virtual clock behind OPENCOM/OUTPORT/DELAY and
 // records every operation, for the lifetime of the fixture.
 
-#include "synth/SimulatedBus.h"
+#include "bus/SimulatedBus.h"
 #include "tuner/TunerState.h"
 
 struct BusFixture {

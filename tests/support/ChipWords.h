@@ -3,9 +3,9 @@
 // compact form the handler tests compare against; and the text of the error a
 // handler raises.
 
-#include "app/Checked.h"
-#include "synth/ChipDecoders.h"
-#include "synth/Port.h"
+#include "core/Checked.h"
+#include "chips/ChipDecoders.h"
+#include "bus/Port.h"
 
 #include <QList>
 #include <QString>

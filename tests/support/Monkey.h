@@ -8,13 +8,13 @@
 // BusFixture and a shown TForm1, with HOME set to a scratch folder.
 
 #include "app/Application.h"
-#include "app/Checked.h"
+#include "core/Checked.h"
 #include "app/Form1.h"
 #include "controls/KeypadEntry.h"
 #include "stations/ChannelListFile.h"
 #include "support/BusFixture.h"
 #include "support/ModalAnswerer.h"
-#include "synth/ChipDecoders.h"
+#include "chips/ChipDecoders.h"
 
 #include <QCheckBox>
 #include <QDir>

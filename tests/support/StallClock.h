@@ -3,7 +3,7 @@
 // stallAt (from 0) wakes up stallNs late, as when the scheduler lets the
 // program wait. Writes take no time.
 
-#include "synth/Port.h"
+#include "bus/Port.h"
 
 #include <algorithm>
 

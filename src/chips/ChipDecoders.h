@@ -1,0 +1,113 @@
+#pragma once
+// What an SAA1057 and an LM7001 on the bus would make of a recorded sequence
+// of line levels, from their datasheets' bus descriptions, and what in the
+// sequence breaks their protocol. For the tests and the bus monitor.
+
+#include "bus/Port.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+// The three lines after one change.
+struct LineSample {
+    std::int64_t tNs = 0;
+    bool data = false; // TxD break, port 763 bit 6
+    bool clb = false;  // DTR, port 764 bit 0 (LM7001: CL)
+    bool dlen = false; // RTS, port 764 bit 1 (LM7001: CE)
+
+    bool operator==(const LineSample &) const = default;
+};
+
+// Level samples from recorded bus operations: the start levels first, then
+// one sample for every write that changed a line (writes to 764 change CLB
+// and DLEN at the same instant; waits and other ports add nothing).
+std::vector<LineSample> LineSamplesFromEvents(const std::vector<BusEvent> &events,
+                                              LineSample start = {});
+
+// Something in the sequence that the chip's protocol does not allow.
+struct ProtocolViolation {
+    std::int64_t tNs = 0;
+    QString text;
+};
+
+// ---------------------------------------------------------------- SAA1057
+
+struct Saa1057Word {
+    enum Kind { WordA, WordB };
+
+    std::int64_t tNs = 0; // when the load pulse rose
+    Kind kind = WordA;
+    std::uint16_t value = 0; // the 16 bits after the leading zero, first sent = bit 15
+
+    // Word A: the divider N (15 bits).
+    int divider() const { return value & 0x7FFF; }
+    // VCO = N x step, where word B's FM and REFH choose the step; -1 when no
+    // word B was loaded before this word A.
+    double vcoKHz = -1;
+
+    // Word B bits.
+    bool fm() const { return bit(14); }
+    bool refh() const { return bit(13); }
+    int cp() const { return (value >> 9) & 0xF; } // CP3..CP0
+    bool sb2() const { return bit(8); }
+    bool sla() const { return bit(7); }
+    int pdm() const { return (value >> 5) & 0x3; } // PDM1, PDM0
+    bool brm() const { return bit(4); }
+    int test() const { return value & 0xF; } // T3..T0
+
+    bool bit(int k) const { return ((value >> k) & 1) != 0; }
+    QString describe() const;
+};
+
+struct Saa1057Decode {
+    std::vector<Saa1057Word> words; // in the order they were loaded
+    std::vector<ProtocolViolation> violations;
+    QStringList describe() const; // one line per word, then per violation
+};
+
+// Every DLEN-high span is a transfer; DATA is taken on each CLB rising edge
+// while DLEN is high. A transfer of the leading zero and 16 bits is loaded
+// by the first CLB rise with DLEN low before DLEN rises again.
+Saa1057Decode DecodeSaa1057(const std::vector<LineSample> &samples);
+
+// ---------------------------------------------------------------- LM7001
+
+struct Lm7001Word {
+    std::int64_t tNs = 0; // when CE fell
+    int clockCount = 0;   // CL rising edges while CE was high
+    // The shift register when CE fell: word bit k (D0 = bit 0 ... S = bit 23)
+    // is the k-th of the last 24 bits sent. Bits of earlier transfers stay
+    // where fewer than 24 arrived; the register starts at zero.
+    std::uint32_t bits = 0;
+
+    bool bit(int k) const { return ((bits >> k) & 1) != 0; }
+    int d() const { return int(bits & 0x3FFF); } // D0..D13
+    bool t0() const { return bit(14); }
+    bool t1() const { return bit(15); }
+    bool b0() const { return bit(16); }
+    bool b1() const { return bit(17); }
+    bool b2() const { return bit(18); }
+    bool tb() const { return bit(19); }
+    bool r0() const { return bit(20); }
+    bool r1() const { return bit(21); }
+    bool r2() const { return bit(22); }
+    bool s() const { return bit(23); } // 1 FM input, 0 AM input
+
+    int referenceKHz() const; // by R0 R1 R2
+    // FM uses D0..D13, AM only D4..D13.
+    int divider() const { return s() ? d() : d() >> 4; }
+    std::int64_t vcoKHz() const { return std::int64_t(divider()) * referenceKHz(); }
+    QString describe() const;
+};
+
+struct Lm7001Decode {
+    std::vector<Lm7001Word> words; // one per CE fall, in order
+    std::vector<ProtocolViolation> violations;
+    QStringList describe() const;
+};
+
+// Every CE-high span is a transfer; DATA is taken on each CL rising edge
+// and the register is latched when CE falls.
+Lm7001Decode DecodeLm7001(const std::vector<LineSample> &samples);

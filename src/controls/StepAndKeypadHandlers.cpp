@@ -1,0 +1,103 @@
+// Step buttons and keypad. Every new VCO value is worked out, and checked
+// for overflow, before anything changes: a failed sum leaves the tuner, the
+// slider, the captions and the keypad entry as they were and sends nothing.
+#include "core/Checked.h"
+#include "app/Form1.h"
+#include "controls/KeypadEntry.h"
+#include "tuner/Transmissions.h"
+#include "tuner/TunerState.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+// The bar holds its own range; VcoKHz may lie outside it until the next tick.
+void tuneAndSend(TForm1 &form, std::int32_t vco) {
+    TunerState.VcoKHz = vco;
+    form.ScrollBar1->setValue(vco);
+    SendTuning();
+}
+
+void stepBand(TForm1 &form, QPushButton *button, int sign) {
+    const std::int32_t step = form.FMcheck->isChecked() ? 50 : TunerState.StepKHz;
+    const std::int32_t vco =
+        sign > 0 ? CheckedAdd(TunerState.VcoKHz, step) : CheckedSub(TunerState.VcoKHz, step);
+    // The caption names the band step even when FM took 50.
+    const QString caption = QString(sign > 0 ? u'+' : u'-') + QString::number(TunerState.StepKHz);
+    TunerState.VcoKHz = vco;
+    if (button->text() != caption) {
+        button->setText(caption);
+    }
+    form.ScrollBar1->setValue(vco);
+    SendTuning();
+}
+
+void typeDigit(TForm1 &form, int digit) {
+    KeypadEntry.append(digit);
+    form.Label1->setText(KeypadEntry.text());
+}
+
+} // namespace
+
+void TForm1::Button9Click() {
+    tuneAndSend(*this, CheckedAdd(TunerState.VcoKHz, 1));
+}
+void TForm1::Button12Click() {
+    tuneAndSend(*this, CheckedSub(TunerState.VcoKHz, 1));
+}
+void TForm1::Button13Click() {
+    stepBand(*this, Button13, +1);
+}
+void TForm1::Button14Click() {
+    stepBand(*this, Button14, -1);
+}
+
+void TForm1::calc0Click() {
+    typeDigit(*this, 0);
+}
+void TForm1::calc1Click() {
+    typeDigit(*this, 1);
+}
+void TForm1::calc2Click() {
+    typeDigit(*this, 2);
+}
+void TForm1::calc3Click() {
+    typeDigit(*this, 3);
+}
+void TForm1::calc4Click() {
+    typeDigit(*this, 4);
+}
+void TForm1::calc5Click() {
+    typeDigit(*this, 5);
+}
+void TForm1::calc6Click() {
+    typeDigit(*this, 6);
+}
+void TForm1::calc7Click() {
+    typeDigit(*this, 7);
+}
+void TForm1::calc8Click() {
+    typeDigit(*this, 8);
+}
+void TForm1::calc9Click() {
+    typeDigit(*this, 9);
+}
+
+void TForm1::calc_GOClick() {
+    if (KeypadEntry.isEmpty()) {
+        return;
+    }
+    // Both may raise: an entry beyond 32 bits, or a sum beyond them. The
+    // entry is then kept, so later digits append to it.
+    const std::int32_t receiver = StrToInt(KeypadEntry.text());
+    const std::int32_t vco = CheckedAdd(receiver, TunerState.IfKHz);
+    TunerState.VcoKHz = vco;
+    ScrollBar1->setValue(vco);
+    // The keypad retunes the LM7001 only; the SAA1057 keeps its last word A.
+    SendLmFrame();
+    Label1->setText(QString());
+    KeypadEntry.clear();
+}

@@ -1,0 +1,279 @@
+#include "monitor/BusMonitorModel.h"
+
+#include "chips/ChipDecoders.h"
+#include "tuner/TunerState.h"
+
+#include <cmath>
+
+namespace {
+
+QString kHzText(double kHz) {
+    return QString::number(kHz, 'f', std::fmod(kHz, 1.0) == 0.0 ? 0 : 2) + QStringLiteral(" kHz");
+}
+
+QString bitsText(unsigned value, int width) {
+    return QString::number(value, 2).rightJustified(width, QLatin1Char('0'));
+}
+
+// Charge-pump gain by CP3..CP0 (the datasheet names five settings).
+QString chargePumpText(unsigned cp) {
+    switch (cp) {
+    case 0b0000:
+        return QStringLiteral("charge pump 0.023");
+    case 0b0001:
+        return QStringLiteral("charge pump 0.07");
+    case 0b0010:
+        return QStringLiteral("charge pump 0.23");
+    case 0b0110:
+        return QStringLiteral("charge pump 0.7");
+    case 0b1110:
+        return QStringLiteral("charge pump 2.3");
+    default:
+        return QStringLiteral("charge pump: setting not in the datasheet");
+    }
+}
+
+QString testOutputText(unsigned t) {
+    switch (t) {
+    case 0b0000:
+        return QStringLiteral("test output: high");
+    case 0b0100:
+        return QStringLiteral("test output: reference 32/40 kHz");
+    case 0b0001:
+        return QStringLiteral("test output: programmable counter");
+    case 0b0101:
+        return QStringLiteral("test output: in-lock flag");
+    default:
+        return QStringLiteral("test output: setting not in the datasheet");
+    }
+}
+
+QString phaseDetectorText(unsigned pdm) {
+    if ((pdm & 0b10) == 0) {
+        return QStringLiteral("phase detector automatic");
+    }
+    return pdm == 0b10 ? QStringLiteral("phase detector always on")
+                       : QStringLiteral("phase detector off");
+}
+
+// LM7001 reference by R0 R1 R2 (R0 first).
+constexpr int LmReferenceKHz[8] = {100, 50, 25, 5, 10, 9, 1, 5};
+
+} // namespace
+
+QStringList DescribeSaaWordB(unsigned word) {
+    const auto bit = [word](int k) { return (word >> k) & 1u; };
+    const bool sb2 = bit(8);
+    QStringList out;
+    out << QStringLiteral("SAA1057 word B %1 (%2)")
+               .arg(word & 0xFFFF)
+               .arg(bitsText(word & 0xFFFF, 16));
+    out << QStringLiteral("  FM %1: %2")
+               .arg(bit(14))
+               .arg(bit(14) ? QStringLiteral("FM input") : QStringLiteral("AM input"));
+    out << QStringLiteral("  REFH %1: %2")
+               .arg(bit(13))
+               .arg(bit(13) ? QStringLiteral("1.25 kHz reference (phase detector at 40 kHz)")
+                            : QStringLiteral("1 kHz reference (phase detector at 32 kHz)"));
+    out << QStringLiteral("  CP3..CP0 %1: %2")
+               .arg(bitsText((word >> 9) & 0xF, 4), chargePumpText((word >> 9) & 0xF));
+    out << QStringLiteral("  SB2 %1: %2")
+               .arg(bit(8))
+               .arg(sb2 ? QStringLiteral("SLA..T0 enabled")
+                        : QStringLiteral("SLA..T0 forced to 0"));
+    const QString forced = sb2 ? QString() : QStringLiteral(" (forced to 0 by SB2)");
+    const unsigned sla = sb2 ? bit(7) : 0, pdm = sb2 ? (word >> 5) & 3 : 0, brm = sb2 ? bit(4) : 0,
+                   t = sb2 ? word & 0xF : 0;
+    out << QStringLiteral("  SLA %1: %2%3")
+               .arg(bit(7))
+               .arg(sla ? QStringLiteral("synchronous loading of latch A")
+                        : QStringLiteral("immediate loading of latch A"),
+                    forced);
+    out << QStringLiteral("  PDM1 PDM0 %1: %2%3")
+               .arg(bitsText((word >> 5) & 3, 2), phaseDetectorText(pdm), forced);
+    out << QStringLiteral("  BRM %1: %2%3")
+               .arg(bit(4))
+               .arg(brm ? QStringLiteral("bus receiver off between transfers")
+                        : QStringLiteral("bus receiver always on"),
+                    forced);
+    out << QStringLiteral("  T3..T0 %1: %2%3")
+               .arg(bitsText(word & 0xF, 4), testOutputText(t), forced);
+    return out;
+}
+
+double SaaVcoKHz(unsigned divider, bool fm, bool refh) {
+    return divider * (refh ? 1.25 : 1.0) * (fm ? 10.0 : 1.0);
+}
+
+QStringList DescribeLmWord(std::uint32_t word) {
+    const auto bit = [word](int k) { return (word >> k) & 1u; };
+    const bool fm = bit(23);
+    const unsigned r = bit(20) << 2 | bit(21) << 1 | bit(22);
+    const int ref = LmReferenceKHz[r];
+    const unsigned divider = fm ? (word & 0x3FFF) : ((word >> 4) & 0x3FF);
+    QStringList out;
+    out << QStringLiteral("LM7001 word %1 (S..D0 %2)")
+               .arg(word & 0xFFFFFF)
+               .arg(bitsText(word & 0xFFFFFF, 24));
+    out << QStringLiteral("  S %1: %2 input")
+               .arg(bit(23))
+               .arg(fm ? QStringLiteral("FM") : QStringLiteral("AM"));
+    out << QStringLiteral("  divider %1 (%2)")
+               .arg(divider)
+               .arg(fm ? QStringLiteral("D0..D13")
+                       : QStringLiteral("D4..D13; D0..D3 ignored for AM"));
+    out << QStringLiteral("  R0 R1 R2 %1%2%3: reference %4 kHz")
+               .arg(bit(20))
+               .arg(bit(21))
+               .arg(bit(22))
+               .arg(ref);
+    out << QStringLiteral("  band B0 B1 B2 %1%2%3").arg(bit(16)).arg(bit(17)).arg(bit(18));
+    out << QStringLiteral("  TB %1: %2")
+               .arg(bit(19))
+               .arg(bit(19) ? QStringLiteral("8 Hz time base on BO1")
+                            : QStringLiteral("no time base"));
+    out << QStringLiteral("  T0 T1 %1%2: %3")
+               .arg(bit(14))
+               .arg(bit(15))
+               .arg(bit(14) || bit(15) ? QStringLiteral("test mode")
+                                       : QStringLiteral("normal use"));
+    out << QStringLiteral("  VCO %1").arg(kHzText(double(divider) * ref));
+    return out;
+}
+
+BusMonitorModel::BusMonitorModel() {
+    m_pending.reserve(Capacity);
+    m_last.reserve(Capacity);
+}
+
+BusMonitorModel::~BusMonitorModel() {
+    detach();
+}
+
+void BusMonitorModel::attach() {
+    BusTaps::addListener(this);
+}
+
+void BusMonitorModel::detach() {
+    BusTaps::removeListener(this);
+}
+
+void BusMonitorModel::busEvent(const BusEvent &event) {
+    if (m_pending.empty() && m_pendingDropped == 0) {
+        m_pendingStart = m_levels;
+    }
+    m_levels.apply(event);
+    if (int(m_pending.size()) < Capacity) {
+        m_pending.push_back(event);
+    } else {
+        ++m_pendingDropped;
+    }
+}
+
+void BusMonitorModel::transmissionEnded() {
+    if (m_pending.empty()) {
+        return;
+    }
+    m_last.swap(m_pending);
+    m_pending.clear();
+    m_lastStart = m_pendingStart;
+    m_dropped = m_pendingDropped;
+    m_pendingDropped = 0;
+    ++m_count;
+    rebuild();
+    if (changed) {
+        changed();
+    }
+}
+
+void BusMonitorModel::rebuild() {
+    m_samples.clear();
+    m_decoded.clear();
+    m_warnings.clear();
+    m_startNs = m_last.front().tNs;
+    const BusEvent &tail = m_last.back();
+    m_endNs = tail.tNs + (tail.kind == BusEvent::Wait ? std::int64_t(tail.ms) * 1000000 : 0);
+
+    LineLevels levels = m_lastStart;
+    m_samples.push_back(Sample{m_startNs, levels});
+    for (const BusEvent &e : m_last) {
+        if (levels.apply(e)) {
+            m_samples.push_back(Sample{e.tNs, levels});
+        }
+    }
+    decode();
+    if (m_dropped > 0) {
+        m_warnings
+            << QStringLiteral(
+                   "The transmission had more than %1 bus operations; the last %2 are not shown.")
+                   .arg(Capacity)
+                   .arg(m_dropped);
+    }
+}
+
+// What each chip made of the transmission. Both decoders see every frame, as
+// both chips would on a shared bus; the warnings shown are those of the chip
+// the program has selected, since the other chip's complaints about frames
+// not meant for it say nothing about the receiver.
+void BusMonitorModel::decode() {
+    const LineSample start{m_startNs, m_lastStart.data, m_lastStart.clb, m_lastStart.dlen};
+    const std::vector<LineSample> samples = LineSamplesFromEvents(m_last, start);
+    const Saa1057Decode saa = DecodeSaa1057(samples);
+    const Lm7001Decode lm = DecodeLm7001(samples);
+    const std::int32_t ifKHz = TunerState.IfKHz;
+    const auto receiverLine = [ifKHz](double vcoKHz) {
+        return QStringLiteral("  receiver %1 (VCO - IF %2 kHz)")
+            .arg(kHzText(vcoKHz - ifKHz))
+            .arg(ifKHz);
+    };
+
+    if (saa.words.empty()) {
+        m_decoded << QStringLiteral("SAA1057: nothing loaded");
+    }
+    for (const Saa1057Word &w : saa.words) {
+        if (w.kind == Saa1057Word::WordB) {
+            m_lastWordB = w.value;
+            m_decoded << DescribeSaaWordB(w.value);
+            continue;
+        }
+        const bool haveB = m_lastWordB >= 0;
+        const bool fm = haveB && (m_lastWordB & 0x4000);
+        const bool refh = haveB && (m_lastWordB & 0x2000);
+        const double vco = SaaVcoKHz(unsigned(w.divider()), fm, refh);
+        m_decoded
+            << QStringLiteral("SAA1057 word A %1: divider N = %2").arg(w.value).arg(w.divider());
+        m_decoded << QStringLiteral("  VCO %1 (%2, %3 kHz step%4)")
+                         .arg(kHzText(vco), fm ? QStringLiteral("FM") : QStringLiteral("AM"),
+                              QString::number((refh ? 1.25 : 1.0) * (fm ? 10 : 1)),
+                              haveB ? QString()
+                                    : QStringLiteral("; no word B loaded yet, taken as AM 1 kHz"));
+        m_decoded << receiverLine(vco);
+    }
+
+    if (lm.words.empty()) {
+        m_decoded << QStringLiteral("LM7001: nothing latched");
+    }
+    const bool saaOnly = TunerState.SaaSelected && !TunerState.LmSelected;
+    const bool lmOnly = TunerState.LmSelected && !TunerState.SaaSelected;
+    for (const Lm7001Word &w : lm.words) {
+        if (saaOnly && w.clockCount == 17) {
+            m_decoded << QStringLiteral(
+                "LM7001 latched an SAA1057 word (17 clock pulses): not meant for it");
+            continue;
+        }
+        m_decoded << DescribeLmWord(w.bits);
+        m_decoded << QStringLiteral("  %1 clock pulses").arg(w.clockCount);
+        m_decoded << receiverLine(double(w.vcoKHz()));
+    }
+
+    if (!lmOnly) {
+        for (const ProtocolViolation &v : saa.violations) {
+            m_warnings << v.text;
+        }
+    }
+    if (!saaOnly) {
+        for (const ProtocolViolation &v : lm.violations) {
+            m_warnings << v.text;
+        }
+    }
+}

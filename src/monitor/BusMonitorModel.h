@@ -1,0 +1,76 @@
+#pragma once
+// What the bus monitor shows, without the widgets: the operations of the
+// last transmission (all frames one handler sent), the line levels over
+// time, what each chip made of them and the protocol warnings.
+//
+// During a frame it only stores each operation into a buffer reserved up
+// front; everything else happens when the transmission has ended.
+
+#include "bus/BusTaps.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class BusMonitorModel final : public BusListener {
+  public:
+    struct Sample {
+        std::int64_t tNs;  // when the lines took these levels
+        LineLevels levels; // after the change
+    };
+
+    BusMonitorModel();
+    ~BusMonitorModel() override; // leaves the bus
+
+    void attach(); // joins the bus
+    void detach();
+
+    void busEvent(const BusEvent &event) override;
+    void transmissionEnded() override;
+
+    // The last transmission.
+    const std::vector<BusEvent> &events() const { return m_last; }
+    // Levels over time: the first sample holds the levels when it began,
+    // every further one a change.
+    const std::vector<Sample> &samples() const { return m_samples; }
+    std::int64_t startNs() const { return m_startNs; }
+    std::int64_t endNs() const { return m_endNs; } // after its last wait
+    std::int64_t droppedEvents() const { return m_dropped; }
+    int transmissionCount() const { return m_count; }
+
+    // Plain-text report: one line each, in the order shown.
+    const QStringList &decoded() const { return m_decoded; }
+    const QStringList &warnings() const { return m_warnings; }
+
+    // Called after each transmission, when the model is up to date.
+    std::function<void()> changed;
+
+    static constexpr int Capacity = 1 << 15; // operations kept of one transmission
+
+  private:
+    void rebuild();
+    void decode();
+
+    std::vector<BusEvent> m_pending; // the transmission being recorded
+    std::vector<BusEvent> m_last;
+    std::int64_t m_pendingDropped = 0;
+    LineLevels m_levels;       // where the lines stand now
+    LineLevels m_pendingStart; // where they stood when the pending one began
+    LineLevels m_lastStart;
+
+    std::vector<Sample> m_samples;
+    std::int64_t m_startNs = 0;
+    std::int64_t m_endNs = 0;
+    std::int64_t m_dropped = 0;
+    int m_count = 0;
+    QStringList m_decoded;
+    QStringList m_warnings;
+    int m_lastWordB = -1; // the SAA1057's latch B as last loaded, -1 before any
+};
+
+// Texts of the chip words, one line each, a field per line with its meaning.
+QStringList DescribeSaaWordB(unsigned word);
+QStringList DescribeLmWord(std::uint32_t word);
+// The VCO an SAA1057 divider means: N x 1 or 1.25 kHz (REFH), x 10 for FM.
+double SaaVcoKHz(unsigned divider, bool fm, bool refh);

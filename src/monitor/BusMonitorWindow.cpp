@@ -1,0 +1,277 @@
+#include "monitor/BusMonitorWindow.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int NameWidth = 56;   // room for the signal names at the left
+constexpr int RowHeight = 34;   // one signal
+constexpr int TraceHeight = 20; // high-to-low swing of a trace
+constexpr int TopMargin = 8;
+constexpr int WaitsHeight = 16; // the row of wait lengths under the traces
+constexpr int RulerHeight = 30; // time axis under that
+constexpr int RightMargin = 24;
+constexpr double ZoomFactor = 1.5;
+constexpr double MinPixelsPerMs = 0.02;
+constexpr double MaxPixelsPerMs = 20000.0;
+constexpr int MaxWidth = 8000000; // a widget wider than this is not drawn well
+
+const char *const SignalNames[3] = {"DATA", "CLB", "DLEN"};
+
+bool levelOf(const LineLevels &l, int row) {
+    return row == 0 ? l.data : row == 1 ? l.clb : l.dlen;
+}
+
+// "20 ms", "1.5 ms", "250 µs"
+QString durationText(double ms) {
+    if (ms == 0.0) {
+        return QStringLiteral("0");
+    }
+    if (ms >= 1.0) {
+        return QStringLiteral("%1 ms").arg(ms, 0, 'g', 4);
+    }
+    return QStringLiteral("%1 µs").arg(ms * 1000.0, 0, 'g', 3);
+}
+
+} // namespace
+
+TimingDiagram::TimingDiagram(const BusMonitorModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model) {
+    setObjectName(QStringLiteral("TimingDiagram"));
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+}
+
+void TimingDiagram::setPixelsPerMs(double scale) {
+    scale = std::clamp(scale, MinPixelsPerMs, MaxPixelsPerMs);
+    if (scale == m_pixelsPerMs) {
+        return;
+    }
+    m_pixelsPerMs = scale;
+    modelChanged();
+}
+
+void TimingDiagram::modelChanged() {
+    resize(sizeHint());
+    update();
+}
+
+QSize TimingDiagram::sizeHint() const {
+    const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
+    const int w = int(std::min<double>(MaxWidth, NameWidth + ms * m_pixelsPerMs + RightMargin));
+    return {std::max(w, 200), TopMargin + 3 * RowHeight + WaitsHeight + RulerHeight};
+}
+
+double TimingDiagram::xOf(std::int64_t tNs) const {
+    return NameWidth + double(tNs - m_model.startNs()) / 1e6 * m_pixelsPerMs;
+}
+
+void TimingDiagram::wheelEvent(QWheelEvent *event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        emit zoomRequested(event->angleDelta().y() > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QWidget::wheelEvent(event);
+}
+
+void TimingDiagram::paintEvent(QPaintEvent *event) {
+    QPainter p(this);
+    const QRect clip = event->rect();
+    const auto &samples = m_model.samples();
+    const QColor ink = palette().color(QPalette::Text);
+    const QColor faint = palette().color(QPalette::Mid);
+    const QFontMetrics fm = p.fontMetrics();
+
+    for (int row = 0; row < 3; ++row) {
+        const int base = TopMargin + row * RowHeight + TraceHeight + 4;
+        p.setPen(ink);
+        p.drawText(QRect(4, base - TraceHeight, NameWidth - 8, TraceHeight),
+                   Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(SignalNames[row]));
+        if (samples.empty()) {
+            continue;
+        }
+        p.setPen(QPen(row == 1   ? QColor(0, 110, 200)
+                      : row == 2 ? QColor(200, 90, 0)
+                                 : QColor(0, 140, 60),
+                      1.5));
+        // Only the changes that fall into the part being painted.
+        const double endX = xOf(m_model.endNs());
+        auto first = std::lower_bound(
+            samples.begin(), samples.end(), clip.left(),
+            [this](const BusMonitorModel::Sample &s, int x) { return xOf(s.tNs) < x; });
+        if (first != samples.begin()) {
+            --first;
+        }
+        bool level = levelOf(first->levels, row);
+        double x = xOf(first->tNs);
+        for (auto it = first + 1; it != samples.end(); ++it) {
+            const bool next = levelOf(it->levels, row);
+            if (next == level) {
+                continue;
+            }
+            const double nx = xOf(it->tNs);
+            const double y = base - (level ? TraceHeight : 0);
+            p.drawLine(QPointF(x, y), QPointF(nx, y));
+            p.drawLine(QPointF(nx, base), QPointF(nx, base - TraceHeight));
+            x = nx;
+            level = next;
+            if (x > clip.right()) {
+                break;
+            }
+        }
+        if (x <= clip.right()) {
+            const double y = base - (level ? TraceHeight : 0);
+            p.drawLine(QPointF(x, y), QPointF(std::max(x, endX), y));
+        }
+    }
+
+    // Waits: each interval between two changes of any line, labelled when
+    // its text fits.
+    const int waitsY = TopMargin + 3 * RowHeight + WaitsHeight - 2;
+    p.setPen(faint);
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const double x0 = xOf(samples[i - 1].tNs);
+        const double x1 = xOf(samples[i].tNs);
+        if (x1 < clip.left() || x0 > clip.right()) {
+            continue;
+        }
+        const QString text = durationText(double(samples[i].tNs - samples[i - 1].tNs) / 1e6);
+        if (x1 - x0 > fm.horizontalAdvance(text) + 6) {
+            p.drawText(QRectF(x0, waitsY - fm.height(), x1 - x0, fm.height()), Qt::AlignCenter,
+                       text);
+        }
+    }
+
+    // Time axis: ticks at a round step that leaves about 80 px between labels.
+    const double totalMs = double(m_model.endNs() - m_model.startNs()) / 1e6;
+    double step = 0;
+    for (double decade = 1e-3; step == 0; decade *= 10) {
+        for (double m : {1.0, 2.0, 5.0}) {
+            if (m * decade * m_pixelsPerMs >= 80) {
+                step = m * decade;
+                break;
+            }
+        }
+    }
+    const int rulerY = waitsY + 4;
+    p.setPen(ink);
+    p.drawLine(NameWidth, rulerY, int(xOf(m_model.endNs())), rulerY);
+    const double firstTick =
+        std::max(0.0, std::floor((clip.left() - NameWidth) / m_pixelsPerMs / step) * step);
+    for (double t = firstTick; t <= totalMs + 1e-9; t += step) {
+        const double x = NameWidth + t * m_pixelsPerMs;
+        if (x > clip.right() + 80) {
+            break;
+        }
+        p.drawLine(QPointF(x, rulerY), QPointF(x, rulerY + 5));
+        p.drawText(QPointF(x + 2, rulerY + 5 + fm.ascent()), durationText(t));
+    }
+}
+
+BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("BusMonitor"));
+    setWindowTitle(QStringLiteral("Bus monitor"));
+
+    m_summary = new QLabel(QStringLiteral("Nothing sent yet."), this);
+    m_summary->setObjectName(QStringLiteral("MonitorSummary"));
+    m_zoomIn = new QPushButton(QStringLiteral("Zoom in"), this);
+    m_zoomOut = new QPushButton(QStringLiteral("Zoom out"), this);
+    m_fit = new QPushButton(QStringLiteral("Whole transmission"), this);
+    m_diagram = new TimingDiagram(m_model);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_diagram);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setMinimumHeight(m_diagram->sizeHint().height() + 24);
+    m_report = new QPlainTextEdit(this);
+    m_report->setObjectName(QStringLiteral("MonitorReport"));
+    m_report->setReadOnly(true);
+    m_report->setPlaceholderText(
+        QStringLiteral("What the chips decoded appears here after the next transmission."));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_summary, 1);
+    buttons->addWidget(m_zoomOut);
+    buttons->addWidget(m_zoomIn);
+    buttons->addWidget(m_fit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_scroll);
+    layout->addWidget(m_report, 1);
+
+    connect(m_zoomIn, &QPushButton::clicked, this, [this] { zoom(1); });
+    connect(m_zoomOut, &QPushButton::clicked, this, [this] { zoom(-1); });
+    connect(m_fit, &QPushButton::clicked, this, &BusMonitorWindow::fitToWindow);
+    connect(m_diagram, &TimingDiagram::zoomRequested, this, &BusMonitorWindow::zoom);
+
+    m_model.changed = [this] { refresh(); };
+    m_model.attach();
+    resize(760, 480);
+}
+
+BusMonitorWindow::~BusMonitorWindow() {
+    m_model.changed = nullptr;
+    m_model.detach();
+}
+
+void BusMonitorWindow::zoom(int steps) {
+    // Keep the time at the middle of the view where it is.
+    QScrollBar *bar = m_scroll->horizontalScrollBar();
+    const double centre =
+        (bar->value() + m_scroll->viewport()->width() / 2.0 - NameWidth) / m_diagram->pixelsPerMs();
+    m_diagram->setPixelsPerMs(m_diagram->pixelsPerMs() * std::pow(ZoomFactor, steps));
+    bar->setValue(
+        int(centre * m_diagram->pixelsPerMs() + NameWidth - m_scroll->viewport()->width() / 2.0));
+}
+
+void BusMonitorWindow::fitToWindow() {
+    const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
+    const int room = m_scroll->viewport()->width() - NameWidth - RightMargin;
+    if (ms > 0 && room > 0) {
+        m_diagram->setPixelsPerMs(room / ms);
+    }
+}
+
+void BusMonitorWindow::refresh() {
+    const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
+    m_summary->setText(QStringLiteral("Transmission %1: %2 bus operations, %3")
+                           .arg(m_model.transmissionCount())
+                           .arg(m_model.events().size())
+                           .arg(durationText(ms)));
+    QStringList text = m_model.decoded();
+    if (!m_model.warnings().isEmpty()) {
+        text << QString() << QStringLiteral("Warnings:");
+        for (const QString &w : m_model.warnings()) {
+            text << QStringLiteral("  ") + w;
+        }
+    }
+    m_report->setPlainText(text.join(QLatin1Char('\n')));
+    m_diagram->modelChanged();
+}
+
+BusMonitorWindow *StartBusMonitor(QWidget *mainWindow) {
+    auto *window = new BusMonitorWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (mainWindow) {
+        // Beside the main window where the screen has room, else over it.
+        const QRect main = mainWindow->frameGeometry();
+        window->move(main.right() + 8, main.top());
+        QObject::connect(mainWindow, &QObject::destroyed, window, &QObject::deleteLater);
+    }
+    window->show();
+    return window;
+}

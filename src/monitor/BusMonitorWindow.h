@@ -1,0 +1,74 @@
+#pragma once
+// The bus monitor: a second top-level window that shows, after every
+// transmission, the timing diagram of DATA, CLB and DLEN, what each chip
+// decoded from it and any protocol warning. Everything is drawn after the
+// handler that sent has returned; during the frame only the model stores.
+
+#include "monitor/BusMonitorModel.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+
+// Time runs left to right to scale; a wait is labelled with its length
+// where there is room. Ctrl+wheel zooms.
+class TimingDiagram : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TimingDiagram(const BusMonitorModel &model, QWidget *parent = nullptr);
+
+    double pixelsPerMs() const { return m_pixelsPerMs; }
+    void setPixelsPerMs(double scale);
+    void modelChanged(); // new transmission: new size, repaint
+
+    QSize sizeHint() const override;
+
+  signals:
+    void zoomRequested(int steps);
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+  private:
+    double xOf(std::int64_t tNs) const;
+
+    const BusMonitorModel &m_model;
+    double m_pixelsPerMs = 40.0; // a 1 ms wait wide enough for its label
+};
+
+class BusMonitorWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit BusMonitorWindow(QWidget *parent = nullptr);
+    ~BusMonitorWindow() override;
+
+    BusMonitorModel &model() { return m_model; }
+    TimingDiagram *diagram() const { return m_diagram; }
+    QPlainTextEdit *report() const { return m_report; }
+    QLabel *summary() const { return m_summary; }
+
+    void zoom(int steps); // + in, - out
+    void fitToWindow();
+
+  private:
+    void refresh();
+
+    BusMonitorModel m_model;
+    QLabel *m_summary;
+    QScrollArea *m_scroll;
+    TimingDiagram *m_diagram;
+    QPlainTextEdit *m_report;
+    QPushButton *m_zoomIn;
+    QPushButton *m_zoomOut;
+    QPushButton *m_fit;
+};
+
+// Entry point for --monitor: opens the window beside the main window; it
+// lives until the program ends.
+BusMonitorWindow *StartBusMonitor(QWidget *mainWindow);

@@ -1,0 +1,153 @@
+#include "monitor/VcdTrace.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <memory>
+
+namespace {
+
+// One-character identifiers of the three signals in the dump.
+constexpr char DataId = 'd';
+constexpr char ClbId = 'c';
+constexpr char DlenId = 'l';
+
+void appendLevel(QByteArray &out, bool level, char id) {
+    out += level ? '1' : '0';
+    out += id;
+    out += '\n';
+}
+
+} // namespace
+
+VcdTrace::VcdTrace() {
+    m_pending.reserve(Capacity);
+}
+
+VcdTrace::~VcdTrace() {
+    close();
+}
+
+bool VcdTrace::open(const QString &path, const LineLevels &start, QString *error) {
+    close();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error) {
+            *error = QStringLiteral("Cannot write the trace file %1: %2")
+                         .arg(path, m_file.errorString());
+        }
+        return false;
+    }
+    m_levels = start;
+    m_written = start;
+    m_startNs = CurrentBusClock().nowNs();
+    m_lastUs = 0;
+    m_pending.clear();
+    m_error.clear();
+
+    QByteArray head;
+    head += "$date " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() + " $end\n";
+    head += "$version plltuner bus trace $end\n";
+    head += "$comment DATA = TxD (break), CLB = DTR, DLEN = RTS $end\n";
+    head += "$timescale 1 us $end\n";
+    head += "$scope module bus $end\n";
+    head += "$var wire 1 d DATA $end\n";
+    head += "$var wire 1 c CLB $end\n";
+    head += "$var wire 1 l DLEN $end\n";
+    head += "$upscope $end\n";
+    head += "$enddefinitions $end\n";
+    head += "#0\n$dumpvars\n";
+    appendLevel(head, start.data, DataId);
+    appendLevel(head, start.clb, ClbId);
+    appendLevel(head, start.dlen, DlenId);
+    head += "$end\n";
+    if (m_file.write(head) != head.size() || !m_file.flush()) {
+        if (error) {
+            *error = QStringLiteral("Cannot write the trace file %1: %2")
+                         .arg(path, m_file.errorString());
+        }
+        m_file.close();
+        return false;
+    }
+    BusTaps::addListener(this);
+    return true;
+}
+
+void VcdTrace::close() {
+    BusTaps::removeListener(this);
+    if (m_file.isOpen()) {
+        writePending();
+        m_file.close();
+    }
+}
+
+void VcdTrace::busEvent(const BusEvent &event) {
+    if (!m_levels.apply(event)) {
+        return;
+    }
+    if (int(m_pending.size()) == Capacity) {
+        writePending(); // only a burst of more than Capacity changes gets here
+    }
+    m_pending.push_back(Change{event.tNs, m_levels});
+}
+
+void VcdTrace::transmissionEnded() {
+    writePending();
+}
+
+void VcdTrace::writePending() {
+    if (m_pending.empty() || !m_file.isOpen()) {
+        m_pending.clear();
+        return;
+    }
+    QByteArray out;
+    out.reserve(qsizetype(m_pending.size()) * 12);
+    for (const Change &c : m_pending) {
+        // Round to the microsecond; never step back (a clock that was
+        // replaced, or times before the dump began, stay at the last stamp).
+        std::int64_t us = (c.tNs - m_startNs + 500) / 1000;
+        if (us < m_lastUs) {
+            us = m_lastUs;
+        }
+        if (us != m_lastUs) {
+            out += '#' + QByteArray::number(qlonglong(us)) + '\n';
+            m_lastUs = us;
+        }
+        if (c.levels.data != m_written.data) {
+            appendLevel(out, c.levels.data, DataId);
+        }
+        if (c.levels.clb != m_written.clb) {
+            appendLevel(out, c.levels.clb, ClbId);
+        }
+        if (c.levels.dlen != m_written.dlen) {
+            appendLevel(out, c.levels.dlen, DlenId);
+        }
+        m_written = c.levels;
+    }
+    m_pending.clear();
+    if ((m_file.write(out) != out.size() || !m_file.flush()) && m_error.isEmpty()) {
+        // Said once; the program goes on without a complete trace.
+        m_error = m_file.errorString();
+        qWarning("Cannot write the trace file %s: %s", qPrintable(m_file.fileName()),
+                 qPrintable(m_error));
+    }
+}
+
+bool StartBusTrace(const QString &path, QString *error) {
+    static std::unique_ptr<VcdTrace> trace;
+    auto next = std::make_unique<VcdTrace>();
+    if (!next->open(path, LineLevels{}, error)) {
+        return false;
+    }
+    trace = std::move(next);
+    // Write what is pending before the bus and the hub go away.
+    if (QCoreApplication::instance()) {
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+            if (trace) {
+                trace->close();
+            }
+        });
+    }
+    return true;
+}

@@ -1,0 +1,97 @@
+#include "remote/RigctlServer.h"
+
+#include "core/Checked.h"
+#include "app/Form1.h"
+#include "tuner/Transmissions.h"
+#include "tuner/TunerState.h"
+
+#include <QHostAddress>
+#include <QScrollBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+RigctlServer::RigctlServer(TForm1 *form, QObject *parent)
+    : QObject(parent), m_form(form), m_server(new QTcpServer(this)) {
+    connect(m_server, &QTcpServer::newConnection, this, &RigctlServer::acceptClients);
+}
+
+RigctlServer::~RigctlServer() = default;
+
+bool RigctlServer::listen(quint16 port, QString *error) {
+    if (m_server->listen(QHostAddress::LocalHost, port)) {
+        return true;
+    }
+    if (error) {
+        *error = QStringLiteral("Cannot listen for rigctl clients on 127.0.0.1:%1: %2")
+                     .arg(port)
+                     .arg(m_server->errorString());
+    }
+    return false;
+}
+
+quint16 RigctlServer::serverPort() const {
+    return m_server->serverPort();
+}
+
+void RigctlServer::acceptClients() {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        ++m_clients;
+        // The session lives as long as its socket.
+        auto session = std::make_shared<RigctlSession>(static_cast<RigctlReceiver &>(*this));
+        connect(socket, &QTcpSocket::readyRead, this,
+                [this, socket, session] { serve(socket, session.get()); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            --m_clients;
+            socket->deleteLater();
+        });
+        serve(socket, session.get()); // bytes that came with the connection
+    }
+}
+
+void RigctlServer::serve(QTcpSocket *socket, RigctlSession *session) {
+    const QByteArray reply = session->feed(socket->readAll());
+    if (!reply.isEmpty()) {
+        socket->write(reply);
+    }
+    if (session->overflowed()) {
+        socket->abort(); // a client that sends no line ends is not served
+    } else if (session->closeRequested()) {
+        socket->disconnectFromHost();
+    }
+}
+
+// Like the keypad's "Go", but the frame is the full SendTuning.
+bool RigctlServer::tuneReceiverKHz(std::int32_t kHz) {
+    std::int32_t vco = 0;
+    try {
+        vco = CheckedAdd(kHz, TunerState.IfKHz);
+    } catch (const HandlerError &) {
+        return false; // told to the client; no box on the desk for a remote request
+    }
+    TunerState.VcoKHz = vco;
+    m_form->ScrollBar1->setValue(vco);
+    SendTuning();
+    return true;
+}
+
+std::int64_t RigctlServer::receiverHz() const {
+    return (std::int64_t(TunerState.VcoKHz) - TunerState.IfKHz) * 1000;
+}
+
+bool RigctlServer::fmInput() const {
+    if (TunerState.LmSelected) {
+        return (TunerState.LmControlWord & 0x800000) != 0; // S
+    }
+    return (TunerState.SaaWordB & 16384) != 0; // FM
+}
+
+RigctlServer *StartRigctl(TForm1 *form, quint16 port, QString *error) {
+    auto *server = new RigctlServer(form, form);
+    if (!server->listen(port, error)) {
+        delete server;
+        return nullptr;
+    }
+    return server;
+}

@@ -1,0 +1,6 @@
+plltuner_test(app/tst_application WINDOW)
+plltuner_test(app/tst_hostile WINDOW)
+plltuner_test(app/tst_mainwindow WINDOW)
+plltuner_test(app/tst_monkey WINDOW)
+plltuner_test(app/tst_recordedscript WINDOW)
+plltuner_test(app/tst_widgets WINDOW)

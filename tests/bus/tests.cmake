@@ -1,0 +1,2 @@
+plltuner_test(bus/tst_port LOGIC)
+plltuner_test(bus/tst_serialdriver WINDOW) # also through the real window

@@ -1,0 +1,848 @@
+// The serial driver on a pseudo-terminal whose modem lines and break are
+// answered by the ioctl interposer (LD_PRELOAD, set by CTest): what reaches
+// the lines for each OUTPORT, how many system calls it costs, and what the
+// user sees when the device is missing, lacks modem lines or goes away.
+#include "app/Form1.h"
+#include "app/Startup.h"
+#include "app/widgets/LEDButton.h"
+#include "app/widgets/LEDDisplay.h"
+#include "app/widgets/OvalButton.h"
+#include "support/ChipWords.h"
+#include "support/ioctl_interposer.h"
+#include "tuner/Transmissions.h"
+#include "bus/SerialDriver.h"
+#include "bus/SimulatedBus.h"
+#include "tuner/TunerState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The interposer's read-out, found at run time so that the test still runs
+// (and skips) without the preload.
+struct Interposer {
+    PllIfakeCountFn count = nullptr;
+    PllIfakeRecordFn record = nullptr;
+    PllIfakeResetFn reset = nullptr;
+    PllIfakeLinesFn lines = nullptr;
+    PllIfakeFailAfterFn failAfter = nullptr;
+    PllIfakeFailOnceFn failOnce = nullptr;
+
+    Interposer() {
+        count = reinterpret_cast<PllIfakeCountFn>(dlsym(RTLD_DEFAULT, "pll_ifake_record_count"));
+        record = reinterpret_cast<PllIfakeRecordFn>(dlsym(RTLD_DEFAULT, "pll_ifake_record"));
+        reset = reinterpret_cast<PllIfakeResetFn>(dlsym(RTLD_DEFAULT, "pll_ifake_reset"));
+        lines = reinterpret_cast<PllIfakeLinesFn>(dlsym(RTLD_DEFAULT, "pll_ifake_lines"));
+        failAfter =
+            reinterpret_cast<PllIfakeFailAfterFn>(dlsym(RTLD_DEFAULT, "pll_ifake_fail_after"));
+        failOnce = reinterpret_cast<PllIfakeFailOnceFn>(dlsym(RTLD_DEFAULT, "pll_ifake_fail_once"));
+    }
+    bool loaded() const { return count && record && reset && lines && failAfter && failOnce; }
+
+    // Attempts to open the device, refused or not.
+    int opens() const {
+        const auto all = allRecords();
+        return int(std::count_if(all.begin(), all.end(), [](const PllIfakeRecord &r) {
+            return r.request == PLL_IFAKE_OPEN;
+        }));
+    }
+
+    // Every call on the device, terminal settings and closes included.
+    std::vector<PllIfakeRecord> allRecords() const {
+        std::vector<PllIfakeRecord> out(static_cast<std::size_t>(count()));
+        for (long i = 0; i < long(out.size()); ++i) {
+            record(i, &out[std::size_t(i)]);
+        }
+        return out;
+    }
+    // The modem-line and break calls: what a USB adapter pays a round trip for.
+    std::vector<PllIfakeRecord> records() const {
+        std::vector<PllIfakeRecord> out = allRecords();
+        std::erase_if(out, [](const PllIfakeRecord &r) {
+            return r.request == PLL_IFAKE_TCSETATTR || r.request == PLL_IFAKE_CLOSE ||
+                   r.request == PLL_IFAKE_OPEN;
+        });
+        return out;
+    }
+};
+
+// Names for the calls, so that a failing comparison reads like the calls.
+QString callName(const PllIfakeRecord &r) {
+    QString name;
+    switch (r.request) {
+    case TIOCMSET:
+        name = QStringLiteral("SET(%1%2)")
+                   .arg(r.arg & TIOCM_DTR ? QStringLiteral("DTR") : QStringLiteral("-"))
+                   .arg(r.arg & TIOCM_RTS ? QStringLiteral(",RTS") : QStringLiteral(",-"));
+        break;
+    case TIOCMGET:
+        name = QStringLiteral("GET");
+        break;
+    case TIOCMBIS:
+        name = QStringLiteral("BIS");
+        break;
+    case TIOCMBIC:
+        name = QStringLiteral("BIC");
+        break;
+    case TIOCSBRK:
+        name = QStringLiteral("SBRK");
+        break;
+    case TIOCCBRK:
+        name = QStringLiteral("CBRK");
+        break;
+    case PLL_IFAKE_TCSETATTR:
+        name = r.arg & HUPCL ? QStringLiteral("TCSET(HUPCL)") : QStringLiteral("TCSET");
+        break;
+    case PLL_IFAKE_CLOSE:
+        name = QStringLiteral("CLOSE");
+        break;
+    case PLL_IFAKE_OPEN:
+        name = QStringLiteral("OPEN");
+        break;
+    default:
+        name = QString::number(r.request, 16);
+        break;
+    }
+    if (r.result != 0) {
+        name += QStringLiteral("!") + QString::fromLatin1(strerrorname_np(r.error));
+    }
+    return name;
+}
+
+QStringList callNames(const std::vector<PllIfakeRecord> &records) {
+    QStringList names;
+    for (const PllIfakeRecord &r : records) {
+        names << callName(r);
+    }
+    return names;
+}
+
+// A pseudo-terminal pair; the interposer stands in for its slave side.
+struct Pty {
+    int master = -1;
+    QString slave;
+    Pty() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
+            slave = QString::fromLocal8Bit(ptsname(master));
+        }
+        qputenv("PLL_IFAKE_DEVICE", slave.toLocal8Bit());
+    }
+    ~Pty() {
+        if (master >= 0) {
+            ::close(master);
+        }
+    }
+};
+
+// Each test's fault settings, taken back when it ends.
+struct FaultEnv {
+    FaultEnv(const char *name, const QByteArray &value) : m_name(name) { qputenv(name, value); }
+    ~FaultEnv() { qunsetenv(m_name); }
+    const char *m_name;
+};
+
+// Line state as DATA, CLB, DLEN in one number: 4 DATA, 2 DLEN, 1 CLB.
+int linesOf(int ifakeLines) {
+    return (ifakeLines & PLL_IFAKE_BREAK ? 4 : 0) | (ifakeLines & TIOCM_RTS ? 2 : 0) |
+           (ifakeLines & TIOCM_DTR ? 1 : 0);
+}
+int linesOf(const SimulatedBus &bus) {
+    return (bus.data() ? 4 : 0) | (bus.dlen() ? 2 : 0) | (bus.clb() ? 1 : 0);
+}
+
+// The line levels the device went through, from the calls that reached it,
+// for the chip decoders (the order counts, the interposer's times do not).
+std::vector<LineSample> deviceSamples(const std::vector<PllIfakeRecord> &records) {
+    std::vector<LineSample> samples(1);
+    std::int64_t t = 0;
+    for (const PllIfakeRecord &r : records) {
+        if (r.result != 0) {
+            continue;
+        }
+        LineSample next = samples.back();
+        next.tNs = t += 1000000;
+        if (r.request == TIOCMSET) {
+            next.clb = (r.arg & TIOCM_DTR) != 0;
+            next.dlen = (r.arg & TIOCM_RTS) != 0;
+        } else if (r.request == TIOCSBRK || r.request == TIOCCBRK) {
+            next.data = r.request == TIOCSBRK;
+        }
+        if (!(next.data == samples.back().data && next.clb == samples.back().clb &&
+              next.dlen == samples.back().dlen)) {
+            samples.push_back(next);
+        }
+    }
+    return samples;
+}
+
+// Sets the three lines through OUTPORT as a frame would.
+void presetLines(int lines) {
+    OUTPORT(LinePort, lines & 4 ? 64 : 0);
+    OUTPORT(ModemPort, lines & 3);
+}
+
+} // namespace
+
+class TestSerialDriver : public QObject {
+    Q_OBJECT
+
+    Interposer ifake;
+    QStringList warnings;
+
+    // Opens a serial driver on a fresh pty behind the bus, on a virtual clock.
+    SerialDriver *installOnPty(const QString &device) {
+        auto driver = std::make_unique<SerialDriver>(device);
+        SerialDriver *raw = driver.get();
+        InstallBus(std::move(driver), std::make_unique<VirtualClock>());
+        return raw;
+    }
+
+  private slots:
+    void init() {
+        warnings.clear();
+        SetSerialWarningSink([this](const QString &text) { warnings << text; });
+    }
+    void cleanup() {
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        SetSerialWarningSink(nullptr);
+    }
+
+    void openDrivesAllLinesLowWithOneReadOfTheModemBits() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        QVERIFY(!pty.slave.isEmpty());
+        ifake.reset();
+        SerialDriver *driver = installOnPty(pty.slave);
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        QVERIFY(driver->isOpen());
+        QCOMPARE(driver->device(), pty.slave);
+        // Opening raised DTR and RTS; the driver reads the bits once and takes
+        // all three lines low.
+        QCOMPARE(callNames(ifake.records()),
+                 (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"),
+                              QStringLiteral("CBRK")}));
+        QCOMPARE(linesOf(ifake.lines()), 0);
+        QVERIFY(warnings.isEmpty());
+    }
+
+    void adapterThatCannotHoldBreakIsNamedAtOpen_data() {
+        QTest::addColumn<QString>("kernelDriver");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("CH340 on ch341-uart") << "ch341-uart" << true;
+        QTest::newRow("FTDI on ftdi_sio") << "ftdi_sio" << false;
+    }
+
+    void adapterThatCannotHoldBreakIsNamedAtOpen() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, kernelDriver);
+        QFETCH(bool, warned);
+        Pty pty;
+        // A small /sys/class/tty in which the pty's node has that driver.
+        QTemporaryDir sys;
+        const QString node = QFileInfo(pty.slave).fileName();
+        const QString target = sys.path() + QStringLiteral("/drivers/") + kernelDriver;
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QDir(sys.path()).mkpath(node + QStringLiteral("/device")));
+        QVERIFY(QFile::link(target, sys.path() + QLatin1Char('/') + node +
+                                        QStringLiteral("/device/driver")));
+
+        SerialDriver *driver = installOnPty(pty.slave);
+        driver->setSysClassTty(sys.path());
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        OUTPORT(763, 64);
+        OUTPORT(763, 0);
+        QCOMPARE(warnings.size(), warned ? 1 : 0);
+        if (warned) {
+            QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(kernelDriver) &&
+                         warnings[0].contains(QStringLiteral("break")),
+                     qPrintable(warnings[0]));
+        }
+    }
+
+    void outportOntoTheLines_data() {
+        QTest::addColumn<int>("before"); // lines before: 4 DATA, 2 DLEN, 1 CLB
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("call"); // the one system call, or none
+
+        QTest::newRow("763 64 DATA on") << 0 << 763 << 64 << 4 << "SBRK";
+        QTest::newRow("763 0 DATA off") << 7 << 763 << 0 << 3 << "CBRK";
+        QTest::newRow("763 0xC0 high bits, bit 6 set") << 0 << 763 << 0xC0 << 4 << "SBRK";
+        QTest::newRow("763 0xBF all but bit 6") << 4 << 763 << 0xBF << 0 << "CBRK";
+        QTest::newRow("763 0x140 only the low byte counts") << 0 << 763 << 0x140 << 4 << "SBRK";
+        QTest::newRow("763 0x100 low byte 0") << 4 << 763 << 0x100 << 0 << "CBRK";
+        // A level the line already has costs no call.
+        QTest::newRow("763 64 again: no change, no call") << 4 << 763 << 64 << 4 << "";
+        QTest::newRow("763 0 again: no change, no call") << 3 << 763 << 0 << 3 << "";
+        QTest::newRow("764 2 again: no change, no call") << 6 << 764 << 2 << 6 << "";
+        QTest::newRow("764 3 again: no change, no call") << 3 << 764 << 0x3 << 3 << "";
+        QTest::newRow("764 0 both low") << 7 << 764 << 0 << 4 << "SET(-,-)";
+        QTest::newRow("764 1 CLB") << 0 << 764 << 1 << 1 << "SET(DTR,-)";
+        QTest::newRow("764 2 DLEN") << 4 << 764 << 2 << 6 << "SET(-,RTS)";
+        QTest::newRow("764 3 both") << 0 << 764 << 3 << 3 << "SET(DTR,RTS)";
+        QTest::newRow("764 0xFF low two bits") << 0 << 764 << 0xFF << 3 << "SET(DTR,RTS)";
+        QTest::newRow("764 0xFC high bits only") << 7 << 764 << 0xFC << 4 << "SET(-,-)";
+        QTest::newRow("764 -2 is 0xFE") << 1 << 764 << -2 << 2 << "SET(-,RTS)";
+        QTest::newRow("765 other port") << 5 << 765 << 3 << 5 << "";
+        QTest::newRow("762 other port") << 2 << 762 << 64 << 2 << "";
+        QTest::newRow("0x2FB+256 is not 763") << 0 << (763 + 256) << 64 << 0 << "";
+    }
+
+    void outportOntoTheLines() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(int, before);
+        QFETCH(int, port);
+        QFETCH(int, value);
+        QFETCH(int, after);
+        QFETCH(QString, call);
+
+        Pty pty;
+        installOnPty(pty.slave);
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        presetLines(before);
+        QCOMPARE(linesOf(ifake.lines()), before);
+        ifake.reset();
+
+        OUTPORT(std::uint16_t(port), value);
+        QCOMPARE(linesOf(ifake.lines()), after);
+        const auto records = ifake.records();
+        QCOMPARE(callNames(records), call.isEmpty() ? QStringList{} : QStringList{call});
+        if (!records.empty() && records[0].request == TIOCMSET) {
+            // The bits other than DTR and RTS go back as the one read at open
+            // found them: nothing is read back before a write.
+            QCOMPARE(records[0].arg & ~(TIOCM_DTR | TIOCM_RTS), TIOCM_DSR | TIOCM_CTS | TIOCM_CD);
+        }
+        QVERIFY(warnings.isEmpty());
+    }
+
+    void outportOntoTheSimulatedBus_data() { outportOntoTheLines_data(); }
+
+    void outportOntoTheSimulatedBus() {
+        QFETCH(int, before);
+        QFETCH(int, port);
+        QFETCH(int, value);
+        QFETCH(int, after);
+
+        auto bus = std::make_unique<SimulatedBus>();
+        SimulatedBus *sim = bus.get();
+        InstallBus(std::move(bus), std::make_unique<VirtualClock>());
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        presetLines(before);
+        OUTPORT(std::uint16_t(port), value);
+        QCOMPARE(linesOf(*sim), after);
+    }
+
+    void openFailureIsReportedOnceAndFramesKeepTheirWaits_data() {
+        QTest::addColumn<QByteArray>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ENOENT") << QByteArray("ENOENT") << QString::fromLocal8Bit(strerror(ENOENT));
+        QTest::newRow("EACCES") << QByteArray("EACCES") << QString::fromLocal8Bit(strerror(EACCES));
+        QTest::newRow("EBUSY") << QByteArray("EBUSY") << QString::fromLocal8Bit(strerror(EBUSY));
+    }
+
+    void openFailureIsReportedOnceAndFramesKeepTheirWaits() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QByteArray, error);
+        QFETCH(QString, text);
+        Pty pty;
+        FaultEnv fault("PLL_IFAKE_OPEN_ERRNO", error);
+        ifake.reset();
+        SerialDriver *driver = installOnPty(pty.slave);
+        BusRecorder recorder;
+
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 0);
+        QVERIFY(!driver->isOpen());
+        for (int i = 0; i < 3; ++i) {
+            OUTPORT(764, 1);
+            DELAY(20);
+            OUTPORT(763, 64);
+            DELAY(20);
+        }
+        QCOMPARE(recorder.compact(),
+                 QStringLiteral("764:1 w20 763:64 w20 764:1 w20 763:64 w20 764:1 w20 763:64 w20"));
+        QCOMPARE(CurrentBusClock().nowNs(), std::int64_t(120) * 1000000);
+        QCOMPARE(long(ifake.records().size()), 0L);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(text),
+                 qPrintable(warnings[0]));
+    }
+
+    void deviceWithoutModemLinesIsReportedOncePerLine() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        FaultEnv fault("PLL_IFAKE_MODEM_ERRNO", "ENOTTY");
+        ifake.reset();
+        SerialDriver *driver = installOnPty(pty.slave);
+        BusRecorder recorder;
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        for (int i = 0; i < 10; ++i) {
+            OUTPORT(764, i & 3);
+            OUTPORT(763, i & 1 ? 64 : 0);
+            DELAY(1);
+        }
+        // Still open: every write is tried (the device might carry one of the
+        // lines), but the user hears of it once per line.
+        QVERIFY(driver->isOpen());
+        QCOMPARE(CurrentBusClock().nowNs(), std::int64_t(10) * 1000000);
+        QCOMPARE(long(ifake.records().size()), 1L + 2L + 20L);
+        QCOMPARE(warnings.size(), 2);
+        const QString enotty = QString::fromLocal8Bit(strerror(ENOTTY));
+        QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(QStringLiteral("DTR")) &&
+                     warnings[0].contains(enotty),
+                 qPrintable(warnings[0]));
+        QVERIFY2(warnings[1].contains(QStringLiteral("break")) && warnings[1].contains(enotty),
+                 qPrintable(warnings[1]));
+    }
+
+    void deviceVanishingMidFrameIsReportedOnceAndTheFrameEndsOnTime() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        SerialDriver *driver = installOnPty(pty.slave);
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        ifake.reset();
+        ifake.failAfter(7, EIO); // the adapter is pulled after the 7th write
+        BusRecorder recorder;
+        const std::int64_t start = CurrentBusClock().nowNs();
+
+        // One SAA1057-like frame: 54 steps of two writes and a 1 ms wait.
+        for (int step = 0; step < 54; ++step) {
+            OUTPORT(764, 2 | (step & 1));
+            OUTPORT(763, step % 3 == 0 ? 64 : 0);
+            DELAY(1);
+        }
+        QCOMPARE(CurrentBusClock().nowNs() - start, std::int64_t(54) * 1000000);
+        QCOMPARE(int(recorder.events().size()), 54 * 3);
+        // Seven writes went out, the eighth failed, and the closed device
+        // costs nothing for the rest of the frame.
+        const auto records = ifake.records();
+        QCOMPARE(int(records.size()), 8);
+        QCOMPARE(records.back().error, EIO);
+        QVERIFY(!driver->isOpen());
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(pty.slave) &&
+                     warnings[0].contains(QString::fromLocal8Bit(strerror(EIO))),
+                 qPrintable(warnings[0]));
+    }
+
+    void vanishedDeviceIsReopenedBetweenHandlersAtMostOnceASecond() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        SerialDriver *driver = installOnPty(pty.slave);
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        ifake.failAfter(0, EIO);
+        OUTPORT(764, 3); // fails: the device is gone
+        QVERIFY(!driver->isOpen());
+        QCOMPARE(warnings.size(), 1);
+
+        // Within the same handler nothing is reopened, even a second later:
+        // the chip would get half a word.
+        DELAY(1500);
+        ifake.reset();
+        OUTPORT(764, 1);
+        QVERIFY(!driver->isOpen());
+        QCOMPARE(long(ifake.records().size()), 0L);
+
+        // The handler returns; the device is still missing: one more warning.
+        QCoreApplication::processEvents();
+        {
+            FaultEnv fault("PLL_IFAKE_OPEN_ERRNO", "ENOENT");
+            ifake.reset();
+            OUTPORT(764, 1);
+            QVERIFY(!driver->isOpen());
+            QCOMPARE(ifake.opens(), 1);
+            QCOMPARE(warnings.size(), 2);
+            QVERIFY2(warnings[1].contains(QStringLiteral("reopen")), qPrintable(warnings[1]));
+            // Next handler, but less than a second later: no new attempt;
+            // nor later in that handler, though a second has passed.
+            QCoreApplication::processEvents();
+            DELAY(999);
+            OUTPORT(764, 1);
+            DELAY(1);
+            OUTPORT(764, 1);
+            QCOMPARE(ifake.opens(), 1);
+            // The handler after it: tried again, silently.
+            QCoreApplication::processEvents();
+            OUTPORT(764, 1);
+            QCOMPARE(ifake.opens(), 2);
+            QCOMPARE(warnings.size(), 2);
+        }
+        QCOMPARE(long(ifake.records().size()), 0L);
+
+        // It is back: the next handler's first write reopens it, drives the
+        // lines low and then writes what it was asked.
+        QCoreApplication::processEvents();
+        DELAY(1000);
+        OUTPORT(764, 2);
+        QVERIFY(driver->isOpen());
+        QCOMPARE(callNames(ifake.records()),
+                 (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"),
+                              QStringLiteral("CBRK"), QStringLiteral("SET(-,RTS)")}));
+        QCOMPARE(linesOf(ifake.lines()), 2);
+        QCOMPARE(warnings.size(), 3);
+        QVERIFY2(warnings[2].contains(QStringLiteral("back")), qPrintable(warnings[2]));
+    }
+
+    void adapterPulledDuringAStepLeavesTheWindowWorking() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        SerialDriver *driver = installOnPty(pty.slave);
+        TunerState = TTunerState{};
+        TForm1 form; // opens the device
+        form.Timer1->stop();
+        form.show();
+        QVERIFY(driver->isOpen());
+        form.Timer1Timer();
+        form.Timer1Timer();
+
+        // Pulled 20 line changes into the "+1" frame.
+        ifake.reset();
+        ifake.failAfter(20, EIO);
+        BusRecorder recorder;
+        const std::int64_t start = CurrentBusClock().nowNs();
+        form.Button9Click();
+        std::int64_t waitsNs = 0;
+        for (const BusEvent &e : recorder.events()) {
+            waitsNs += e.kind == BusEvent::Wait ? std::int64_t(e.ms) * 1000000 : 0;
+        }
+        QVERIFY(waitsNs > 0);
+        QCOMPARE(CurrentBusClock().nowNs() - start, waitsNs); // the frame kept its time
+        QVERIFY(!driver->isOpen());
+        QCOMPARE(int(ifake.records().size()), 21);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(pty.slave) &&
+                     warnings[0].contains(QString::fromLocal8Bit(strerror(EIO))),
+                 qPrintable(warnings[0]));
+
+        // The window goes on as before.
+        QCOMPARE(TunerState.VcoKHz, 956);
+        form.Timer1Timer();
+        form.Timer1Timer();
+        QCOMPARE(form.Edit2->text(), QStringLiteral("956"));
+        QCOMPARE(form.LEDDisplay1->text().toInt(), 501);
+
+        // Plugged in again: the next step reopens it and the whole frame
+        // reaches the lines, one call per line change.
+        ifake.failAfter(0, 0);
+        ifake.reset();
+        recorder.clear();
+        QCoreApplication::processEvents();
+        form.Button9Click();
+        QVERIFY(driver->isOpen());
+        QCOMPARE(decode(recorder.events()).saaA, QList<int>{957});
+        const long levelChanges = long(LineSamplesFromEvents(recorder.events()).size()) - 1;
+        const auto records = ifake.records();
+        QCOMPARE(long(records.size()), 3 + levelChanges); // GET, SET, CBRK at the reopen
+        QVERIFY(std::none_of(records.begin(), records.end(),
+                             [](const PllIfakeRecord &r) { return r.result != 0; }));
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings[1].contains(QStringLiteral("back")), qPrintable(warnings[1]));
+        form.Timer1Timer();
+        form.Timer1Timer();
+        QCOMPARE(form.LEDDisplay1->text().toInt(), 502);
+    }
+
+    void deviceBackInTheMiddleOfAHandlerWaitsForTheNextOne_data() {
+        QTest::addColumn<int>("pauseMs"); // between the first and the second handler
+        // The second handler starts less than a second after the last open,
+        // so its first write is no time for an attempt; or later, and the
+        // attempt then finds the device still away.
+        QTest::newRow("second handler within the second") << 0;
+        QTest::newRow("second handler after the second, attempt fails") << 1500;
+    }
+
+    void deviceBackInTheMiddleOfAHandlerWaitsForTheNextOne() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(int, pauseMs);
+        Pty pty;
+        SerialDriver *driver = installOnPty(pty.slave);
+        TunerState = TTunerState{};
+        TunerState.SaaSelected = 1;
+        TunerState.SaaWordB = 33232;
+        TunerState.VcoKHz = 955;
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+
+        // First handler, at the 1 ms clock: the adapter is pulled 40 calls in.
+        TunerState.ClockC1 = 1;
+        ifake.failAfter(40, EIO);
+        auto unplugged = std::make_unique<FaultEnv>("PLL_IFAKE_OPEN_ERRNO", "ENOENT");
+        SendTuning();
+        QVERIFY(!driver->isOpen());
+        QCoreApplication::processEvents();
+        DELAY(pauseMs);
+
+        // Second handler, at the 20 ms clock (seconds long): the adapter is
+        // back after 20 writes, and the frame goes on for seconds after.
+        TunerState.ClockC1 = 0;
+        TunerState.ClockC3 = 1;
+        ifake.reset();
+        int writes = 0;
+        SetBusTap([&](const BusEvent &e) {
+            if (e.kind == BusEvent::Write && ++writes == 20) {
+                unplugged.reset();
+            }
+        });
+        const std::int64_t secondStart = CurrentBusClock().nowNs();
+        SendTuning();
+        SetBusTap(nullptr);
+        QVERIFY(CurrentBusClock().nowNs() - secondStart > 2 * SerialDriver::ReopenIntervalNs);
+        QVERIFY(!unplugged);
+        // Nothing of that frame reached the device: it would have got the
+        // tail of a word.
+        QCOMPARE(callNames(ifake.records()), QStringList{});
+        QVERIFY(!driver->isOpen());
+
+        // The next handler reopens it, starts from all lines low and sends
+        // whole words.
+        QCoreApplication::processEvents();
+        ifake.reset();
+        TunerState.VcoKHz = 1157;
+        BusRecorder recorder;
+        SendTuning();
+        QVERIFY(driver->isOpen());
+        const auto records = ifake.records();
+        QVERIFY(records.size() > 3);
+        QCOMPARE(callNames({records.begin(), records.begin() + 3}),
+                 (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"),
+                              QStringLiteral("CBRK")}));
+        const std::vector<LineSample> reached = deviceSamples(records);
+        const Saa1057Decode saa = DecodeSaa1057(reached);
+        QCOMPARE(saa.describe(),
+                 DecodeSaa1057(LineSamplesFromEvents(recorder.events())).describe());
+        QCOMPARE(int(saa.words.size()), 2);
+        QCOMPARE(int(saa.words[0].value), 33232 & 0xFFFF);
+        QCOMPARE(saa.words[1].divider(), 1157);
+        const Lm7001Decode lm = DecodeLm7001(reached);
+        QVERIFY(!lm.words.empty());
+        QCOMPARE(lm.words.back().clockCount, 24);
+        QCOMPARE(lm.words.back().bits,
+                 DecodeLm7001(LineSamplesFromEvents(recorder.events())).words.back().bits);
+    }
+
+    void linesStayAsLeftWhenTheProgramEnds() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        {
+            // A real serial port starts with HUPCL set; a pty does not.
+            const int fd = ::open(pty.slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+            QVERIFY(fd >= 0);
+            termios tio{};
+            QCOMPARE(tcgetattr(fd, &tio), 0);
+            tio.c_cflag |= HUPCL;
+            QCOMPARE(tcsetattr(fd, TCSANOW, &tio), 0);
+            ::close(fd);
+        }
+        ifake.reset();
+        installOnPty(pty.slave);
+        TunerState = TTunerState{};
+        {
+            TForm1 form; // opens the device
+            form.Timer1->stop();
+            form.show();
+            // CE raised by hand with DATA high, as an LM7001 test would leave it.
+            form.DLEN1->click();
+            form.DATA1->click();
+            QCOMPARE(linesOf(ifake.lines()), 4 | 2);
+            QTest::mouseClick(form.OvalButton1, Qt::LeftButton);
+        }
+        // The program ends: the bus goes with it, as at exit.
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+
+        const auto records = ifake.allRecords();
+        const QStringList names = callNames(records);
+        QVERIFY2(names.contains(QStringLiteral("CLOSE")), qPrintable(names.join(' ')));
+        // The terminal settings the last close finds have HUPCL clear, so
+        // the kernel leaves DTR and RTS; it releases break (DATA).
+        const int lastSet = int(names.lastIndexOf(QRegularExpression(QStringLiteral("^TCSET"))));
+        QVERIFY(lastSet >= 0);
+        QVERIFY2(names[lastSet] == QStringLiteral("TCSET"), qPrintable(names.join(' ')));
+        QCOMPARE(names.last(), QStringLiteral("CLOSE"));
+        QCOMPARE(linesOf(records.back().arg), 2);
+        QCOMPARE(linesOf(ifake.lines()), 2);
+    }
+
+    // Every sender through the real window: the device goes through exactly
+    // the levels the program wrote, each at the time of its OUTPORT, with
+    // one call per level change and none for a write that changes nothing.
+    void eachSenderCostsOneCallPerLevelChange_data() {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<bool>("lm7001");
+        for (const char *sender : {"+1", "+9", "memory 3", "memory 51", "memory 57", "keypad", "Go",
+                                   "To_BIN, Send_BIN", "line buttons"}) {
+            QTest::addRow("%s, SAA1057", sender) << QString::fromLatin1(sender) << false;
+        }
+        for (const char *sender : {"+1", "Go"}) {
+            QTest::addRow("%s, LM7001", sender) << QString::fromLatin1(sender) << true;
+        }
+    }
+
+    void eachSenderCostsOneCallPerLevelChange() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, sender);
+        QFETCH(bool, lm7001);
+        Pty pty;
+        installOnPty(pty.slave);
+        TunerState = TTunerState{};
+        TForm1 form; // opens the device and drives the lines low
+        form.Timer1->stop();
+        form.ScrollBar10->setValue(lm7001 ? 2 : 1); // the chip selector
+        form.RadioButton1->setChecked(true);        // clock C1: quick frames
+        form.Timer1Timer();
+        form.Timer1Timer();
+
+        ifake.reset();
+        // The program's operations, and for each write where the device's
+        // calls stood, so that each call gets the time of its OUTPORT.
+        std::vector<BusEvent> events;
+        std::vector<std::pair<long, std::int64_t>> marks;
+        SetBusTap([&](const BusEvent &e) {
+            events.push_back(e);
+            if (e.kind == BusEvent::Write) {
+                marks.emplace_back(ifake.count(), e.tNs);
+            }
+        });
+        if (sender == "+1") {
+            form.Button9Click();
+        } else if (sender == "+9") {
+            form.Button13Click();
+        } else if (sender == "memory 3") {
+            form.Button52Click();
+        } else if (sender == "memory 51") {
+            form.Button1Click(); // sends twice
+        } else if (sender == "memory 57") {
+            form.Button11Click(); // the LM7001 frame alone
+        } else if (sender == "keypad") {
+            form.calc1Click();
+            form.calc5Click();
+            form.calc0Click();
+            form.calc0Click();
+            form.calc_GOClick();
+        } else if (sender == "Go") {
+            form.C_und_FClick();
+        } else if (sender == "To_BIN, Send_BIN") {
+            form.Integer_to_BinaerClick();
+            form.Button2Click();
+        } else if (sender == "line buttons") {
+            for (int i = 0; i < 3; ++i) {
+                form.LEDButton4Click(); // DLEN
+                form.LEDButton2Click(); // DATA
+                form.LEDButton3Click(); // CLB
+                form.LEDButton3Click();
+            }
+        }
+        SetBusTap(nullptr);
+
+        const auto records = ifake.records();
+        std::vector<LineSample> reached(1);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const PllIfakeRecord &r = records[i];
+            QCOMPARE(r.result, 0);
+            LineSample next = reached.back();
+            const auto mark = std::find_if(marks.rbegin(), marks.rend(),
+                                           [&](const auto &m) { return m.first <= long(i); });
+            QVERIFY(mark != marks.rend());
+            next.tNs = mark->second;
+            if (r.request == TIOCMSET) {
+                next.clb = (r.arg & TIOCM_DTR) != 0;
+                next.dlen = (r.arg & TIOCM_RTS) != 0;
+            } else {
+                next.data = r.request == TIOCSBRK;
+            }
+            reached.push_back(next);
+        }
+        std::vector<LineSample> written = LineSamplesFromEvents(events);
+        QVERIFY(written.size() > 1);
+        written.front().tNs = 0; // the start levels, before any call
+        reached.front().tNs = 0;
+        QCOMPARE(long(records.size()), long(written.size() - 1)); // calls, level changes
+        QCOMPARE(reached, written);
+    }
+
+    void writeAfterAFailedWriteIsSent() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        SerialDriver *driver = installOnPty(pty.slave);
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        ifake.reset();
+        // One call refused, the device stays open: the kept copy is not
+        // trusted until a write of that line went through.
+        ifake.failOnce(0, EINVAL);
+        OUTPORT(764, 2);
+        OUTPORT(764, 2);
+        OUTPORT(764, 2);
+        ifake.failOnce(0, EINVAL);
+        OUTPORT(763, 64);
+        OUTPORT(763, 64);
+        OUTPORT(763, 64);
+        QVERIFY(driver->isOpen());
+        QCOMPARE(callNames(ifake.records()),
+                 (QStringList{QStringLiteral("SET(-,RTS)!EINVAL"), QStringLiteral("SET(-,RTS)"),
+                              QStringLiteral("SBRK!EINVAL"), QStringLiteral("SBRK")}));
+        QCOMPARE(linesOf(ifake.lines()), 4 | 2);
+    }
+
+    void startUpWithoutTheDeviceShowsTheWindowAndRunsTheTimer() {
+        // A device that does not exist: no interposer needed.
+        const QString missing = QStringLiteral("/dev/plltuner-no-such-port");
+        StartupOptions options;
+        options.port = missing;
+        InstallStartupBus(options);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 100);
+        QSignalSpy ticks(form.Timer1, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 2000);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(missing) &&
+                     warnings[0].contains(QStringLiteral("cannot open")),
+                 qPrintable(warnings[0]));
+    }
+};
+
+QTEST_MAIN(TestSerialDriver)
+#include "tst_serialdriver.moc"

@@ -1,0 +1,1 @@
+plltuner_test(chips/tst_decoders LOGIC)

@@ -1,0 +1,1 @@
+plltuner_test(controls/tst_tuning WINDOW)

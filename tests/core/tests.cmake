@@ -1,0 +1,1 @@
+plltuner_test(core/tst_checked LOGIC)

@@ -1,0 +1,1 @@
+plltuner_test(help/tst_help WINDOW)

@@ -1,0 +1,1 @@
+plltuner_test(remote/tst_rigctl WINDOW)

@@ -1,0 +1,3 @@
+plltuner_test(stations/tst_channellist WINDOW)
+plltuner_test(stations/tst_listing WINDOW)
+plltuner_test(stations/tst_memorybuttons WINDOW)
