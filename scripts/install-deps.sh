@@ -11,6 +11,7 @@ packages=(
     xvfb xauth
     cups cups-client cups-ipp-utils printer-driver-cups-pdf poppler-utils  # printing; its test's PDF queue
     sigrok-cli libhamlib-utils  # reference reader of our traces, reference rigctl client
+    python3-minimal  # compiles our sigrok decoders in their test
 )
 # Extra groups, asked for by `make` targets through DEPS_EXTRA.
 if [[ -n "${DEPS_EXTRA:-}" ]]; then

@@ -77,7 +77,7 @@ bool VcdTrace::open(const QString &path, const LineLevels &start, QString *error
 void VcdTrace::close() {
     BusTaps::removeListener(this);
     if (m_file.isOpen()) {
-        writePending();
+        writePending(true);
         m_file.close();
     }
 }
@@ -87,16 +87,16 @@ void VcdTrace::busEvent(const BusEvent &event) {
         return;
     }
     if (int(m_pending.size()) == Capacity) {
-        writePending(); // only a burst of more than Capacity changes gets here
+        writePending(false); // only a burst of more than Capacity changes gets here
     }
     m_pending.push_back(Change{event.tNs, m_levels});
 }
 
 void VcdTrace::transmissionEnded() {
-    writePending();
+    writePending(true);
 }
 
-void VcdTrace::writePending() {
+void VcdTrace::writePending(bool markEnd) {
     if (m_pending.empty() || !m_file.isOpen()) {
         m_pending.clear();
         return;
@@ -124,6 +124,16 @@ void VcdTrace::writePending() {
             appendLevel(out, c.levels.dlen, DlenId);
         }
         m_written = c.levels;
+    }
+    // Readers (sigrok, PulseView) hold a level only up to the next timestamp
+    // and drop the changes of the last one: without this stamp a frame's
+    // final change, the LM7001's CE fall that latches its word, would be lost.
+    if (markEnd) {
+        const std::int64_t endUs = (CurrentBusClock().nowNs() - m_startNs + 500) / 1000;
+        if (endUs > m_lastUs) {
+            out += '#' + QByteArray::number(qlonglong(endUs)) + '\n';
+            m_lastUs = endUs;
+        }
     }
     m_pending.clear();
     if ((m_file.write(out) != out.size() || !m_file.flush()) && m_error.isEmpty()) {

@@ -35,7 +35,8 @@ class VcdTrace final : public BusListener {
         std::int64_t tNs;
         LineLevels levels;
     };
-    void writePending();
+    // markEnd: also stamps the time now, the end of the transmission.
+    void writePending(bool markEnd);
 
     QFile m_file;
     QString m_error;
