@@ -4,10 +4,10 @@
 // bus rules gives its warning and no other.
 
 #include "support/BusFixture.h"
-#include "synth/BusTaps.h"
-#include "synth/ChipDecoders.h"
-#include "synth/Frames.h"
-#include "synth/VcdTrace.h"
+#include "bus/BusTaps.h"
+#include "chips/ChipDecoders.h"
+#include "tuner/Transmissions.h"
+#include "monitor/VcdTrace.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,0 +1,1 @@
+plltuner_test(sigrok/tst_sigrokdecoders LOGIC)
