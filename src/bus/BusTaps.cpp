@@ -106,10 +106,10 @@ bool LineLevels::apply(const BusEvent &event) {
     }
     const LineLevels before = *this;
     if (event.port == LinePort) {
-        data = (event.value & 0x40) != 0;
+        data = (event.value & DataHigh) != 0;
     } else if (event.port == ModemPort) {
-        clb = (event.value & 0x01) != 0;
-        dlen = (event.value & 0x02) != 0;
+        clb = (event.value & ClbHigh) != 0;
+        dlen = (event.value & DlenHigh) != 0;
     }
     return !(before == *this);
 }

@@ -127,9 +127,9 @@ void OUTPORT(std::uint16_t port, int value) {
     }
     b.clock->writeStarts();
     if (port == LinePort) {
-        b.driver->setData((v & 0x40) != 0);
+        b.driver->setData((v & DataHigh) != 0);
     } else if (port == ModemPort) {
-        b.driver->setClockAndLatch((v & 0x01) != 0, (v & 0x02) != 0);
+        b.driver->setClockAndLatch((v & ClbHigh) != 0, (v & DlenHigh) != 0);
     }
 }
 

@@ -15,6 +15,12 @@
 inline constexpr std::uint16_t LinePort = 763;  // line control register: DATA via break
 inline constexpr std::uint16_t ModemPort = 764; // modem control register: CLB = DTR, DLEN = RTS
 
+// What a write puts on the lines: DATA is the break bit of port 763; CLB and
+// DLEN are DTR and RTS in port 764, which takes CLB + DLEN.
+inline constexpr int DataHigh = 0x40; // port 763
+inline constexpr int ClbHigh = 0x01;  // port 764
+inline constexpr int DlenHigh = 0x02; // port 764
+
 // What a wait is for, so that a clock that has fallen behind knows which
 // waits it may shorten to catch up.
 enum class WaitKind : std::uint8_t {

@@ -1,6 +1,5 @@
 #include "chips/ChipDecoders.h"
 
-#include <array>
 #include <limits>
 
 namespace {
@@ -20,15 +19,6 @@ QString duration(std::int64_t ns) {
     }
     return QString::number(double(ns) / 1e6, 'g', 4) + QStringLiteral(" ms");
 }
-
-// Timing minimums from the datasheets.
-constexpr std::int64_t SaaClockHighLowNs = 5000;      // CLB high, CLB low, DLEN to first CLB
-constexpr std::int64_t SaaSetUpNs = 2000;             // DATA before CLB rises
-constexpr std::int64_t SaaLoadAfterDlenNs = 2000;     // DLEN fall to the load pulse
-constexpr std::int64_t SaaAfterWordBNs = 5000;        // load pulse of word B to DLEN rise
-constexpr std::int64_t SaaAfterWordASla0Ns = 300000;  // ... of word A, SLA 0
-constexpr std::int64_t SaaAfterWordASla1Ns = 1300000; // ... of word A, SLA 1
-constexpr std::int64_t LmMinimumNs = 1500;            // every LM7001 interval (7.2 MHz crystal)
 
 constexpr std::int64_t NoTime = std::numeric_limits<std::int64_t>::min();
 
@@ -68,8 +58,6 @@ void walkEdges(const std::vector<LineSample> &samples, std::vector<ProtocolViola
     }
 }
 
-constexpr int SaaTransferBits = 17; // the leading zero and 16 bits
-constexpr int SaaMinDivider = 512;
 
 struct SaaState {
     explicit SaaState(Saa1057Decode &o) : out(o) {}
@@ -115,12 +103,12 @@ struct SaaState {
         dropPending(s.tNs);
         if (recoveryFromNs != NoTime) {
             // The chip is still moving the last word into its latch.
-            std::int64_t needed = SaaAfterWordBNs;
+            std::int64_t needed = Saa1057::AfterWordBNs;
             QString why;
             if (loadedKind == Saa1057Word::WordA) {
                 // SB2 0 forces SLA to 0; before any word B the stricter figure.
-                const bool sla = !haveWordB || (lastWordB.sb2() && lastWordB.sla());
-                needed = sla ? SaaAfterWordASla1Ns : SaaAfterWordASla0Ns;
+                const bool sla = !haveWordB || Saa1057::synchronousLoading(lastWordB.value);
+                needed = sla ? Saa1057::AfterWordASla1Ns : Saa1057::AfterWordASla0Ns;
                 why = sla ? QStringLiteral(" (SLA 1)") : QStringLiteral(" (SLA 0)");
             }
             const std::int64_t gap = s.tNs - recoveryFromNs;
@@ -152,13 +140,13 @@ struct SaaState {
         }
         if ((inTransfer && clbRoseInTransfer) || inLoadPulse) {
             const std::int64_t high = s.tNs - clbRiseNs;
-            if (high < SaaClockHighLowNs) {
+            if (high < Saa1057::ClockHighLowNs) {
                 const QString where = inLoadPulse
                                           ? QStringLiteral("load pulse")
                                           : QStringLiteral("bit %1").arg(received.size() - 1);
                 tooShort(s.tNs,
                          QStringLiteral("SAA1057 %1: CLB high for %2").arg(where, duration(high)),
-                         SaaClockHighLowNs);
+                         Saa1057::ClockHighLowNs);
             }
         }
         if (inLoadPulse) {
@@ -174,36 +162,36 @@ struct SaaState {
             // bit 0 is the leading zero.
             if (!clbRoseInTransfer) {
                 const std::int64_t gap = s.tNs - dlenRiseNs;
-                if (gap < SaaClockHighLowNs) {
+                if (gap < Saa1057::ClockHighLowNs) {
                     tooShort(s.tNs,
                              QStringLiteral("SAA1057: the first CLB rise came %1 after DLEN rose")
                                  .arg(duration(gap)),
-                             SaaClockHighLowNs);
+                             Saa1057::ClockHighLowNs);
                 }
-            } else if (s.tNs - clbFallNs < SaaClockHighLowNs) {
+            } else if (s.tNs - clbFallNs < Saa1057::ClockHighLowNs) {
                 tooShort(s.tNs,
                          QStringLiteral("SAA1057 bit %1: CLB low for %2")
                              .arg(received.size())
                              .arg(duration(s.tNs - clbFallNs)),
-                         SaaClockHighLowNs);
+                         Saa1057::ClockHighLowNs);
             }
-            if (dataChangeNs != NoTime && s.tNs - dataChangeNs < SaaSetUpNs) {
+            if (dataChangeNs != NoTime && s.tNs - dataChangeNs < Saa1057::SetUpNs) {
                 tooShort(s.tNs,
                          QStringLiteral("SAA1057 bit %1: DATA set up %2 before CLB rose")
                              .arg(received.size())
                              .arg(duration(s.tNs - dataChangeNs)),
-                         SaaSetUpNs);
+                         Saa1057::SetUpNs);
             }
             received.push_back(s.data);
             dataAtRise = s.data;
             clbRoseInTransfer = true;
             clbRiseNs = s.tNs;
         } else if (pending) {
-            if (s.tNs - dlenFallNs < SaaLoadAfterDlenNs) {
+            if (s.tNs - dlenFallNs < Saa1057::LoadAfterDlenNs) {
                 tooShort(s.tNs,
                          QStringLiteral("SAA1057: the load pulse came %1 after DLEN fell")
                              .arg(duration(s.tNs - dlenFallNs)),
-                         SaaLoadAfterDlenNs);
+                         Saa1057::LoadAfterDlenNs);
             }
             load(s.tNs);
             inLoadPulse = true;
@@ -214,7 +202,7 @@ struct SaaState {
         inTransfer = false;
         dlenFallNs = s.tNs;
         const int n = int(received.size());
-        if (n != SaaTransferBits) {
+        if (n != Saa1057::TransferBits) {
             violation(s.tNs, QStringLiteral("SAA1057 transfer had %1 clock pulses; it takes 17 "
                                             "(the leading 0 and 16 bits): nothing to load")
                                  .arg(n));
@@ -238,17 +226,17 @@ struct SaaState {
         Saa1057Word w;
         w.tNs = t;
         w.value = pendingValue;
-        w.kind = (pendingValue & 0x8000) != 0 ? Saa1057Word::WordB : Saa1057Word::WordA;
+        w.kind = Saa1057::isSet(pendingValue, Saa1057::WordB) ? Saa1057Word::WordB
+                                                               : Saa1057Word::WordA;
         loadedKind = w.kind;
         if (w.kind == Saa1057Word::WordB) {
             haveWordB = true;
             lastWordB = w;
         } else {
             if (haveWordB) {
-                const double step = (lastWordB.refh() ? 1.25 : 1.0) * (lastWordB.fm() ? 10 : 1);
-                w.vcoKHz = w.divider() * step;
+                w.vcoKHz = Saa1057::vcoKHz(w.divider(), lastWordB.fm(), lastWordB.refh());
             }
-            if (w.divider() < SaaMinDivider) {
+            if (w.divider() < Saa1057::MinDivider) {
                 violation(t, QStringLiteral("SAA1057 word A divider %1 is below the chip's "
                                             "minimum of 512")
                                  .arg(w.divider()));
@@ -258,8 +246,6 @@ struct SaaState {
     }
 };
 
-constexpr int LmTransferBits = 24;
-constexpr std::uint32_t LmRegisterMask = 0xFFFFFF;
 
 struct LmState {
     explicit LmState(Lm7001Decode &o) : out(o) {}
@@ -278,10 +264,10 @@ struct LmState {
 
     // format holds one place for the measured time.
     void tooShort(std::int64_t t, const QString &format, std::int64_t measured) {
-        if (measured < LmMinimumNs) {
+        if (measured < Lm7001::MinimumNs) {
             out.violations.push_back({t, format.arg(duration(measured)) +
                                              QStringLiteral("; the chip needs ") +
-                                             duration(LmMinimumNs)});
+                                             duration(Lm7001::MinimumNs)});
         }
     }
 
@@ -327,7 +313,7 @@ struct LmState {
                          s.tNs - dataChangeNs);
             }
             // Shifts toward D0: after 24 clocks the first bit sent sits in D0.
-            reg = ((reg >> 1) | (s.data ? 1u << 23 : 0u)) & LmRegisterMask;
+            reg = ((reg >> 1) | (s.data ? 1u << (Lm7001::WordBits - 1) : 0u)) & Lm7001::WordMask;
             ++count;
             clRiseNs = s.tNs;
         }
@@ -343,7 +329,7 @@ struct LmState {
         w.clockCount = count;
         w.bits = reg;
         out.words.push_back(w);
-        if (count != LmTransferBits) {
+        if (count != Lm7001::WordBits) {
             out.violations.push_back(
                 {s.tNs, QStringLiteral("LM7001 received %1 clock pulses; the datasheet defines 24")
                             .arg(count)});
@@ -368,10 +354,10 @@ std::vector<LineSample> LineSamplesFromEvents(const std::vector<BusEvent> &event
         LineSample next = cur;
         next.tNs = e.tNs;
         if (e.port == LinePort) {
-            next.data = (e.value & 0x40) != 0;
+            next.data = (e.value & DataHigh) != 0;
         } else if (e.port == ModemPort) {
-            next.clb = (e.value & 0x01) != 0;
-            next.dlen = (e.value & 0x02) != 0;
+            next.clb = (e.value & ClbHigh) != 0;
+            next.dlen = (e.value & DlenHigh) != 0;
         } else {
             continue;
         }
@@ -421,12 +407,6 @@ Saa1057Decode DecodeSaa1057(const std::vector<LineSample> &samples) {
     }
     state.dropPending(end);
     return out;
-}
-
-int Lm7001Word::referenceKHz() const {
-    // Indexed by R0 R1 R2 read as a binary number, R0 first.
-    static constexpr std::array<int, 8> table{100, 50, 25, 5, 10, 9, 1, 5};
-    return table[std::size_t((r0() ? 4 : 0) | (r1() ? 2 : 0) | (r2() ? 1 : 0))];
 }
 
 QString Lm7001Word::describe() const {

@@ -4,6 +4,8 @@
 // sequence breaks their protocol. For the tests and the bus monitor.
 
 #include "bus/Port.h"
+#include "chips/Lm7001.h"
+#include "chips/Saa1057.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,22 +44,20 @@ struct Saa1057Word {
     std::uint16_t value = 0; // the 16 bits after the leading zero, first sent = bit 15
 
     // Word A: the divider N (15 bits).
-    int divider() const { return value & 0x7FFF; }
+    int divider() const { return int(value & Saa1057::DividerMask); }
     // VCO = N x step, where word B's FM and REFH choose the step; -1 when no
     // word B was loaded before this word A.
     double vcoKHz = -1;
 
     // Word B bits.
-    bool fm() const { return bit(14); }
-    bool refh() const { return bit(13); }
-    int cp() const { return (value >> 9) & 0xF; } // CP3..CP0
-    bool sb2() const { return bit(8); }
-    bool sla() const { return bit(7); }
-    int pdm() const { return (value >> 5) & 0x3; } // PDM1, PDM0
-    bool brm() const { return bit(4); }
-    int test() const { return value & 0xF; } // T3..T0
-
-    bool bit(int k) const { return ((value >> k) & 1) != 0; }
+    bool fm() const { return Saa1057::isSet(value, Saa1057::FM); }
+    bool refh() const { return Saa1057::isSet(value, Saa1057::REFH); }
+    int cp() const { return int(Saa1057::chargePump(value)); } // CP3..CP0
+    bool sb2() const { return Saa1057::isSet(value, Saa1057::SB2); }
+    bool sla() const { return Saa1057::isSet(value, Saa1057::SLA); }
+    int pdm() const { return int(Saa1057::phaseDetector(value)); } // PDM1, PDM0
+    bool brm() const { return Saa1057::isSet(value, Saa1057::BRM); }
+    int test() const { return int(Saa1057::testOutput(value)); } // T3..T0
     QString describe() const;
 };
 
@@ -82,23 +82,23 @@ struct Lm7001Word {
     // where fewer than 24 arrived; the register starts at zero.
     std::uint32_t bits = 0;
 
-    bool bit(int k) const { return ((bits >> k) & 1) != 0; }
+    bool bit(Lm7001::Bit k) const { return Lm7001::isSet(bits, k); }
     int d() const { return int(bits & 0x3FFF); } // D0..D13
-    bool t0() const { return bit(14); }
-    bool t1() const { return bit(15); }
-    bool b0() const { return bit(16); }
-    bool b1() const { return bit(17); }
-    bool b2() const { return bit(18); }
-    bool tb() const { return bit(19); }
-    bool r0() const { return bit(20); }
-    bool r1() const { return bit(21); }
-    bool r2() const { return bit(22); }
-    bool s() const { return bit(23); } // 1 FM input, 0 AM input
+    bool t0() const { return bit(Lm7001::T0); }
+    bool t1() const { return bit(Lm7001::T1); }
+    bool b0() const { return bit(Lm7001::B0); }
+    bool b1() const { return bit(Lm7001::B1); }
+    bool b2() const { return bit(Lm7001::B2); }
+    bool tb() const { return bit(Lm7001::TB); }
+    bool r0() const { return bit(Lm7001::R0); }
+    bool r1() const { return bit(Lm7001::R1); }
+    bool r2() const { return bit(Lm7001::R2); }
+    bool s() const { return bit(Lm7001::S); } // 1 FM input, 0 AM input
 
-    int referenceKHz() const; // by R0 R1 R2
+    int referenceKHz() const { return Lm7001::referenceKHz(bits); }
     // FM uses D0..D13, AM only D4..D13.
-    int divider() const { return s() ? d() : d() >> 4; }
-    std::int64_t vcoKHz() const { return std::int64_t(divider()) * referenceKHz(); }
+    int divider() const { return Lm7001::divider(bits); }
+    std::int64_t vcoKHz() const { return Lm7001::vcoKHz(bits); }
     QString describe() const;
 };
 

@@ -56,88 +56,82 @@ QString phaseDetectorText(unsigned pdm) {
                        : QStringLiteral("phase detector off");
 }
 
-// LM7001 reference by R0 R1 R2 (R0 first).
-constexpr int LmReferenceKHz[8] = {100, 50, 25, 5, 10, 9, 1, 5};
-
 } // namespace
 
 QStringList DescribeSaaWordB(unsigned word) {
-    const auto bit = [word](int k) { return (word >> k) & 1u; };
-    const bool sb2 = bit(8);
+    using namespace Saa1057;
+    const auto bit = [word](Bit k) { return unsigned(isSet(word, k)); };
+    const bool sb2 = isSet(word, SB2);
     QStringList out;
     out << QStringLiteral("SAA1057 word B %1 (%2)")
                .arg(word & 0xFFFF)
                .arg(bitsText(word & 0xFFFF, 16));
     out << QStringLiteral("  FM %1: %2")
-               .arg(bit(14))
-               .arg(bit(14) ? QStringLiteral("FM input") : QStringLiteral("AM input"));
+               .arg(bit(FM))
+               .arg(bit(FM) ? QStringLiteral("FM input") : QStringLiteral("AM input"));
     out << QStringLiteral("  REFH %1: %2")
-               .arg(bit(13))
-               .arg(bit(13) ? QStringLiteral("1.25 kHz reference (phase detector at 40 kHz)")
+               .arg(bit(REFH))
+               .arg(bit(REFH) ? QStringLiteral("1.25 kHz reference (phase detector at 40 kHz)")
                             : QStringLiteral("1 kHz reference (phase detector at 32 kHz)"));
     out << QStringLiteral("  CP3..CP0 %1: %2")
-               .arg(bitsText((word >> 9) & 0xF, 4), chargePumpText((word >> 9) & 0xF));
+               .arg(bitsText(chargePump(word), 4), chargePumpText(chargePump(word)));
     out << QStringLiteral("  SB2 %1: %2")
-               .arg(bit(8))
+               .arg(bit(SB2))
                .arg(sb2 ? QStringLiteral("SLA..T0 enabled")
                         : QStringLiteral("SLA..T0 forced to 0"));
     const QString forced = sb2 ? QString() : QStringLiteral(" (forced to 0 by SB2)");
-    const unsigned sla = sb2 ? bit(7) : 0, pdm = sb2 ? (word >> 5) & 3 : 0, brm = sb2 ? bit(4) : 0,
-                   t = sb2 ? word & 0xF : 0;
+    const unsigned sla = sb2 ? bit(SLA) : 0, pdm = sb2 ? phaseDetector(word) : 0,
+                   brm = sb2 ? bit(BRM) : 0, t = sb2 ? testOutput(word) : 0;
     out << QStringLiteral("  SLA %1: %2%3")
-               .arg(bit(7))
+               .arg(bit(SLA))
                .arg(sla ? QStringLiteral("synchronous loading of latch A")
                         : QStringLiteral("immediate loading of latch A"),
                     forced);
     out << QStringLiteral("  PDM1 PDM0 %1: %2%3")
-               .arg(bitsText((word >> 5) & 3, 2), phaseDetectorText(pdm), forced);
+               .arg(bitsText(phaseDetector(word), 2), phaseDetectorText(pdm), forced);
     out << QStringLiteral("  BRM %1: %2%3")
-               .arg(bit(4))
+               .arg(bit(BRM))
                .arg(brm ? QStringLiteral("bus receiver off between transfers")
                         : QStringLiteral("bus receiver always on"),
                     forced);
     out << QStringLiteral("  T3..T0 %1: %2%3")
-               .arg(bitsText(word & 0xF, 4), testOutputText(t), forced);
+               .arg(bitsText(testOutput(word), 4), testOutputText(t), forced);
     return out;
 }
 
-double SaaVcoKHz(unsigned divider, bool fm, bool refh) {
-    return divider * (refh ? 1.25 : 1.0) * (fm ? 10.0 : 1.0);
-}
-
 QStringList DescribeLmWord(std::uint32_t word) {
-    const auto bit = [word](int k) { return (word >> k) & 1u; };
-    const bool fm = bit(23);
-    const unsigned r = bit(20) << 2 | bit(21) << 1 | bit(22);
-    const int ref = LmReferenceKHz[r];
-    const unsigned divider = fm ? (word & 0x3FFF) : ((word >> 4) & 0x3FF);
+    using namespace Lm7001;
+    const auto bit = [word](Bit k) { return unsigned(isSet(word, k)); };
+    const bool fm = isSet(word, S);
+    const int ref = referenceKHz(word);
+    const int d = divider(word);
     QStringList out;
     out << QStringLiteral("LM7001 word %1 (S..D0 %2)")
-               .arg(word & 0xFFFFFF)
-               .arg(bitsText(word & 0xFFFFFF, 24));
+               .arg(word & WordMask)
+               .arg(bitsText(word & WordMask, WordBits));
     out << QStringLiteral("  S %1: %2 input")
-               .arg(bit(23))
+               .arg(bit(S))
                .arg(fm ? QStringLiteral("FM") : QStringLiteral("AM"));
     out << QStringLiteral("  divider %1 (%2)")
-               .arg(divider)
+               .arg(d)
                .arg(fm ? QStringLiteral("D0..D13")
                        : QStringLiteral("D4..D13; D0..D3 ignored for AM"));
     out << QStringLiteral("  R0 R1 R2 %1%2%3: reference %4 kHz")
-               .arg(bit(20))
-               .arg(bit(21))
-               .arg(bit(22))
+               .arg(bit(R0))
+               .arg(bit(R1))
+               .arg(bit(R2))
                .arg(ref);
-    out << QStringLiteral("  band B0 B1 B2 %1%2%3").arg(bit(16)).arg(bit(17)).arg(bit(18));
+    out << QStringLiteral("  band B0 B1 B2 %1%2%3").arg(bit(B0)).arg(bit(B1)).arg(bit(B2));
     out << QStringLiteral("  TB %1: %2")
-               .arg(bit(19))
-               .arg(bit(19) ? QStringLiteral("8 Hz time base on BO1")
+               .arg(bit(TB))
+               .arg(bit(TB) ? QStringLiteral("8 Hz time base on BO1")
                             : QStringLiteral("no time base"));
     out << QStringLiteral("  T0 T1 %1%2: %3")
-               .arg(bit(14))
-               .arg(bit(15))
-               .arg(bit(14) || bit(15) ? QStringLiteral("test mode")
+               .arg(bit(T0))
+               .arg(bit(T1))
+               .arg(bit(T0) || bit(T1) ? QStringLiteral("test mode")
                                        : QStringLiteral("normal use"));
-    out << QStringLiteral("  VCO %1").arg(kHzText(double(divider) * ref));
+    out << QStringLiteral("  VCO %1").arg(kHzText(double(vcoKHz(word))));
     return out;
 }
 
@@ -237,9 +231,9 @@ void BusMonitorModel::decode() {
             continue;
         }
         const bool haveB = m_lastWordB >= 0;
-        const bool fm = haveB && (m_lastWordB & 0x4000);
-        const bool refh = haveB && (m_lastWordB & 0x2000);
-        const double vco = SaaVcoKHz(unsigned(w.divider()), fm, refh);
+        const bool fm = haveB && Saa1057::isSet(unsigned(m_lastWordB), Saa1057::FM);
+        const bool refh = haveB && Saa1057::isSet(unsigned(m_lastWordB), Saa1057::REFH);
+        const double vco = Saa1057::vcoKHz(w.divider(), fm, refh);
         m_decoded
             << QStringLiteral("SAA1057 word A %1: divider N = %2").arg(w.value).arg(w.divider());
         m_decoded << QStringLiteral("  VCO %1 (%2, %3 kHz step%4)")

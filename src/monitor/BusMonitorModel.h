@@ -72,5 +72,3 @@ class BusMonitorModel final : public BusListener {
 // Texts of the chip words, one line each, a field per line with its meaning.
 QStringList DescribeSaaWordB(unsigned word);
 QStringList DescribeLmWord(std::uint32_t word);
-// The VCO an SAA1057 divider means: N x 1 or 1.25 kHz (REFH), x 10 for FM.
-double SaaVcoKHz(unsigned divider, bool fm, bool refh);

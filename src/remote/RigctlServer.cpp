@@ -1,5 +1,7 @@
 #include "remote/RigctlServer.h"
 
+#include "chips/Lm7001.h"
+#include "chips/Saa1057.h"
 #include "core/Checked.h"
 #include "app/Form1.h"
 #include "tuner/Transmissions.h"
@@ -82,9 +84,9 @@ std::int64_t RigctlServer::receiverHz() const {
 
 bool RigctlServer::fmInput() const {
     if (TunerState.LmSelected) {
-        return (TunerState.LmControlWord & 0x800000) != 0; // S
+        return Lm7001::isSet(std::uint32_t(TunerState.LmControlWord), Lm7001::S);
     }
-    return (TunerState.SaaWordB & 16384) != 0; // FM
+    return Saa1057::isSet(std::uint32_t(TunerState.SaaWordB), Saa1057::FM);
 }
 
 RigctlServer *StartRigctl(TForm1 *form, quint16 port, QString *error) {

@@ -3,22 +3,9 @@
 // handlers and the transmissions talk to each other. One object, touched
 // only on the window's thread, so there are no locks.
 
-#include <array>
+#include "chips/WordFrames.h"
+
 #include <cstdint>
-
-// Per-chip description of a "Go" frame.
-struct TFrameParams {
-    std::int32_t wordCount = 0;  // words sent by one Go
-    std::int32_t fillTop = 0;    // top BitBuffer index of the divider fill
-    std::int32_t fillBottom = 0; // index at which the fill stops (not filled)
-    std::int32_t sendFirst = 0;  // first BitBuffer index clocked out
-    std::int32_t sendEnd = 0;    // the send loop stops at sendEnd + 1
-};
-
-inline constexpr TFrameParams SaaFrameParams{2, 16, 0, 1, 16};
-inline constexpr TFrameParams LmFrameParams{1, 20, 10, 24, -1};
-
-inline constexpr int BitBufferSize = 25; // entries 0 to 24
 
 struct TTunerState {
     std::int32_t VcoKHz = 0;        // VCO = receiver + IF, in kHz
@@ -37,13 +24,13 @@ struct TTunerState {
 
     std::int32_t StepKHz = 0; // band step of "+9"/"-9"
 
-    std::array<std::uint8_t, BitBufferSize> BitBuffer{};
+    TBitBuffer BitBuffer{};
 
     std::uint8_t DataToggle = 0; // manual line buttons DATA1, CLB1, DLEN1
     std::uint8_t ClbToggle = 0;
     std::uint8_t DlenToggle = 0;
-    std::uint8_t ClbLevel = 0;  // 0 or 1: CLB's weight in the modem control register
-    std::uint8_t DlenLevel = 0; // 0 or 2: DLEN's weight in the modem control register
+    std::uint8_t ClbLevel = 0;  // 0 or ClbHigh: CLB's part of the modem control register
+    std::uint8_t DlenLevel = 0; // 0 or DlenHigh: DLEN's part of it
 };
 
 extern TTunerState TunerState;

@@ -281,7 +281,7 @@ class TestFrames : public QObject {
         QFETCH(int, stop);
         QFETCH(QString, entries0to24);
         BusFixture bus;
-        SplitToBitBuffer(value, top, stop);
+        SplitToBitBuffer(TunerState.BitBuffer, value, top, stop);
         QCOMPARE(entries(0, 24), entries0to24);
         QVERIFY(bus.recorder.events().empty());
     }
@@ -465,7 +465,7 @@ class TestFrames : public QObject {
         for (int i : setEntries) {
             TunerState.BitBuffer[std::size_t(i)] = 1;
         }
-        QCOMPARE(BitBufferText(), text);
+        QCOMPARE(BitBufferText(TunerState.BitBuffer), text);
     }
 };
 

@@ -8,19 +8,19 @@
 
 void TForm1::LEDButton2Click() {
     TunerState.DataToggle = TunerState.DataToggle != 0 ? 0 : 1;
-    OUTPORT(LinePort, TunerState.DataToggle != 0 ? 64 : 0);
+    OUTPORT(LinePort, TunerState.DataToggle != 0 ? DataHigh : 0);
 }
 
 // CLB1 and DLEN1 both write the whole modem control register, so each sets
 // DTR and RTS together from the two stored levels.
 void TForm1::LEDButton3Click() {
     TunerState.ClbToggle = TunerState.ClbToggle != 0 ? 0 : 1;
-    TunerState.ClbLevel = TunerState.ClbToggle != 0 ? 1 : 0;
+    TunerState.ClbLevel = TunerState.ClbToggle != 0 ? ClbHigh : 0;
     OUTPORT(ModemPort, TunerState.ClbLevel | TunerState.DlenLevel);
 }
 
 void TForm1::LEDButton4Click() {
     TunerState.DlenToggle = TunerState.DlenToggle != 0 ? 0 : 1;
-    TunerState.DlenLevel = TunerState.DlenToggle != 0 ? 2 : 0;
+    TunerState.DlenLevel = TunerState.DlenToggle != 0 ? DlenHigh : 0;
     OUTPORT(ModemPort, TunerState.ClbLevel | TunerState.DlenLevel);
 }
