@@ -58,7 +58,6 @@ void walkEdges(const std::vector<LineSample> &samples, std::vector<ProtocolViola
     }
 }
 
-
 struct SaaState {
     explicit SaaState(Saa1057Decode &o) : out(o) {}
 
@@ -226,8 +225,8 @@ struct SaaState {
         Saa1057Word w;
         w.tNs = t;
         w.value = pendingValue;
-        w.kind = Saa1057::isSet(pendingValue, Saa1057::WordB) ? Saa1057Word::WordB
-                                                               : Saa1057Word::WordA;
+        w.kind =
+            Saa1057::isSet(pendingValue, Saa1057::WordB) ? Saa1057Word::WordB : Saa1057Word::WordA;
         loadedKind = w.kind;
         if (w.kind == Saa1057Word::WordB) {
             haveWordB = true;
@@ -245,7 +244,6 @@ struct SaaState {
         out.words.push_back(w);
     }
 };
-
 
 struct LmState {
     explicit LmState(Lm7001Decode &o) : out(o) {}

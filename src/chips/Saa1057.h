@@ -18,9 +18,9 @@ enum Bit : int {
     BRM = 4,  // bus receiver switched off between transfers
     PDM0 = 5, // PDM1 PDM0: digital phase detector
     PDM1 = 6,
-    SLA = 7,  // synchronous loading of latch A
-    SB2 = 8,  // 0 forces SLA..T0 to 0
-    CP0 = 9,  // CP3..CP0: charge-pump gain
+    SLA = 7, // synchronous loading of latch A
+    SB2 = 8, // 0 forces SLA..T0 to 0
+    CP0 = 9, // CP3..CP0: charge-pump gain
     CP1 = 10,
     CP2 = 11,
     CP3 = 12,
@@ -61,10 +61,10 @@ constexpr double vcoKHz(int divider, bool fm, bool refh) {
 }
 
 // Bus timing minimums.
-inline constexpr std::int64_t ClockHighLowNs = 5000;    // CLB high, CLB low, DLEN to first CLB
-inline constexpr std::int64_t SetUpNs = 2000;           // DATA before CLB rises
-inline constexpr std::int64_t LoadAfterDlenNs = 2000;   // DLEN fall to the load pulse
-inline constexpr std::int64_t AfterWordBNs = 5000;      // load pulse of word B to DLEN rise
+inline constexpr std::int64_t ClockHighLowNs = 5000;      // CLB high, CLB low, DLEN to first CLB
+inline constexpr std::int64_t SetUpNs = 2000;             // DATA before CLB rises
+inline constexpr std::int64_t LoadAfterDlenNs = 2000;     // DLEN fall to the load pulse
+inline constexpr std::int64_t AfterWordBNs = 5000;        // load pulse of word B to DLEN rise
 inline constexpr std::int64_t AfterWordASla0Ns = 300000;  // ... of word A, SLA 0
 inline constexpr std::int64_t AfterWordASla1Ns = 1300000; // ... of word A, SLA 1
 

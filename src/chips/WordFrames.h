@@ -43,10 +43,14 @@ void SplitToBitBuffer(
 void SendWordFrame(const TBitBuffer &bits, int first, int last, int waitMs,
                    const std::function<void(int nextEntry)> &afterBit = {});
 
-// The LM7001 frame shape over entries 24 down to 1 (word bit k from entry
-// 24 - k), then CLB and DLEN low. No leading bit, no pulse after DLEN
-// falls; DATA is left at entry 1.
+// The LM7001 frame shape over entries 24 down to 1, then CLB and DLEN low.
+// No leading bit, no pulse after DLEN falls; DATA is left at entry 1.
 void SendLmBits(const TBitBuffer &bits, int waitMs);
+
+// The entry the LM7001 frame takes word bit k from: bit 0 goes out first.
+constexpr int LmEntryOfBit(int k) {
+    return 24 - k;
+}
 
 // "show_binary": entries 1 to 24, "-1" for a 1 and "0" for a 0, joined.
 QString BitBufferText(const TBitBuffer &bits);

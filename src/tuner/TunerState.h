@@ -23,6 +23,9 @@ struct TTunerState {
     TFrameParams FrameParams;
 
     std::int32_t StepKHz = 0; // band step of "+9"/"-9"
+    // The whole number the refresh last read from Edit2, used while the
+    // field holds none.
+    std::int32_t LastGoodEdit2 = 0;
 
     TBitBuffer BitBuffer{};
 
