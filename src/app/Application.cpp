@@ -26,7 +26,9 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     return true;
 }
 
-void Application::setErrorSink(ErrorSink sink) { errorSink() = std::move(sink); }
+void Application::setErrorSink(ErrorSink sink) {
+    errorSink() = std::move(sink);
+}
 
 void Application::reportHandlerError(const QString &text) {
     if (errorSink()) {

@@ -1,13 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/Application.h"
-#include "monitor/BusMonitorWindow.h"
 #include "app/Form1.h"
-#include "remote/RigctlServer.h"
 #include "bus/Port.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
+#include "monitor/BusMonitorWindow.h"
 #include "monitor/VcdTrace.h"
+#include "remote/RigctlServer.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -148,6 +148,19 @@ QStringList withRigctlPort(const QStringList &arguments) {
     return out;
 }
 
+// --rigctl [PORT]: serves rigctl clients until the program ends, tuning
+// through the window's setNewFrequency. Null with the reason when the port
+// cannot be had.
+RigctlServer *startRigctl(TForm1 *form, quint16 port, QString *error) {
+    auto *server = new RigctlServer(form);
+    QObject::connect(server, &RigctlServer::newFrequency, form, &TForm1::setNewFrequency);
+    if (!server->listen(port, error)) {
+        delete server;
+        return nullptr;
+    }
+    return server;
+}
+
 } // namespace
 
 int RunProgram(int argc, char **argv) {
@@ -257,7 +270,7 @@ int RunProgram(int argc, char **argv) {
     }
     if (rigctlPort != 0) {
         QString error;
-        if (StartRigctl(&form, rigctlPort, &error) == nullptr) {
+        if (startRigctl(&form, rigctlPort, &error) == nullptr) {
             // Tuning from the window still works; only remote tuning is missing.
             std::fprintf(stderr, "plltuner: --rigctl: %s\n", qPrintable(error));
         }

@@ -1,38 +1,28 @@
 // Step buttons and keypad. Every new VCO value is worked out, and checked
 // for overflow, before anything changes: a failed sum leaves the tuner, the
 // slider, the captions and the keypad entry as they were and sends nothing.
-#include "core/Checked.h"
 #include "app/Form1.h"
 #include "controls/KeypadEntry.h"
-#include "tuner/Transmissions.h"
+#include "core/Checked.h"
+#include "tuner/BandTable.h"
 #include "tuner/TunerState.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 
 namespace {
 
-// The bar holds its own range; VcoKHz may lie outside it until the next tick.
-void tuneAndSend(TForm1 &form, std::int32_t vco) {
-    TunerState.VcoKHz = vco;
-    form.ScrollBar1->setValue(vco);
-    SendTuning();
-}
-
 void stepBand(TForm1 &form, QPushButton *button, int sign) {
-    const std::int32_t step = form.FMcheck->isChecked() ? 50 : TunerState.StepKHz;
+    const std::int32_t step = form.FMcheck->isChecked() ? FmStepKHz : TunerState.StepKHz;
     const std::int32_t vco =
         sign > 0 ? CheckedAdd(TunerState.VcoKHz, step) : CheckedSub(TunerState.VcoKHz, step);
     // The caption names the band step even when FM took 50.
     const QString caption = QString(sign > 0 ? u'+' : u'-') + QString::number(TunerState.StepKHz);
-    TunerState.VcoKHz = vco;
     if (button->text() != caption) {
         button->setText(caption);
     }
-    form.ScrollBar1->setValue(vco);
-    SendTuning();
+    form.TuneVco(vco, TuningSend::Tuning);
 }
 
 void typeDigit(TForm1 &form, int digit) {
@@ -43,10 +33,10 @@ void typeDigit(TForm1 &form, int digit) {
 } // namespace
 
 void TForm1::Button9Click() {
-    tuneAndSend(*this, CheckedAdd(TunerState.VcoKHz, 1));
+    TuneVco(CheckedAdd(TunerState.VcoKHz, 1), TuningSend::Tuning);
 }
 void TForm1::Button12Click() {
-    tuneAndSend(*this, CheckedSub(TunerState.VcoKHz, 1));
+    TuneVco(CheckedSub(TunerState.VcoKHz, 1), TuningSend::Tuning);
 }
 void TForm1::Button13Click() {
     stepBand(*this, Button13, +1);
@@ -92,12 +82,9 @@ void TForm1::calc_GOClick() {
     }
     // Both may raise: an entry beyond 32 bits, or a sum beyond them. The
     // entry is then kept, so later digits append to it.
-    const std::int32_t receiver = StrToInt(KeypadEntry.text());
-    const std::int32_t vco = CheckedAdd(receiver, TunerState.IfKHz);
-    TunerState.VcoKHz = vco;
-    ScrollBar1->setValue(vco);
+    const std::int32_t vco = VcoForReceiver(StrToInt(KeypadEntry.text()));
     // The keypad retunes the LM7001 only; the SAA1057 keeps its last word A.
-    SendLmFrame();
+    TuneVco(vco, TuningSend::LmFrame);
     Label1->setText(QString());
     KeypadEntry.clear();
 }

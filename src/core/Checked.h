@@ -8,12 +8,12 @@
 #include <stdexcept>
 
 class HandlerError : public std::runtime_error {
-public:
+  public:
     explicit HandlerError(const QString &text);
     // The whole text, also past a NUL that what() would stop at.
     QString text() const { return m_text; }
 
-private:
+  private:
     QString m_text;
 };
 

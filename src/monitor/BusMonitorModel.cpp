@@ -72,7 +72,7 @@ QStringList DescribeSaaWordB(unsigned word) {
     out << QStringLiteral("  REFH %1: %2")
                .arg(bit(REFH))
                .arg(bit(REFH) ? QStringLiteral("1.25 kHz reference (phase detector at 40 kHz)")
-                            : QStringLiteral("1 kHz reference (phase detector at 32 kHz)"));
+                              : QStringLiteral("1 kHz reference (phase detector at 32 kHz)"));
     out << QStringLiteral("  CP3..CP0 %1: %2")
                .arg(bitsText(chargePump(word), 4), chargePumpText(chargePump(word)));
     out << QStringLiteral("  SB2 %1: %2")

@@ -3,19 +3,16 @@
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
 #include "core/Checked.h"
-#include "app/Form1.h"
-#include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
+#include "tuner/Tuning.h"
 
 #include <QHostAddress>
-#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <memory>
 
-RigctlServer::RigctlServer(TForm1 *form, QObject *parent)
-    : QObject(parent), m_form(form), m_server(new QTcpServer(this)) {
+RigctlServer::RigctlServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)) {
     connect(m_server, &QTcpServer::newConnection, this, &RigctlServer::acceptClients);
 }
 
@@ -64,17 +61,14 @@ void RigctlServer::serve(QTcpSocket *socket, RigctlSession *session) {
     }
 }
 
-// Like the keypad's "Go", but the frame is the full SendTuning.
 bool RigctlServer::tuneReceiverKHz(std::int32_t kHz) {
     std::int32_t vco = 0;
     try {
-        vco = CheckedAdd(kHz, TunerState.IfKHz);
+        vco = VcoForReceiver(kHz);
     } catch (const HandlerError &) {
         return false; // told to the client; no box on the desk for a remote request
     }
-    TunerState.VcoKHz = vco;
-    m_form->ScrollBar1->setValue(vco);
-    SendTuning();
+    emit newFrequency(vco);
     return true;
 }
 
@@ -87,13 +81,4 @@ bool RigctlServer::fmInput() const {
         return Lm7001::isSet(std::uint32_t(TunerState.LmControlWord), Lm7001::S);
     }
     return Saa1057::isSet(std::uint32_t(TunerState.SaaWordB), Saa1057::FM);
-}
-
-RigctlServer *StartRigctl(TForm1 *form, quint16 port, QString *error) {
-    auto *server = new RigctlServer(form, form);
-    if (!server->listen(port, error)) {
-        delete server;
-        return nullptr;
-    }
-    return server;
 }

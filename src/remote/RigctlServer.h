@@ -1,9 +1,12 @@
 #pragma once
 // Remote tuning: a rigctld-compatible listener on the loopback address, so
-// that Hamlib clients set and read the receiver frequency. Served from the
-// window's event loop with non-blocking sockets; a request that tunes runs
-// its frame inside the socket's handler, like a button click, so the next
-// request waits until the frame is out.
+// that Hamlib clients set and read the receiver frequency. It knows no
+// widget: it reads the tuner state and asks for a new frequency with
+// newFrequency, which the window connects to its tuning path. Served from
+// the window's event loop with non-blocking sockets; the signal is
+// delivered directly, so a request that tunes runs its frame inside the
+// socket's handler, like a button click, and the next request waits until
+// the frame is out.
 
 #include "remote/RigctlProtocol.h"
 
@@ -12,7 +15,6 @@
 
 class QTcpServer;
 class QTcpSocket;
-class TForm1;
 
 class RigctlServer : public QObject, private RigctlReceiver {
     Q_OBJECT
@@ -20,7 +22,7 @@ class RigctlServer : public QObject, private RigctlReceiver {
   public:
     static constexpr quint16 DefaultPort = 4532; // rigctld's
 
-    explicit RigctlServer(TForm1 *form, QObject *parent = nullptr);
+    explicit RigctlServer(QObject *parent = nullptr);
     ~RigctlServer() override;
 
     // Listens on 127.0.0.1 only; port 0 picks a free one. False with the
@@ -28,6 +30,11 @@ class RigctlServer : public QObject, private RigctlReceiver {
     bool listen(quint16 port, QString *error = nullptr);
     quint16 serverPort() const;
     int clientCount() const { return m_clients; }
+
+  signals:
+    // A client set the receiver frequency: tune the VCO to vcoKHz (the
+    // receiver plus the IF) as a memory button would.
+    void newFrequency(std::int32_t vcoKHz);
 
   private:
     void acceptClients();
@@ -37,11 +44,6 @@ class RigctlServer : public QObject, private RigctlReceiver {
     std::int64_t receiverHz() const override;
     bool fmInput() const override;
 
-    TForm1 *m_form;
     QTcpServer *m_server;
     int m_clients = 0;
 };
-
-// Entry point for --rigctl [PORT]: serves rigctl clients until the program
-// ends. Null with the reason when the port cannot be had.
-RigctlServer *StartRigctl(TForm1 *form, quint16 port, QString *error);

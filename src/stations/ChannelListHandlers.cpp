@@ -1,11 +1,11 @@
 // The four channel-list buttons: show a list file in the listing window,
 // store the listing window, load a list file into the station table, and
 // clear the listing window.
-#include "core/Checked.h"
 #include "app/Form1.h"
+#include "bus/Port.h"
+#include "core/Checked.h"
 #include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
-#include "bus/Port.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Printing the listing, the directory view and the picture panel toggle.
 #include "app/Form1.h"
 
-#include "core/Checked.h"
 #include "app/widgets/ScrewPanel.h"
+#include "core/Checked.h"
 #include "stations/Directory.h"
 
 #include <QDir>

@@ -1,14 +1,12 @@
 // "Program Channels" and the 64 memory buttons.
-#include "core/Checked.h"
 #include "app/Form1.h"
+#include "core/Checked.h"
 #include "stations/StationTable.h"
-#include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 
 namespace {
 
@@ -36,17 +34,12 @@ void TForm1::RecallChannel(int channel) {
     // not run since the last load.
     button->setText(QString::number(station.FrequencyKHz));
     button->setToolTip(station.Name);
-    TunerState.VcoKHz = CheckedAdd(station.FrequencyKHz, TunerState.IfKHz);
-    ScrollBar1->setValue(TunerState.VcoKHz); // held at the bar's ends; the next tick follows it
+    // An overflow ends the recall here: nothing sent, VcoKHz as it was.
+    const std::int32_t vco = VcoForReceiver(station.FrequencyKHz);
     Label43->setText(station.Name);
-    if (channel >= FirstLmOnlyChannel && channel <= LastLmOnlyChannel) {
-        SendLmFrame();
-    } else if (channel == DoubleSendChannel) {
-        SendTuning();
-        SendTuning();
-    } else {
-        SendTuning();
-    }
+    TuneVco(vco, channel >= FirstLmOnlyChannel && channel <= LastLmOnlyChannel ? TuningSend::LmFrame
+                 : channel == DoubleSendChannel ? TuningSend::TuningTwice
+                                                : TuningSend::Tuning);
 }
 
 void TForm1::Button38Click() {

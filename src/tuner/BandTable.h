@@ -44,6 +44,9 @@ inline constexpr std::array<BandRow, 26> BandTable{{
 }};
 // clang-format on
 
+// In the SAA1057's FM range "+9"/"-9" step this much, whatever the band.
+inline constexpr std::int32_t FmStepKHz = 50;
+
 // What the band rule makes of one receiver frequency.
 struct BandChoice {
     const char *caption = nullptr; // nullptr: Label9 keeps its caption

@@ -126,7 +126,7 @@ constexpr std::int32_t DefaultIfKHz = 455;
 constexpr double LedDisplayFloorKHz = 55;
 // The meter's zero: with an IF of 455 it spans 600 to 1600 kHz received.
 constexpr std::int64_t MeterOffsetKHz = 1055;
-// The "+9"/"-9" buttons step 50 kHz in the FM range.
+// ScrollBar6's position of the FM range.
 constexpr int FmRange = 2;
 
 // Index of a selector position (from 1) in a table of n rows, held at the ends.
@@ -254,8 +254,8 @@ RefreshResult Refresh(const RefreshInputs &in, const TTunerState &before) {
     b.fm = range.fm;
     v.rangeCaption = range.caption;
     if (in.range == FmRange) {
-        v.stepUp = QStringLiteral("+50");
-        v.stepDown = QStringLiteral("-50");
+        v.stepUp = QStringLiteral("+") + QString::number(FmStepKHz);
+        v.stepDown = QStringLiteral("-") + QString::number(FmStepKHz);
     } else if (ts.StepKHz != 0) {
         // In the AM range the captions name the step a click will take;
         // before the band step is known they keep what they show.

@@ -145,7 +145,8 @@ void TestRigctl::init() {
     TunerState.ClockC1 = 1;
     TunerState.VcoKHz = 955;
     m_form->ScrollBar1->setValue(955);
-    m_server = std::make_unique<RigctlServer>(m_form.get());
+    m_server = std::make_unique<RigctlServer>();
+    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), &TForm1::setNewFrequency);
     QString error;
     QVERIFY2(m_server->listen(0, &error), qPrintable(error));
     m_bus->recorder.clear();
