@@ -35,7 +35,8 @@ bool TryStrToInt(const QString &text, std::int32_t &value) {
     if (i == n) {
         return false;
     }
-    // Accumulate as a negative number so that -2147483648 fits.
+    // The magnitude in 64 bits, allowed one past INT32_MAX so that
+    // -2147483648 fits once the sign is applied.
     std::int64_t acc = 0;
     for (; i < n; ++i) {
         const QChar c = text[i];

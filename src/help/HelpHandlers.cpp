@@ -11,7 +11,7 @@ namespace {
 // One plain box: the program's title as caption, no icon, a single OK button.
 // Without a parent the box is centred on the screen. Escape and the close box
 // close it like OK, and the caller goes on with the next box.
-void ShowPlainMessage(const char *utf8Text) {
+void showPlainMessage(const char *utf8Text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
                     QString::fromUtf8(utf8Text), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("HelpMessage"));
@@ -22,13 +22,13 @@ void ShowPlainMessage(const char *utf8Text) {
 } // namespace
 
 void TForm1::Inhalt1Click() {
-    for (const char *text : kContentsTexts) {
-        ShowPlainMessage(text);
+    for (const char *text : ContentsTexts) {
+        showPlainMessage(text);
     }
 }
 
 void TForm1::Info1Click() {
-    for (const char *text : kInfoTexts) {
-        ShowPlainMessage(text);
+    for (const char *text : InfoTexts) {
+        showPlainMessage(text);
     }
 }

@@ -5,7 +5,7 @@
 // users know it.
 
 // clang-format off
-const std::array<const char *, kContentsBoxCount> kContentsTexts = {
+const std::array<const char *, ContentsBoxCount> ContentsTexts = {
     /*  1 */ "Installieren Sie die *.exe in ein Verzeichnis Ihrer Wahl. Die variablen Senderlisten sind über Read and Write erreichbar, bzw. verwaltbar. Besthende Listen sind über Ihren Systemdrucker ausdruckbar",
     /*  2 */ " Kopieren Sie diese Senderliste radiosta.txt in das Wurzelverzeichnis c:\\ . Danach starten Sie das  Programm einfach mit Doppelklick vom Programm-Manager aus. Dann wird durch LoadAndStore der Listeninhalt gelesen. Mit ´Program Channels´ Kanäle belegen",
     /*  3 */ "Sie können sich eigene Senderlisten unter verschiedenen Namen anlegen, z.B. SW1, SW2, 80m oder 40m, und diese einlesen. Die Anzeige des Frequenzbereichs nennt nur allgemeine Bereiche.",
@@ -22,7 +22,7 @@ const std::array<const char *, kContentsBoxCount> kContentsTexts = {
     /* 14 */ "",
 };
 
-const std::array<const char *, kInfoBoxCount> kInfoTexts = {
+const std::array<const char *, InfoBoxCount> InfoTexts = {
     /* 1 */ "",
     /* 2 */ "This program is protected by copyright. You may copy it and pass it on free of charge, unchanged and complete; selling it, alone or together with hardware or software, and any commercial use need the author's consent.",
     /* 3 */ "PLL Tuner \u2014 maintained by the PLL Tuner project. No postal address.\n"

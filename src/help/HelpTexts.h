@@ -4,8 +4,8 @@
 
 #include <array>
 
-inline constexpr int kContentsBoxCount = 14;
-inline constexpr int kInfoBoxCount = 3;
+inline constexpr int ContentsBoxCount = 14;
+inline constexpr int InfoBoxCount = 3;
 
-extern const std::array<const char *, kContentsBoxCount> kContentsTexts;
-extern const std::array<const char *, kInfoBoxCount> kInfoTexts;
+extern const std::array<const char *, ContentsBoxCount> ContentsTexts;
+extern const std::array<const char *, InfoBoxCount> InfoTexts;
