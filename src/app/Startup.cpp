@@ -266,7 +266,7 @@ int RunProgram(int argc, char **argv) {
     TForm1 form;
     form.showMaximized();
     if (cl.parser.isSet(cl.monitor)) {
-        StartBusMonitor(&form);
+        StartBusMonitor(&form, form.Content);
     }
     if (rigctlPort != 0) {
         QString error;

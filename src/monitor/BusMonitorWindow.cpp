@@ -263,13 +263,87 @@ void BusMonitorWindow::refresh() {
     m_diagram->modelChanged();
 }
 
-BusMonitorWindow *StartBusMonitor(QWidget *mainWindow) {
+QRect PlaceBesidePanel(const QRect &available, const QRect &panel, const QSize &size,
+                       const QMargins &frame) {
+    constexpr int Gap = 8; // between the panel's edge and the monitor's frame
+    const int width =
+        std::max(1, std::min(size.width(), available.width() - frame.left() - frame.right()));
+    const int height =
+        std::max(1, std::min(size.height(), available.height() - frame.top() - frame.bottom()));
+    const int outerWidth = width + frame.left() + frame.right();
+    const int outerHeight = height + frame.top() + frame.bottom();
+    // Right of the panel if it fits there, else pushed left until it does.
+    int left = std::min(panel.right() + 1 + Gap, available.right() + 1 - outerWidth);
+    left = std::max(left, available.left());
+    int top = std::min(panel.top(), available.bottom() + 1 - outerHeight);
+    top = std::max(top, available.top());
+    return {left + frame.left(), top + frame.top(), width, height};
+}
+
+namespace {
+
+// Keeps the monitor beside the panel while the main window is being
+// placed, and lets go once the user has moved the monitor.
+class BesidePanel : public QObject {
+  public:
+    BesidePanel(BusMonitorWindow *monitor, QWidget *mainWindow, QWidget *panel)
+        : QObject(monitor), m_monitor(monitor), m_mainWindow(mainWindow), m_panel(panel) {
+        mainWindow->installEventFilter(this);
+        monitor->installEventFilter(this);
+    }
+
+    void place() {
+        QScreen *screen = m_mainWindow->screen();
+        if (!screen) {
+            return;
+        }
+        const QRect panel(m_panel->mapToGlobal(QPoint(0, 0)), m_panel->size());
+        const QRect frame = m_monitor->frameGeometry();
+        const QRect client = m_monitor->geometry();
+        const QMargins margins =
+            m_monitor->isVisible()
+                ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom())
+                : QMargins();
+        m_placed = PlaceBesidePanel(screen->availableGeometry(), panel, m_wanted, margins);
+        m_monitor->setGeometry(m_placed);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (m_userMoved) {
+            return false;
+        }
+        if (watched == m_mainWindow &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::WindowStateChange)) {
+            place();
+        } else if (watched == m_monitor && event->type() == QEvent::Move &&
+                   m_monitor->geometry().topLeft() != m_placed.topLeft() &&
+                   m_monitor->isVisible() && !m_placed.isNull()) {
+            m_userMoved = true;
+        } else if (watched == m_monitor && event->type() == QEvent::Show) {
+            place(); // the frame is known now
+        }
+        return false;
+    }
+
+  private:
+    BusMonitorWindow *m_monitor;
+    QWidget *m_mainWindow;
+    QWidget *m_panel;
+    QSize m_wanted{m_monitor->size()};
+    QRect m_placed;
+    bool m_userMoved = false;
+};
+
+} // namespace
+
+BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel) {
     auto *window = new BusMonitorWindow;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (mainWindow) {
-        // Beside the main window where the screen has room, else over it.
-        const QRect main = mainWindow->frameGeometry();
-        window->move(main.right() + 8, main.top());
+    if (mainWindow && panel) {
+        auto *beside = new BesidePanel(window, mainWindow, panel);
+        beside->place();
         QObject::connect(mainWindow, &QObject::destroyed, window, &QObject::deleteLater);
     }
     window->show();

@@ -6,6 +6,8 @@
 
 #include "monitor/BusMonitorModel.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
@@ -69,6 +71,17 @@ class BusMonitorWindow : public QWidget {
     QPushButton *m_fit;
 };
 
-// Entry point for --monitor: opens the window beside the main window; it
-// lives until the program ends.
-BusMonitorWindow *StartBusMonitor(QWidget *mainWindow);
+// Where the monitor goes: beside the panel (in global coordinates) where
+// the available screen area has room, else as near it as the screen allows,
+// always wholly on the screen and no larger than it. size is the client
+// area wanted; frame the window system's frame around it. Returns the
+// client area's geometry.
+QRect PlaceBesidePanel(const QRect &available, const QRect &panel, const QSize &size,
+                       const QMargins &frame);
+
+// Entry point for --monitor: opens the window beside the main window's
+// panel and keeps it there while the main window is still being placed (a
+// maximised window gets its size from the window manager after it is
+// shown), until the user moves the monitor. It lives until the program
+// ends.
+BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel);

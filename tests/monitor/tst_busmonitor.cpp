@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -69,6 +70,9 @@ class TestBusMonitor : public QObject {
     void violationShowsAsWarning();
     void windowShowsTheLastTransmission();
     void zoomChangesTheScale();
+    void placedBesideThePanel_data();
+    void placedBesideThePanel();
+    void opensWhollyOnTheScreen();
 };
 
 void TestBusMonitor::oneHandlerIsOneTransmission() {
@@ -332,6 +336,61 @@ void TestBusMonitor::zoomChangesTheScale() {
     QCOMPARE(window.diagram()->width(), width);
     window.fitToWindow();
     QVERIFY(window.diagram()->width() <= window.findChild<QScrollArea *>()->viewport()->width());
+}
+
+// The monitor's client area, given the screen's available area, the panel
+// and the window system's frame (left, top, right, bottom): beside the panel
+// where the screen has room, else as near as the screen allows, never past
+// the screen's edge.
+void TestBusMonitor::placedBesideThePanel_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("panel");
+    QTest::addColumn<QRect>("client");
+    // A maximised main window: the panel below its menu bar at the left.
+    const QRect panel(4, 50, 745, 693);
+    QTest::newRow("1920 x 1080: right of the panel")
+        << QRect(0, 0, 1920, 1050) << panel << QRect(758, 74, 760, 480);
+    // 1280 - 757 leaves 523 pixels: the monitor moves left over the panel
+    // and ends at the screen's edge.
+    QTest::newRow("1280 x 1024: pushed left to the screen's edge")
+        << QRect(0, 0, 1280, 1000) << panel << QRect(519, 74, 760, 480);
+    QTest::newRow("a screen smaller than the monitor: shrunk to it")
+        << QRect(0, 0, 640, 480) << QRect(0, 30, 745, 693) << QRect(1, 24, 638, 455);
+    QTest::newRow("a second screen to the right")
+        << QRect(1280, 0, 1920, 1080) << QRect(1284, 50, 745, 693)
+        << QRect(2038, 74, 760, 480);
+    QTest::newRow("a panel low on the screen: the monitor stays above the edge")
+        << QRect(0, 0, 1280, 1024) << QRect(0, 800, 745, 693) << QRect(519, 543, 760, 480);
+}
+
+void TestBusMonitor::placedBesideThePanel() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, panel);
+    QFETCH(QRect, client);
+    const QMargins frame(1, 24, 1, 1);
+    const QRect placed = PlaceBesidePanel(available, panel, QSize(760, 480), frame);
+    QCOMPARE(placed, client);
+    QVERIFY(available.contains(placed.marginsAdded(frame)));
+}
+
+// --monitor with a maximised main window, as the program starts.
+void TestBusMonitor::opensWhollyOnTheScreen() {
+    QWidget main;
+    auto *panel = new QWidget(&main);
+    panel->setGeometry(0, 0, 745, 693);
+    main.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    std::unique_ptr<BusMonitorWindow> monitor(StartBusMonitor(&main, panel));
+    QVERIFY(QTest::qWaitForWindowExposed(monitor.get()));
+    const QRect available = main.screen()->availableGeometry();
+    QVERIFY2(available.contains(monitor->frameGeometry()),
+             qPrintable(QStringLiteral("monitor at %1,%2 %3x%4 on a screen of %5x%6")
+                            .arg(monitor->frameGeometry().x())
+                            .arg(monitor->frameGeometry().y())
+                            .arg(monitor->frameGeometry().width())
+                            .arg(monitor->frameGeometry().height())
+                            .arg(available.width())
+                            .arg(available.height())));
 }
 
 QTEST_MAIN(TestBusMonitor)
