@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
 #include "app/Application.h"
+#include "app/BusyCursor.h"
 #include "app/Form1.h"
+#include "app/PortNotices.h"
 #include "bus/Port.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
@@ -253,6 +255,10 @@ int RunProgram(int argc, char **argv) {
         }
         rigctlPort = quint16(port);
     }
+    // Port trouble reaches the window as well as standard error; the window
+    // shows it is busy while a transmission holds it.
+    InstallPortNotices();
+    BusyCursor busyCursor;
     InstallStartupBus(options);
 
     if (cl.parser.isSet(cl.trace)) {

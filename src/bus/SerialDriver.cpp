@@ -32,8 +32,7 @@ void emitWarning(const QString &text) {
         warningSink()(text);
         return;
     }
-    std::fprintf(stderr, "plltuner: warning: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    PrintSerialWarning(text);
 }
 
 int lastSystemError() {
@@ -58,6 +57,11 @@ bool isUnsupported(int error) {
 
 void SetSerialWarningSink(SerialWarningSink sink) {
     warningSink() = std::move(sink);
+}
+
+void PrintSerialWarning(const QString &text) {
+    std::fprintf(stderr, "plltuner: warning: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 SerialMode ParseSerialMode(const QString &mode) {
@@ -187,10 +191,13 @@ bool SerialDriver::openDevice(bool reopening) {
     if (!port->open(QIODevice::WriteOnly)) {
         markGone();
         QString hint;
+        if (port->error() == QSerialPort::DeviceNotFoundError) {
+            hint = QStringLiteral(" (choose the adapter in the Port menu)");
+        }
 #ifdef Q_OS_LINUX
         if (port->error() == QSerialPort::PermissionError) {
-            hint = QStringLiteral(
-                " (serial ports belong to the group 'dialout': is the user a member?)");
+            hint = QStringLiteral(" (serial ports belong to the group 'dialout': add yourself "
+                                  "with 'sudo adduser $USER dialout' and log in again)");
         }
 #endif
         warnOnce(

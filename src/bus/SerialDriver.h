@@ -23,6 +23,8 @@ class QSerialPort;
 // Where the serial driver's warnings go: standard error unless replaced.
 using SerialWarningSink = std::function<void(const QString &)>;
 void SetSerialWarningSink(SerialWarningSink sink);
+// The warning on standard error, as it goes there without a sink.
+void PrintSerialWarning(const QString &text);
 
 // The device and line settings a mode text such as "com1:9600,N,8,1" names.
 struct SerialMode {

@@ -1,6 +1,7 @@
 // Printing the listing, the directory view and the picture panel toggle.
 #include "app/Form1.h"
 
+#include "app/BusyCursor.h"
 #include "app/widgets/ScrewPanel.h"
 #include "core/Checked.h"
 #include "stations/Directory.h"
@@ -84,6 +85,8 @@ void TForm1::SRColorButton1Click() {
     // that would come out a fraction of a point high, and converted with the
     // screen's resolution its size would depend on the screen. The print is
     // in the listing's typeface at a fixed size in points.
+    // Handing a long listing to the printing system takes a while.
+    const WaitCursorScope busy;
     const std::unique_ptr<QTextDocument> listing(Listing1->document()->clone());
     QFont font = listing->defaultFont();
     font.setPointSizeF(kPrintPointSize);

@@ -3,21 +3,23 @@
 // the lines for each OUTPORT, how many system calls it costs, and what the
 // user sees when the device is missing, lacks modem lines or goes away.
 #include "app/Form1.h"
+#include "app/PortNotices.h"
 #include "app/Startup.h"
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/OvalButton.h"
+#include "bus/SerialDriver.h"
+#include "bus/SimulatedBus.h"
 #include "support/ChipWords.h"
 #include "support/ioctl_interposer.h"
 #include "tuner/Transmissions.h"
-#include "bus/SerialDriver.h"
-#include "bus/SimulatedBus.h"
 #include "tuner/TunerState.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -822,6 +824,97 @@ class TestSerialDriver : public QObject {
                  (QStringList{QStringLiteral("SET(-,RTS)!EINVAL"), QStringLiteral("SET(-,RTS)"),
                               QStringLiteral("SBRK!EINVAL"), QStringLiteral("SBRK")}));
         QCOMPARE(linesOf(ifake.lines()), 4 | 2);
+    }
+
+    // Port trouble reaches the window once the handler that met it has
+    // returned, in a notice that blocks nothing, once per kind of failure,
+    // with what to do; standard error keeps its lines.
+    void portTroubleShowsInTheWindowAfterTheHandler_data() {
+        QTest::addColumn<QByteArray>("openErrno");
+        QTest::addColumn<QByteArray>("modemErrno");
+        QTest::addColumn<int>("pulledAfter"); // calls into the frame; -1: never
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("adapter missing") << QByteArray("ENOENT") << QByteArray() << -1
+                                         << QString::fromLocal8Bit(strerror(ENOENT)) << "Port menu";
+        QTest::newRow("no permission") << QByteArray("EACCES") << QByteArray() << -1
+                                       << QString::fromLocal8Bit(strerror(EACCES)) << "dialout";
+        QTest::newRow("no modem lines")
+            << QByteArray() << QByteArray("ENOTTY") << -1
+            << QString::fromLocal8Bit(strerror(ENOTTY)) << "modem control lines";
+        QTest::newRow("pulled during a step")
+            << QByteArray() << QByteArray() << 20 << QString::fromLocal8Bit(strerror(EIO))
+            << "reopened";
+    }
+
+    void portTroubleShowsInTheWindowAfterTheHandler() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QByteArray, openErrno);
+        QFETCH(QByteArray, modemErrno);
+        QFETCH(int, pulledAfter);
+        QFETCH(QString, error);
+        QFETCH(QString, advice);
+        Pty pty;
+        FaultEnv openFault("PLL_IFAKE_OPEN_ERRNO", openErrno);
+        FaultEnv modemFault("PLL_IFAKE_MODEM_ERRNO", modemErrno);
+        installOnPty(pty.slave);
+        InstallPortNotices();
+        TunerState = TTunerState{};
+        TForm1 form; // opens the device
+        form.Timer1->stop();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Timer1Timer();
+        form.Timer1Timer();
+        const bool atStart = pulledAfter < 0;
+        // Trouble met while the window opened shows once the event loop
+        // runs; trouble met in a frame does not show during it, and the
+        // frame keeps its time.
+        QCOMPARE(PortNotice() != nullptr, atStart);
+        if (!atStart) {
+            ifake.failAfter(pulledAfter, EIO);
+        }
+        bool shownDuringTheFrame = false;
+        std::int64_t waitsNs = 0;
+        SetBusTap([&](const BusEvent &e) {
+            shownDuringTheFrame = shownDuringTheFrame || PortNotice() != nullptr;
+            waitsNs += e.kind == BusEvent::Wait ? std::int64_t(e.ms) * 1000000 : 0;
+        });
+        const std::int64_t start = CurrentBusClock().nowNs();
+        form.Button9Click(); // "+1"
+        SetBusTap(nullptr);
+        QCOMPARE(shownDuringTheFrame, atStart);
+        QCOMPARE(CurrentBusClock().nowNs() - start, waitsNs);
+
+        QCoreApplication::processEvents(); // the handler has returned
+        QMessageBox *notice = PortNotice();
+        QVERIFY(notice != nullptr);
+        QVERIFY(!notice->isModal());
+        QCOMPARE(notice->parentWidget(), &form);
+        const QString text = notice->text();
+        QVERIFY2(text.contains(pty.slave) && text.contains(error) && text.contains(advice),
+                 qPrintable(text));
+
+        if (atStart) {
+            // The same trouble in the next handler: nothing new.
+            form.Button9Click();
+            QCoreApplication::processEvents();
+            QCOMPARE(notice->text(), text);
+        } else {
+            // Plugged in again: the next handler a second later says so.
+            ifake.failAfter(0, 0);
+            DELAY(1000);
+            form.Button9Click();
+            QCoreApplication::processEvents();
+            QVERIFY2(notice->text().startsWith(text) &&
+                         notice->text().contains(QStringLiteral("is back")),
+                     qPrintable(notice->text()));
+        }
+        notice->close();
+        QCoreApplication::processEvents();
+        SetSerialWarningSink([this](const QString &t) { warnings << t; });
     }
 
     void startUpWithoutTheDeviceShowsTheWindowAndRunsTheTimer() {

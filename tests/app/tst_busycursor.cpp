@@ -1,0 +1,121 @@
+// The busy cursor while a handler holds the window: set before the first
+// wait of its transmission, there for every later wait, and gone once the
+// handler has returned, also when it ended in an error box. A handler that
+// never waits leaves the cursor alone.
+#include "app/Application.h"
+#include "app/BusyCursor.h"
+#include "app/Form1.h"
+#include "app/widgets/LEDButton.h"
+#include "support/BusFixture.h"
+#include "support/ModalAnswerer.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// What the cursor was at each wait of the bus.
+class CursorAtWaits final : public BusListener {
+  public:
+    CursorAtWaits() { BusTaps::addListener(this); }
+    ~CursorAtWaits() override { BusTaps::removeListener(this); }
+    void busEvent(const BusEvent &event) override {
+        if (event.kind == BusEvent::Wait) {
+            const QCursor *c = QGuiApplication::overrideCursor();
+            shapes << (c ? int(c->shape()) : -1);
+        }
+    }
+    QList<int> shapes;
+};
+
+bool busyNow() {
+    const QCursor *c = QGuiApplication::overrideCursor();
+    return c != nullptr && c->shape() == Qt::WaitCursor;
+}
+
+} // namespace
+
+class TestBusyCursor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BusFixture> m_bus;
+    std::unique_ptr<TForm1> m_form;
+    QTemporaryDir m_home;
+    QByteArray m_savedHome;
+
+  private slots:
+    void initTestCase() {
+        m_savedHome = qgetenv("HOME");
+        qputenv("HOME", m_home.path().toLocal8Bit()); // the fixed list file's folder
+    }
+    void cleanupTestCase() { qputenv("HOME", m_savedHome); }
+    void init() {
+        m_bus = std::make_unique<BusFixture>();
+        m_form = std::make_unique<TForm1>();
+        m_form->Timer1->stop();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->Timer1Timer();
+        m_form->Timer1Timer();
+    }
+    void cleanup() {
+        m_form.reset();
+        m_bus.reset();
+    }
+
+    void busyFromTheFirstWaitUntilTheHandlerReturns_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("+1") << "+1" << true;
+        QTest::newRow("memory button") << "memory" << true;
+        QTest::newRow("list load ending in an error box") << "load" << true;
+        QTest::newRow("line buttons, which never wait") << "lines" << false;
+    }
+
+    void busyFromTheFirstWaitUntilTheHandlerReturns() {
+        QFETCH(QString, action);
+        QFETCH(bool, waits);
+        BusyCursor busyCursor;
+        CursorAtWaits probe;
+        ModalAnswerer answerer;
+        QVERIFY(!busyNow());
+        if (action == "+1") {
+            QTest::mouseClick(m_form->Button9, Qt::LeftButton);
+        } else if (action == "memory") {
+            QTest::mouseClick(m_form->memoryButton(3), Qt::LeftButton);
+        } else if (action == "load") {
+            // Line 2 does not convert: two waits, then the error.
+            QFile list(m_home.filePath(QStringLiteral("radiosta.txt")));
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write("Station A,702\r\nStation B,7o2\r\n");
+            list.close();
+            m_form->CheckBox1->setChecked(true);
+            QTest::mouseClick(m_form->Button50, Qt::LeftButton);
+            QTRY_COMPARE(answerer.count(), 1);
+        } else {
+            for (LEDButton *line : {m_form->DLEN1, m_form->CLB1, m_form->DLEN1}) {
+                line->click();
+            }
+        }
+        QCoreApplication::processEvents(); // the handler has returned
+        QCOMPARE(probe.shapes.isEmpty(), !waits);
+        for (int shape : probe.shapes) {
+            QCOMPARE(shape, int(Qt::WaitCursor));
+        }
+        QVERIFY(!busyNow());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+};
+
+int main(int argc, char **argv) {
+    Application app(argc, argv);
+    TestBusyCursor test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_busycursor.moc"
