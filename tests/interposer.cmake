@@ -9,12 +9,14 @@ if(NOT TARGET pll_ioctl_interposer)
     target_link_options(pll_ioctl_interposer PRIVATE -fno-sanitize=all)
 endif()
 
-if(TARGET tst_serialdriver)
-    add_dependencies(tst_serialdriver pll_ioctl_interposer)
-    # A sanitizer runtime wants to come first; the interposer only forwards.
-    set_tests_properties(tst_serialdriver PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=$<TARGET_FILE:pll_ioctl_interposer>;ASAN_OPTIONS=verify_asan_link_order=0:fast_unwind_on_malloc=0")
-endif()
+foreach(test tst_serialdriver tst_portmenu)
+    if(TARGET ${test})
+        add_dependencies(${test} pll_ioctl_interposer)
+        # A sanitizer runtime wants to come first; the interposer only forwards.
+        set_tests_properties(${test} PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=$<TARGET_FILE:pll_ioctl_interposer>;ASAN_OPTIONS=verify_asan_link_order=0:fast_unwind_on_malloc=0")
+    endif()
+endforeach()
 
 # tst_port also runs the program itself for its command-line options.
 if(TARGET tst_port)

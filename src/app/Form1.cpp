@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "app/PortMenu.h"
+
 #include "app/widgets/AnalogClock.h"
 #include "app/widgets/ColorButton.h"
 #include "app/widgets/InstrumentPaint.h"
@@ -1268,6 +1270,7 @@ void TForm1::createMenu() {
     Info1 = item("Info1", "In&fo...");
     Suchen1->setVisible(false);
     Hilfebenutzen1->setVisible(false);
+    CreatePortMenu(MainMenu1, Hilfe1->menuAction());
 }
 
 void TForm1::connectHandlers() {

@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "app/PortNotices.h"
 #include "bus/Port.h"
+#include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
 #include "monitor/BusMonitorWindow.h"
@@ -21,55 +22,7 @@
 #include <cstdio>
 
 void InstallStartupBus(const StartupOptions &options) {
-    if (options.simulate) {
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
-    } else {
-        InstallBus(std::make_unique<SerialDriver>(options.port), std::make_unique<RealClock>());
-    }
-}
-
-QString SerialPortListing() {
-    // USB adapters get a stable name under /dev/serial/by-id that survives
-    // re-plugging, unlike ttyUSB0/ttyUSB1.
-    const QFileInfoList links =
-        QDir(QStringLiteral("/dev/serial/by-id"))
-            .entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    QString text;
-    QTextStream out(&text);
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    if (ports.isEmpty()) {
-        out << "No serial ports found.\n";
-        return text;
-    }
-    for (const QSerialPortInfo &port : ports) {
-        out << port.systemLocation();
-        QStringList details;
-        if (!port.description().isEmpty()) {
-            details << port.description();
-        }
-        if (!port.manufacturer().isEmpty()) {
-            details << port.manufacturer();
-        }
-        if (port.hasVendorIdentifier() && port.hasProductIdentifier()) {
-            details << QStringLiteral("USB %1:%2")
-                           .arg(port.vendorIdentifier(), 4, 16, QLatin1Char('0'))
-                           .arg(port.productIdentifier(), 4, 16, QLatin1Char('0'));
-        }
-        if (!port.serialNumber().isEmpty()) {
-            details << QStringLiteral("serial %1").arg(port.serialNumber());
-        }
-        if (!details.isEmpty()) {
-            out << "  " << details.join(QStringLiteral(", "));
-        }
-        for (const QFileInfo &link : links) {
-            if (link.isSymLink() && QFileInfo(link.symLinkTarget()).canonicalFilePath() ==
-                                        QFileInfo(port.systemLocation()).canonicalFilePath()) {
-                out << "\n    " << link.absoluteFilePath();
-            }
-        }
-        out << '\n';
-    }
-    return text;
+    InstallBusFor(StartupPort(options.port, options.simulate));
 }
 
 namespace {

@@ -9,12 +9,8 @@ struct StartupOptions {
     bool simulate = false; // --simulate: a simulated bus on the real clock
 };
 
-// Puts the bus the options name behind OPENCOM/OUTPORT/DELAY: the serial
-// driver on the real clock (com1, or --port), or the simulated bus.
+// Puts the bus for this run behind OPENCOM/OUTPORT/DELAY: the options'
+// port, else the one remembered from the Port menu, else com1.
 void InstallStartupBus(const StartupOptions &options);
-
-// The system's serial ports, one a line, with description, USB vid:pid and
-// the stable /dev/serial/by-id/... link where one points at the port.
-QString SerialPortListing();
 
 int RunProgram(int argc, char **argv);

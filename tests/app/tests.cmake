@@ -12,3 +12,4 @@ if(XVFB_RUN)
     add_test(NAME tst_busycursor_xvfb
              COMMAND ${XVFB_RUN} -a env QT_QPA_PLATFORM=xcb $<TARGET_FILE:tst_busycursor>)
 endif()
+plltuner_test(app/tst_portmenu WINDOW)

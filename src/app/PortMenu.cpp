@@ -1,0 +1,84 @@
+#include "app/PortMenu.h"
+
+#include "bus/Port.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+std::function<QList<SerialPortEntry>()> &lister() {
+    static std::function<QList<SerialPortEntry>()> l;
+    return l;
+}
+
+// A menu text shows '&' as a shortcut mark unless doubled.
+QString menuText(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QAction *addChoice(QMenu *menu, QActionGroup *group, const QString &text, const PortChoice &choice,
+                   bool inUse) {
+    QAction *action = menu->addAction(menuText(text));
+    action->setCheckable(true);
+    action->setChecked(inUse);
+    group->addAction(action);
+    QObject::connect(action, &QAction::triggered, menu, [choice] { SwitchPort(choice); });
+    return action;
+}
+
+void fill(QMenu *menu) {
+    for (QAction *a : menu->actions()) {
+        delete a;
+    }
+    auto *group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const QString inUse = CurrentBusDevice();
+    const QList<SerialPortEntry> ports = lister() ? lister()() : SerialPorts();
+    bool listed = false;
+    for (const SerialPortEntry &port : ports) {
+        QString text = port.device;
+        if (!port.description.isEmpty()) {
+            text += QStringLiteral(" \u2013 ") + port.description;
+        }
+        if (!port.byId.isEmpty()) {
+            text += QStringLiteral(" \u2013 ") + port.byId;
+        }
+        const bool used = SameDevice(inUse, port.device);
+        listed = listed || used;
+        addChoice(menu, group, text, PortChoice{false, port.chosenName()}, used);
+    }
+    if (!inUse.isEmpty() && !listed) {
+        // The port in use is not among the system's (unplugged, or a name
+        // the system does not list): it stays in the menu, checked.
+        addChoice(menu, group, inUse + QStringLiteral(" (not found)"), PortChoice{false, inUse},
+                  true);
+    }
+    if (ports.isEmpty() && inUse.isEmpty()) {
+        menu->addAction(QStringLiteral("No serial ports found"))->setEnabled(false);
+    }
+    menu->addSeparator();
+    addChoice(menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}}, inUse.isEmpty());
+}
+
+} // namespace
+
+QMenu *CreatePortMenu(QMenuBar *bar, QAction *before) {
+    auto *menu = new QMenu(QStringLiteral("&Port"), bar);
+    menu->setObjectName(QStringLiteral("PortMenu"));
+    bar->insertMenu(before, menu);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { fill(menu); });
+    return menu;
+}
+
+void SwitchPort(const PortChoice &choice) {
+    InstallBusFor(choice);
+    OPENCOM("com1:9600,N,8,1");
+    RememberPort(choice);
+}
+
+void SetSerialPortLister(std::function<QList<SerialPortEntry>()> l) {
+    lister() = std::move(l);
+}

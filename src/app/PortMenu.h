@@ -1,0 +1,24 @@
+#pragma once
+// The Port menu: the system's serial ports, read afresh each time the menu
+// opens, and the simulated bus, with the one in use checked. A choice
+// switches the bus at once: the menu's handler runs between transmissions,
+// never inside one. The new port is opened, which drives its lines low, and
+// remembered for the next start.
+
+#include "bus/PortChoice.h"
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// Puts the menu into the bar before `before` (the help menu).
+QMenu *CreatePortMenu(QMenuBar *bar, QAction *before);
+
+// The bus on the chosen port, opened and remembered.
+void SwitchPort(const PortChoice &choice);
+
+// Where the menu reads the ports from: the system unless replaced (tests
+// list a pseudo-terminal that stands in for an adapter).
+void SetSerialPortLister(std::function<QList<SerialPortEntry>()> lister);

@@ -1,0 +1,51 @@
+#pragma once
+// Which port carries the bus, and the ports there are to choose from.
+//
+// At start the command line decides for that run (--port, --simulate);
+// without it the port last chosen in the window's Port menu, which the
+// settings file remembers; without that the first serial port, the "com1"
+// of the mode text (/dev/ttyS0, COM1).
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct PortChoice {
+    bool simulate = false;
+    QString device; // empty: the port the mode text names
+
+    bool operator==(const PortChoice &) const = default;
+};
+
+// The settings file (~/.config/plltuner/plltuner.conf on Linux).
+std::optional<PortChoice> RememberedPort();
+void RememberPort(const PortChoice &choice);
+
+// The port for this run: the command line's, else the remembered one, else
+// com1.
+PortChoice StartupPort(const QString &optionPort, bool optionSimulate);
+
+// Puts the chosen port behind OPENCOM/OUTPORT/DELAY, on the real clock. The
+// caller opens it with OPENCOM, which drives its lines low.
+void InstallBusFor(const PortChoice &choice);
+
+// The device the installed bus drives, for telling which menu entry is in
+// use: empty for the simulated bus.
+QString CurrentBusDevice();
+
+// One serial port of the system.
+struct SerialPortEntry {
+    QString device;      // the node, /dev/ttyUSB0
+    QString description; // what the system calls it, may be empty
+    QString details;     // description, maker, USB vid:pid, serial number
+    QString byId;        // the stable /dev/serial/by-id/... link to it, or empty
+    // What to remember: the stable name where there is one.
+    QString chosenName() const { return byId.isEmpty() ? device : byId; }
+};
+QList<SerialPortEntry> SerialPorts();
+
+// Whether two device names reach the same node (a by-id link and its tty).
+bool SameDevice(const QString &a, const QString &b);
+
+// The ports one a line, for --list-ports.
+QString SerialPortListing();
