@@ -21,7 +21,7 @@ export ASAN_OPTIONS ?= fast_unwind_on_malloc=0
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/sanitizer/lsan.supp
 endif
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz check-windows clean
 
 all: build
 
@@ -51,6 +51,11 @@ bench: build
 fuzz:
 	@DEPS_EXTRA="clang libclang-rt-14-dev" scripts/install-deps.sh
 	@FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) JOBS=$(JOBS) fuzz/run.sh
+
+# Every source file compiled for Windows (MinGW-w64, syntax only): the
+# Windows branches are built nowhere else.
+check-windows:
+	@scripts/check-windows.sh $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
