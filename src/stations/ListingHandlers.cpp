@@ -25,7 +25,7 @@ constexpr qreal kPrintPointSize = 8; // the printed listing, whatever the screen
 // when printing goes through CUPS. A copy loaded here would only report the
 // "no error" of a library that has done nothing. Linux lists the process's
 // mapped files; elsewhere (Windows prints without CUPS) nothing is found.
-bool CupsIsLoaded() {
+bool cupsIsLoaded() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcups.so.2");
 }
@@ -36,7 +36,7 @@ bool CupsIsLoaded() {
 // library Qt has already loaded. Empty when the job went through, or when
 // printing does not go through CUPS at all.
 QString CupsRefusal() {
-    if (!CupsIsLoaded()) {
+    if (!cupsIsLoaded()) {
         return {};
     }
     QLibrary cups(QStringLiteral("cups"), 2);

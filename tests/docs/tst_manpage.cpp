@@ -12,7 +12,7 @@ namespace {
 // Option name -> the name of its value, empty for none: "--port" -> "device".
 using Options = QMap<QString, QString>;
 
-QString Describe(const Options &options) {
+QString describe(const Options &options) {
     QStringList names;
     for (auto it = options.begin(); it != options.end(); ++it) {
         names << (it.value().isEmpty() ? it.key() : it.key() + QLatin1Char(' ') + it.value());
@@ -22,7 +22,7 @@ QString Describe(const Options &options) {
 
 // The "Options:" block of --help: "  -h, --help  Displays ...",
 // "  --port <device>  Serial device ..."; wrapped text is indented further.
-Options HelpOptions(const QString &help) {
+Options helpOptions(const QString &help) {
     static const QRegularExpression entry(
         QStringLiteral(R"(^  ((?:-[\w-]+, )*-[\w-]+)(?: <([^>]+)>)?(?:  |$))"));
     Options options;
@@ -45,7 +45,7 @@ Options HelpOptions(const QString &help) {
 // A roff line as it reads: ".BR \-h \", \" \-\-help" -> "-h, --help". The
 // alternating font macros (.BR, .BI, ...) join their arguments without
 // spaces, .B and .I with them.
-QString RoffText(const QString &line) {
+QString roffText(const QString &line) {
     QStringList arguments;
     QString macro;
     QString text = line;
@@ -86,7 +86,7 @@ QString RoffText(const QString &line) {
 
 // The tags of the OPTIONS section: ".TP" then "-h, --help", "--port device"
 // or "--rigctl [port]" (an optional value).
-Options ManualOptions(const QString &page, QStringList *unreadTags) {
+Options manualOptions(const QString &page, QStringList *unreadTags) {
     static const QRegularExpression tag(
         QStringLiteral(R"(^((?:-[\w-]+, )*-[\w-]+)(?: \[?(\w+)\]?)?$)"));
     Options options;
@@ -96,7 +96,7 @@ Options ManualOptions(const QString &page, QStringList *unreadTags) {
         if (line.startsWith(QLatin1String(".SH "))) {
             inOptions = line == QLatin1String(".SH OPTIONS");
         } else if (inOptions && afterTp) {
-            const QString text = RoffText(line);
+            const QString text = roffText(line);
             const QRegularExpressionMatch m = tag.match(text);
             if (!m.hasMatch()) {
                 *unreadTags << text;
@@ -132,13 +132,13 @@ class TestManPage : public QObject {
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-        m_help = HelpOptions(help);
+        m_help = helpOptions(help);
         QVERIFY2(m_help.contains(QStringLiteral("--port")), qPrintable(help));
 
         QFile page(QStringLiteral(PLLTUNER_SOURCE_DIR "/docs/plltuner.1.in"));
         QVERIFY2(page.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(page.fileName()));
         QStringList unreadTags;
-        m_manual = ManualOptions(QString::fromUtf8(page.readAll()), &unreadTags);
+        m_manual = manualOptions(QString::fromUtf8(page.readAll()), &unreadTags);
         QVERIFY2(unreadTags.isEmpty(),
                  qPrintable(QStringLiteral("OPTIONS entries that name no option: ") +
                             unreadTags.join(QStringLiteral(" | "))));
@@ -154,8 +154,8 @@ class TestManPage : public QObject {
         QVERIFY2(missing.isEmpty(),
                  qPrintable(QStringLiteral("--help has, the manual page lacks or names "
                                            "otherwise: ") +
-                            Describe(missing) + QStringLiteral("\nmanual page: ") +
-                            Describe(m_manual)));
+                            describe(missing) + QStringLiteral("\nmanual page: ") +
+                            describe(m_manual)));
     }
 
     void everyManualOptionIsInTheHelp() {
@@ -168,7 +168,7 @@ class TestManPage : public QObject {
         QVERIFY2(extra.isEmpty(),
                  qPrintable(QStringLiteral("the manual page has, --help lacks or names "
                                            "otherwise: ") +
-                            Describe(extra) + QStringLiteral("\n--help: ") + Describe(m_help)));
+                            describe(extra) + QStringLiteral("\n--help: ") + describe(m_help)));
     }
 };
 
