@@ -21,7 +21,7 @@ export ASAN_OPTIONS ?= fast_unwind_on_malloc=0
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/sanitizer/lsan.supp
 endif
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz check-windows package package-test clean
 
 all: build
 
@@ -34,7 +34,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program: the tests are built by `make test`.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target plltuner
 	$(BUILD)/plltuner $(ARGS)
 
 test: build
@@ -49,6 +51,23 @@ bench: build
 fuzz:
 	@DEPS_EXTRA="clang libclang-rt-14-dev" scripts/install-deps.sh
 	@FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) JOBS=$(JOBS) fuzz/run.sh
+
+# Every source file compiled for Windows (MinGW-w64, syntax only): the
+# Windows branches are built nowhere else.
+check-windows:
+	@scripts/check-windows.sh $(JOBS)
+
+# The Debian package, in $(BUILD)/: the program and its manual page are
+# built, the tests are not. CPack finds the binaries to hand dpkg-shlibdeps
+# with file(1).
+package: configure
+	@DEPS_EXTRA="file" scripts/install-deps.sh
+	@cmake --build $(BUILD) -j $(JOBS) --target plltuner plltuner_manpage
+	@cd $(BUILD) && rm -f plltuner_*.deb && cpack -G DEB
+
+# Installs the package on this machine, checks what it installed, removes it.
+package-test: package
+	@scripts/test-package.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

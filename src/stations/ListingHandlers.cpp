@@ -7,13 +7,14 @@
 #include "stations/Directory.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLibrary>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 
-#include <dlfcn.h>
 #include <memory>
 
 namespace {
@@ -21,21 +22,33 @@ namespace {
 const QString kPrintJobTitle = QStringLiteral("Frequence-List");
 constexpr qreal kPrintPointSize = 8; // the printed listing, whatever the screen
 
+// Whether libcups is in the process: Qt's CUPS print support brings it in
+// when printing goes through CUPS. A copy loaded here would only report the
+// "no error" of a library that has done nothing. Linux lists the process's
+// mapped files; elsewhere (Windows prints without CUPS) nothing is found.
+bool cupsIsLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcups.so.2");
+}
+
 // Qt's CUPS print engine hands the finished job to cupsPrintFile() and drops
 // its result, so a queue that refuses the job would pass for a success.
 // libcups keeps that result as the thread's last error: read it from the
 // library Qt has already loaded. Empty when the job went through, or when
 // printing does not go through CUPS at all.
 QString CupsRefusal() {
-    void *cups = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (cups == nullptr) {
+    if (!cupsIsLoaded()) {
+        return {};
+    }
+    QLibrary cups(QStringLiteral("cups"), 2);
+    if (!cups.load()) {
         return {};
     }
     using LastError = int (*)();
     using LastErrorString = const char *(*)();
-    const auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
+    const auto lastError = reinterpret_cast<LastError>(cups.resolve("cupsLastError"));
     const auto lastErrorString =
-        reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
+        reinterpret_cast<LastErrorString>(cups.resolve("cupsLastErrorString"));
     QString text;
     // IPP status codes up to 0x00ff are successes.
     constexpr int kLastSuccessStatus = 0x00ff;
@@ -46,7 +59,8 @@ QString CupsRefusal() {
                        .arg(lastError(), 4, 16, QLatin1Char('0'));
         }
     }
-    dlclose(cups);
+    // Drops only this reference: Qt's print support keeps the library.
+    cups.unload();
     return text;
 }
 
