@@ -19,8 +19,8 @@
 
 namespace {
 
-const QString kPrintJobTitle = QStringLiteral("Frequence-List");
-constexpr qreal kPrintPointSize = 8; // the printed listing, whatever the screen
+const QString PrintJobTitle = QStringLiteral("Frequence-List");
+constexpr qreal PrintPointSize = 8; // the printed listing, whatever the screen
 
 // Whether libcups is in the process: Qt's CUPS print support brings it in
 // when printing goes through CUPS. A copy loaded here would only report the
@@ -36,7 +36,7 @@ bool cupsIsLoaded() {
 // libcups keeps that result as the thread's last error: read it from the
 // library Qt has already loaded. Empty when the job went through, or when
 // printing does not go through CUPS at all.
-QString CupsRefusal() {
+QString cupsRefusal() {
     if (!cupsIsLoaded()) {
         return {};
     }
@@ -51,8 +51,8 @@ QString CupsRefusal() {
         reinterpret_cast<LastErrorString>(cups.resolve("cupsLastErrorString"));
     QString text;
     // IPP status codes up to 0x00ff are successes.
-    constexpr int kLastSuccessStatus = 0x00ff;
-    if (lastError != nullptr && lastError() > kLastSuccessStatus) {
+    constexpr int LastSuccessStatus = 0x00ff;
+    if (lastError != nullptr && lastError() > LastSuccessStatus) {
         text = lastErrorString != nullptr ? QString::fromUtf8(lastErrorString()) : QString();
         if (text.isEmpty()) {
             text = QStringLiteral("The printing system refused the job (IPP status 0x%1)")
@@ -81,7 +81,7 @@ void TForm1::SRColorButton1Click() {
 
     // Named before the dialog, so that printing to a file offers
     // "Frequence-List.pdf".
-    Printer->setDocName(kPrintJobTitle);
+    Printer->setDocName(PrintJobTitle);
 
     // OK and Cancel lead on alike: the listing goes to the current printer.
     PrinterSetupDialog1->exec();
@@ -103,7 +103,7 @@ void TForm1::SRColorButton1Click() {
     const WaitCursorScope busy;
     const std::unique_ptr<QTextDocument> listing(Listing1->document()->clone());
     QFont font = listing->defaultFont();
-    font.setPointSizeF(kPrintPointSize);
+    font.setPointSizeF(PrintPointSize);
     listing->setDefaultFont(font);
     listing->print(Printer);
 
@@ -114,7 +114,7 @@ void TForm1::SRColorButton1Click() {
                    : QStringLiteral("Printing on \"%1\" failed").arg(Printer->printerName()));
     }
     if (!toFile) {
-        const QString refusal = CupsRefusal();
+        const QString refusal = cupsRefusal();
         if (!refusal.isEmpty()) {
             throw HandlerError(refusal);
         }
