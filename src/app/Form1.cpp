@@ -1,20 +1,25 @@
 #include "app/Form1.h"
 
 #include "app/widgets/AnalogClock.h"
+#include "app/widgets/BoxOnlyCheckBox.h"
 #include "app/widgets/ColorButton.h"
+#include "app/widgets/ColourKeyMask.h"
+#include "app/widgets/FixedRowDelegate.h"
 #include "app/widgets/InstrumentPaint.h"
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
+#include "app/widgets/LiteralHints.h"
 #include "app/widgets/OvalButton.h"
 #include "app/widgets/ScrewPanel.h"
+#include "app/widgets/SmallRadioButton.h"
+#include "app/widgets/WrapButton.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -29,10 +34,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
-#include <QStylePainter>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cstring>
@@ -55,190 +57,12 @@ constexpr int ContentWidth = 745;
 constexpr int ContentHeight = 693;
 constexpr int CheckBoxHeight =
     17; // a check box or radio button whose height the layout leaves open
-constexpr int ListItemHeight = 14;   // rows of the directory list box
-constexpr int SmallestPixelSize = 6; // text shrunk to fit stops here
-constexpr int WrapMargin = 3;        // frame pixels around a wrapped button caption
 
 template <typename W, typename... Args> W *make(QWidget *parent, const char *name, Args &&...args) {
     auto *w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(QLatin1String(name));
     return w;
 }
-
-// Push button whose caption wraps onto as many lines as its face needs,
-// shrinking the font where even that does not fit.
-class WrapButton : public QPushButton {
-  public:
-    using QPushButton::QPushButton;
-
-  protected:
-    void paintEvent(QPaintEvent *) override {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        const QString caption = opt.text;
-        opt.text.clear();
-        p.drawControl(QStyle::CE_PushButton, opt);
-        const QRect area = rect().adjusted(WrapMargin, WrapMargin, -WrapMargin, -WrapMargin);
-        QFont f = font();
-        int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
-        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-        while (px > SmallestPixelSize) {
-            const QRect need = QFontMetrics(f).boundingRect(area, flags, caption);
-            if (need.width() <= area.width() && need.height() <= area.height()) {
-                break;
-            }
-            f.setPixelSize(--px);
-        }
-        p.setFont(f);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::ButtonText));
-        p.drawText(area, flags, caption);
-    }
-};
-
-// The style's indicator does not fit controls only 9 pixels high (the LM7001
-// bit boxes, the clock-rate radio buttons): those get a smaller one of their own.
-void drawSmallIndicator(QPainter &p, const QWidget *w, bool checked, bool round) {
-    const int side = w->height() - 1;
-    const QRectF box(0.5, 0.5, side - 1, side - 1);
-    p.setRenderHint(QPainter::Antialiasing, round);
-    p.setPen(w->palette().color(QPalette::Dark));
-    p.setBrush(w->isEnabled() ? QColor(Qt::white) : w->palette().color(QPalette::Button));
-    round ? p.drawEllipse(box) : p.drawRect(box);
-    if (checked) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        const QRectF mark = box.adjusted(2, 2, -2, -2);
-        round ? p.drawEllipse(mark) : p.drawRect(mark);
-    }
-}
-
-bool indicatorFits(const QWidget *w, QStyle::PixelMetric metric) {
-    return w->height() >= w->style()->pixelMetric(metric, nullptr, w);
-}
-
-// Check box that shows its box alone: the caption is kept (the refresh and
-// users' scripts read it) but not drawn, as the narrow option-bit boxes do.
-class BoxOnlyCheckBox : public QCheckBox {
-  public:
-    using QCheckBox::QCheckBox;
-
-  protected:
-    void paintEvent(QPaintEvent *) override {
-        QStylePainter p(this);
-        if (!indicatorFits(this, QStyle::PM_IndicatorHeight)) {
-            drawSmallIndicator(p, this, isChecked(), false);
-            return;
-        }
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        opt.text.clear();
-        p.drawControl(QStyle::CE_CheckBox, opt);
-    }
-};
-
-// Radio button that also fits a height of 9 pixels, its caption beside a
-// small round indicator.
-class SmallRadioButton : public QRadioButton {
-  public:
-    using QRadioButton::QRadioButton;
-
-  protected:
-    void paintEvent(QPaintEvent *event) override {
-        if (indicatorFits(this, QStyle::PM_ExclusiveIndicatorHeight)) {
-            QRadioButton::paintEvent(event);
-            return;
-        }
-        QPainter p(this);
-        drawSmallIndicator(p, this, isChecked(), true);
-        QFont f = font();
-        f.setPixelSize(std::min(f.pixelSize() > 0 ? f.pixelSize() : 11, height() - 1));
-        p.setFont(f);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::WindowText));
-        p.drawText(rect().adjusted(height() + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   text());
-    }
-};
-
-// Fixed row height for the directory list.
-class FixedRowDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ListItemHeight};
-    }
-};
-
-// The memory buttons' hints are station names from list files. Qt shows a
-// tool tip as rich text whenever it looks like HTML, so a name such as
-// "<b>Radio</b> <img src=...>" would come out bold and make Qt load that file.
-// The hint is shown escaped inside a paragraph that keeps its blanks, which
-// displays every character of the name as it stands.
-class LiteralHints : public QObject {
-  public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (event->type() != QEvent::ToolTip || w == nullptr || w->toolTip().isEmpty()) {
-            return false;
-        }
-        const QString shown = QStringLiteral("<p style=\"white-space:pre\">") +
-                              w->toolTip().toHtmlEscaped() + QStringLiteral("</p>");
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), shown, w, QRect(),
-                           w->toolTipDuration());
-        return true;
-    }
-};
-
-// Pixels painted exactly navy are see-through. The window mask leaves out the
-// navy areas (the clock's numerals); it is rebuilt only when the clock moves
-// within the window (resize, scrolling), never per paint.
-class ColourKeyMask : public QObject {
-  public:
-    ColourKeyMask(QWidget *window, QScrollArea *scroll, AnalogClock *clock)
-        : QObject(window), m_window(window), m_scroll(scroll), m_clock(clock) {
-        window->installEventFilter(this);
-        scroll->viewport()->installEventFilter(this);
-        connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-                [this] { apply(); });
-        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { apply(); });
-        apply();
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
-            (watched == m_window && event->type() == QEvent::LayoutRequest)) {
-            apply();
-        }
-        return false;
-    }
-
-  private:
-    void apply() {
-        QRegion keyed = m_clock->navyRegion().translated(m_clock->mapTo(m_window, QPoint(0, 0)));
-        const QWidget *vp = m_scroll->viewport();
-        keyed &= QRegion(QRect(vp->mapTo(m_window, QPoint(0, 0)), vp->size()));
-        if (keyed == m_keyed && m_size == m_window->size()) {
-            return;
-        }
-        m_keyed = keyed;
-        m_size = m_window->size();
-        if (keyed.isEmpty()) {
-            m_window->clearMask();
-        } else {
-            m_window->setMask(QRegion(m_window->rect()).subtracted(keyed));
-        }
-    }
-
-    QWidget *m_window;
-    QScrollArea *m_scroll;
-    AnalogClock *m_clock;
-    QRegion m_keyed;
-    QSize m_size;
-};
 
 QFont designFont(const char *family, int pixelSize, bool bold = false, bool italic = false) {
     // The design's Windows fonts, each followed by its metric-compatible free
