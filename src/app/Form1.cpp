@@ -63,8 +63,7 @@ constexpr int RestoredWidth = 812;
 constexpr int RestoredHeight = 426;
 constexpr int ContentWidth = 745;
 constexpr int ContentHeight = 693;
-constexpr int Timer1Ms = 100;    // the refresh
-constexpr int Timer2Ms = 600000; // ten minutes; its handler does nothing
+constexpr int Timer2Ms = 600000; // ten minutes
 
 // The memory grid: eight rows of eight, filled row by row from channel 1 at
 // the top left.
@@ -125,7 +124,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(Timer1Ms);
+    Timer1->setInterval(RefreshMs);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
     Timer2 = new QTimer(this);

@@ -141,6 +141,8 @@ class TForm1 : public QMainWindow {
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    static constexpr int RefreshMs = 100; // Timer1's period
+
     // Construction and layout, in this order.
     void createControls();
     void createWidgets();
