@@ -8,7 +8,9 @@
 
 void TForm1::FormCreate() {
     OPENCOM("com1:9600,N,8,1");
-    Timer1->setInterval(100);
+    // The design's timers run from creation, so Timer1 already ticks at this
+    // period (constructor); the design's start-up sets it and enables it again.
+    Timer1->setInterval(RefreshMs);
     Timer1->start();
 }
 
@@ -18,7 +20,21 @@ void TForm1::OvalButton1Click() {
     QApplication::exit(0);
 }
 
+// The design gives Timer2 a ten-minute tick with a handler that does
+// nothing; it is connected so the tick has its handler.
 void TForm1::Timer2Timer() {}
+
+// The display's change has an empty handler in the design: the refresh
+// writes the display, nothing reacts to it. Connected so the event has its
+// handler, as the window's table test checks.
 void TForm1::LEDDisplay1Change() {}
+
+// The slider's handler does nothing in the design: the refresh reads the
+// slider at every tick. Connected so the event has its handler, as the
+// window's table test checks.
 void TForm1::ScrollBar1Change() {}
+
+// The chip selector's handler does nothing in the design: the refresh reads
+// the selector at every tick. Connected so the event has its handler, as the
+// window's table test checks.
 void TForm1::ScrollBar10Change() {}
