@@ -5,6 +5,7 @@
 // this class's own files hold construction and layout only.
 
 #include "app/Form1Controls.h"
+#include "stations/ChannelListFile.h"
 #include "tuner/Tuning.h"
 
 #include <QMainWindow>
@@ -69,7 +70,7 @@ class TForm1 : public QMainWindow {
     void ScrollBar10Change();
     // refresh (tuner/)
     void Timer1Timer();
-    // synthesizer link (bus/, tuner/)
+    // synthesizer link (tuner/)
     void C_und_FClick();
     void Integer_to_BinaerClick();
     void Button2Click();
@@ -151,4 +152,8 @@ class TForm1 : public QMainWindow {
     void connectHandlers();
 
     std::array<QPushButton *, 64> m_memoryButtons{};
+    // Encoding of the list file read last (stations/): a store of the
+    // listing writes it, so that a list shown and stored again keeps its
+    // bytes. UTF-8 until a Windows-1252 file has been read.
+    ListEncoding m_listingEncoding = ListEncoding::Utf8;
 };

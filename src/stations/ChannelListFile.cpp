@@ -11,8 +11,6 @@
 
 #include <array>
 
-ListEncoding ChannelListEncoding = ListEncoding::Utf8;
-
 namespace {
 
 constexpr char CtrlZ = 0x1A;
@@ -203,12 +201,12 @@ QString ChannelListReader::readStationLine() {
     return line;
 }
 
-void WriteChannelList(const QString &fileName, const QStringList &lines) {
+void WriteChannelList(const QString &fileName, const QStringList &lines, ListEncoding encoding) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw HandlerError(file.errorString());
     }
-    const QByteArray bytes = ChannelListBytes(lines, ChannelListEncoding);
+    const QByteArray bytes = ChannelListBytes(lines, encoding);
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();

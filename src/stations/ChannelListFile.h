@@ -16,10 +16,6 @@
 
 enum class ListEncoding { Utf8, Windows1252 };
 
-// Encoding of the last list file read, used by the next store. UTF-8 until
-// a Windows-1252 file has been read.
-extern ListEncoding ChannelListEncoding;
-
 // The parts of one line as the load splits it.
 struct ChannelLineParts {
     int commaPos = 0;      // position of the first comma, counted from 1; 0 when none
@@ -78,7 +74,7 @@ class ChannelListReader {
 // Writes the lines through a temporary file and an atomic rename, so a
 // failed store leaves an existing file as it was. Raises HandlerError with
 // the system's description on failure.
-void WriteChannelList(const QString &fileName, const QStringList &lines);
+void WriteChannelList(const QString &fileName, const QStringList &lines, ListEncoding encoding);
 
 // "C:\" of the original drive layout stands for the user's home folder.
 QString ListFolder();

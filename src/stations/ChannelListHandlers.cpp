@@ -108,7 +108,6 @@ bool openChannelList(TForm1 *form, bool checkExists, std::unique_ptr<ChannelList
         form->Edit9->setText(QDir::toNativeSeparators(fileName));
     }
     reader = std::make_unique<ChannelListReader>(fileName);
-    ChannelListEncoding = reader->encoding();
     form->Edit9->setText(OpenedListName);
     return true;
 }
@@ -121,6 +120,7 @@ void TForm1::Button34Click() {
     if (!openChannelList(this, false, reader)) {
         return;
     }
+    m_listingEncoding = reader->encoding();
     int count = 0;
     while (!reader->atEnd()) {
         DELAY(LineReadWaitMs);
@@ -143,7 +143,7 @@ void TForm1::Button44Click() {
         }
         Edit9->setText(QDir::toNativeSeparators(SaveDialog1->selectedFiles().constFirst()));
     }
-    WriteChannelList(LocalListPath(Edit9->text()), listingLines(Listing1));
+    WriteChannelList(LocalListPath(Edit9->text()), listingLines(Listing1), m_listingEncoding);
 }
 
 // MemoWindow Clear.
@@ -157,6 +157,7 @@ void TForm1::Button50Click() {
     if (!openChannelList(this, true, reader)) {
         return;
     }
+    m_listingEncoding = reader->encoding();
     int n = 0;
     while (!reader->atEnd()) {
         if (n == StationCount) {

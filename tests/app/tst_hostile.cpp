@@ -147,7 +147,6 @@ class TestHostile : public QObject {
         m_bus = std::make_unique<BusFixture>();
         StationTable = TStationTable{};
         KeypadEntry.clear();
-        ChannelListEncoding = ListEncoding::Utf8;
         m_form = std::make_unique<TForm1>();
         m_form->Timer1->stop();
         m_form->show();

@@ -162,7 +162,6 @@ class TestChannelList : public QObject {
         QDir::setCurrent(m_home->path());
         m_bus = std::make_unique<BusFixture>();
         StationTable = TStationTable{};
-        ChannelListEncoding = ListEncoding::Utf8;
         m_form = std::make_unique<TForm1>();
         m_form->Timer1->stop();
         m_form->Edit9->setText(QStringLiteral("Frequenzlisten_Name"));
