@@ -7,7 +7,7 @@
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "bus/SimulatedBus.h"
-#include "support/ioctl_interposer.h"
+#include "support/InterposerAccess.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,31 +18,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
-
-// A pseudo-terminal that the ioctl interposer lends modem lines.
-struct Pty {
-    int master = -1;
-    QString slave;
-    Pty() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
-            slave = QString::fromLocal8Bit(ptsname(master));
-        }
-        qputenv("PLL_IFAKE_DEVICE", slave.toLocal8Bit());
-    }
-    ~Pty() {
-        if (master >= 0) {
-            ::close(master);
-        }
-    }
-};
 
 QMenu *portMenu(TForm1 &form) {
     return form.MainMenu1->findChild<QMenu *>(QStringLiteral("PortMenu"));
@@ -121,10 +99,8 @@ class TestPortMenu : public QObject {
     }
 
     void choosingAPortSwitchesDrivesLowAndIsRemembered() {
-        auto count =
-            reinterpret_cast<PllIfakeCountFn>(dlsym(RTLD_DEFAULT, "pll_ifake_record_count"));
-        auto lines = reinterpret_cast<PllIfakeLinesFn>(dlsym(RTLD_DEFAULT, "pll_ifake_lines"));
-        if (!count || !lines) {
+        const Interposer ifake;
+        if (!ifake.loaded()) {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
         Pty pty;
@@ -136,19 +112,20 @@ class TestPortMenu : public QObject {
         form.Timer1Timer();
         QMenu *menu = portMenu(form);
 
-        const long before = count();
+        const long before = ifake.count();
         entry(menu, pty.slave)->trigger();
         QCOMPARE(CurrentBusDevice(), pty.slave);
-        QVERIFY(count() > before);         // opened
-        QCOMPARE(lines() & 0x40000006, 0); // DATA, CLB and DLEN driven low
+        QVERIFY(ifake.count() > before); // opened
+        QCOMPARE(ifake.lines() & (PLL_IFAKE_BREAK | TIOCM_DTR | TIOCM_RTS),
+                 0); // DATA, CLB and DLEN driven low
         QCOMPARE(RememberedPort(), (std::optional<PortChoice>(PortChoice{false, pty.slave})));
         QVERIFY(entry(menu, pty.slave)->isChecked());
         QVERIFY(!entry(menu, QStringLiteral("Simulated bus"))->isChecked());
 
         // Tuning now reaches the adapter.
-        const long beforeStep = count();
+        const long beforeStep = ifake.count();
         form.Button9->click();
-        QVERIFY(count() > beforeStep);
+        QVERIFY(ifake.count() > beforeStep);
 
         entry(menu, QStringLiteral("Simulated bus"))->trigger();
         QCOMPARE(CurrentBusDevice(), QString());
