@@ -343,7 +343,7 @@ int main(int argc, char **argv) {
     double maxCallsPerChange = 0;
     double maxCallsPerWrite = 0;
     for (const Sender sender : {Sender::Tuning, Sender::LmFrame}) {
-        const char *senderName = sender == Sender::Tuning ? "SendTuning" : "LM7001 frame";
+        const char *senderName = sender == Sender::Tuning ? "SendTuning" : "LM7001";
         for (int clockMs : {1, 5, 20}) {
             for (int latencyUs : {0, 500, 1000, 2000}) {
                 setenv("PLL_IFAKE_LATENCY_US", std::to_string(latencyUs).c_str(), 1);
