@@ -1,6 +1,7 @@
 #include "app/PortMenu.h"
 
 #include "bus/Port.h"
+#include "bus/PortChoice.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,9 +31,10 @@ QAction *addChoice(QMenu *menu, QActionGroup *group, const QString &text, const 
 }
 
 void fill(QMenu *menu) {
-    for (QAction *a : menu->actions()) {
-        delete a;
-    }
+    // Each opening builds the list anew: the last one's entries and their
+    // group go.
+    menu->clear();
+    qDeleteAll(menu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
     auto *group = new QActionGroup(menu);
     group->setExclusive(true);
     const QString inUse = CurrentBusDevice();
@@ -75,7 +77,7 @@ QMenu *CreatePortMenu(QMenuBar *bar, QAction *before) {
 
 void SwitchPort(const PortChoice &choice) {
     InstallBusFor(choice);
-    OPENCOM("com1:9600,N,8,1");
+    OPENCOM(PortMode);
     RememberPort(choice);
 }
 

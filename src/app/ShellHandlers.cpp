@@ -2,12 +2,13 @@
 #include "app/Form1.h"
 
 #include "bus/Port.h"
+#include "bus/PortChoice.h"
 
 #include <QApplication>
 #include <QTimer>
 
 void TForm1::FormCreate() {
-    OPENCOM("com1:9600,N,8,1");
+    OPENCOM(PortMode);
     // The design's timers run from creation, so Timer1 already ticks at this
     // period (constructor); the design's start-up sets it and enables it again.
     Timer1->setInterval(RefreshMs);

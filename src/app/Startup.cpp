@@ -6,17 +6,11 @@
 #include "app/PortNotices.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
-#include "bus/SerialDriver.h"
-#include "bus/SimulatedBus.h"
 #include "monitor/BusMonitorWindow.h"
 #include "monitor/VcdTrace.h"
 #include "remote/RigctlServer.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
-#include <QSerialPortInfo>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>

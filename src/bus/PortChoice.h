@@ -10,6 +10,10 @@
 #include <QString>
 #include <optional>
 
+// The mode text the port is opened with: the first serial port, 9600 baud,
+// no parity, 8 data bits, 1 stop bit. A chosen device stands in for com1.
+inline constexpr const char *PortMode = "com1:9600,N,8,1";
+
 struct PortChoice {
     bool simulate = false;
     QString device; // empty: the port the mode text names

@@ -95,12 +95,12 @@ void TForm1::SRColorButton1Click() {
         throw HandlerError(QStringLiteral("No printer is available"));
     }
 
+    // Handing a long listing to the printing system takes a while.
+    const WaitCursorScope busy;
     // The listing's font is given in screen pixels; on a 1200 dpi printer
     // that would come out a fraction of a point high, and converted with the
     // screen's resolution its size would depend on the screen. The print is
     // in the listing's typeface at a fixed size in points.
-    // Handing a long listing to the printing system takes a while.
-    const WaitCursorScope busy;
     const std::unique_ptr<QTextDocument> listing(Listing1->document()->clone());
     QFont font = listing->defaultFont();
     font.setPointSizeF(PrintPointSize);
