@@ -5,7 +5,7 @@
 // frame; only the frame itself is timed. Target: ratio on/off <= 1.005.
 
 #include "Summary.h"
-#include "monitor/BusMonitorWindow.h"
+#include "app/BusMonitorWindow.h"
 #include "tuner/Transmissions.h"
 #include "bus/SimulatedBus.h"
 #include "monitor/VcdTrace.h"

@@ -71,7 +71,7 @@ constexpr int Timer2Ms = 600000; // ten minutes
 constexpr int GridX = 494, GridY = 32, GridPitch = 24, MemoryW = 25, MemoryH = 20;
 constexpr int GridColumns = 8;
 
-// The handlers (stations/) and captions follow from each row's channel, so
+// The handlers (handlers/StationHandlers.cpp) and captions follow from each row's channel, so
 // the rows must give the channels 1 to 64 in order.
 #define FORM1_CHANNEL(Name, Channel, Hint) Channel,
 constexpr int Channels[] = {FORM1_MEMORY_BUTTONS(FORM1_CHANNEL)};

@@ -1,8 +1,8 @@
 #pragma once
 // The one main window. Every control keeps its design name (objectName and
 // member), and every behaviour is a handler named after its control and
-// event. Handlers are defined in the folder of the subsystem they belong to;
-// this class's own files hold construction and layout only.
+// event. Handlers are defined in handlers/, one file per subsystem; this
+// class's own files hold construction and layout only.
 
 #include "app/Form1Controls.h"
 #include "stations/ChannelListFile.h"
@@ -54,23 +54,24 @@ class TForm1 : public QMainWindow {
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The one tuning path (tuner/TuningPath.cpp): VcoKHz and the slider take
-    // the new VCO frequency, then the transmission the caller names goes out.
+    // The one tuning path (handlers/SynthHandlers.cpp): VcoKHz and the
+    // slider take the new VCO frequency, then the transmission the caller
+    // names goes out.
     void TuneVco(std::int32_t vcoKHz, TuningSend send);
 
     // The memory button of channel k (1 to 64).
     QPushButton *memoryButton(int channel) const { return m_memoryButtons.at(channel - 1); }
 
-    // app/
+    // start-up and shutdown (handlers/ShellHandlers.cpp)
     void FormCreate();
     void OvalButton1Click();
     void Timer2Timer();
     void LEDDisplay1Change();
     void ScrollBar1Change();
     void ScrollBar10Change();
-    // refresh (tuner/)
+    // refresh (handlers/RefreshHandlers.cpp)
     void Timer1Timer();
-    // synthesizer link (tuner/)
+    // synthesizer link (handlers/SynthHandlers.cpp)
     void C_und_FClick();
     void Integer_to_BinaerClick();
     void Button2Click();
@@ -79,7 +80,7 @@ class TForm1 : public QMainWindow {
     void LEDButton2Click();
     void LEDButton3Click();
     void LEDButton4Click();
-    // tuning controls (controls/)
+    // tuning controls (handlers/StepAndKeypadHandlers.cpp)
     void Button9Click();
     void Button12Click();
     void Button13Click();
@@ -95,7 +96,7 @@ class TForm1 : public QMainWindow {
     void calc8Click();
     void calc9Click();
     void calc_GOClick();
-    // station memory (stations/)
+    // station memory (handlers/StationHandlers.cpp)
     void Button34Click();
     void Button44Click();
     void Button49Click();
@@ -104,10 +105,10 @@ class TForm1 : public QMainWindow {
     void SRColorButton1Click();
     void Button78Click();
     void cnt_calClick();
-    // help (help/)
+    // help (handlers/HelpHandlers.cpp)
     void Inhalt1Click();
     void Info1Click();
-    // memory buttons (stations/): a handler for each row of
+    // memory buttons (handlers/StationHandlers.cpp): a handler for each row of
     // FORM1_MEMORY_BUTTONS, recalling its channel
     void RecallChannel(int channel);
 #define FORM1_MEMORY_HANDLER(Name, Channel, Hint) void Name##Click();
@@ -152,7 +153,7 @@ class TForm1 : public QMainWindow {
     void connectHandlers();
 
     std::array<QPushButton *, 64> m_memoryButtons{};
-    // Encoding of the list file read last (stations/): a store of the
+    // Encoding of the list file read last (station handlers): a store of the
     // listing writes it, so that a list shown and stored again keeps its
     // bytes. UTF-8 until a Windows-1252 file has been read.
     ListEncoding m_listingEncoding = ListEncoding::Utf8;

@@ -18,7 +18,7 @@
 
 // The memory buttons in channel order: design name, channel, hint at
 // opening. Each has a handler named after it that recalls its channel
-// (stations/MemoryButtonHandlers.cpp); their captions and places follow
+// (app/handlers/StationHandlers.cpp); their captions and places follow
 // from the channel (Form1.cpp).
 #define FORM1_MEMORY_BUTTONS(M) \
     /*name      ch  hint */ \

@@ -6,9 +6,9 @@
 #include "app/PortNotices.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
-#include "monitor/BusMonitorWindow.h"
+#include "app/BusMonitorWindow.h"
 #include "monitor/VcdTrace.h"
-#include "remote/RigctlServer.h"
+#include "app/RigctlServer.h"
 
 #include <QCommandLineParser>
 

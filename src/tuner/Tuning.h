@@ -1,8 +1,8 @@
 #pragma once
 // What every tuning action has in common, without the window: the VCO for
 // a receiver frequency, and the transmission that follows a new VCO. The
-// window's one tuning path, TForm1::TuneVco (tuner/TuningPath.cpp), sets
-// VcoKHz and the slider and then calls Transmit.
+// window's one tuning path, TForm1::TuneVco (app/handlers/SynthHandlers.cpp),
+// sets VcoKHz and the slider and then calls Transmit.
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // transmission, the levels over time with their waits, what the chips
 // decoded, the warnings, and the window's diagram and zoom.
 
-#include "monitor/BusMonitorWindow.h"
+#include "app/BusMonitorWindow.h"
 #include "support/BusFixture.h"
 #include "tuner/Transmissions.h"
 

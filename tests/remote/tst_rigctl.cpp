@@ -3,7 +3,7 @@
 // the chips say the same.
 
 #include "app/Form1.h"
-#include "remote/RigctlServer.h"
+#include "app/RigctlServer.h"
 #include "support/BusFixture.h"
 
 #include <QProcess>

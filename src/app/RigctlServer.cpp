@@ -1,4 +1,4 @@
-#include "remote/RigctlServer.h"
+#include "app/RigctlServer.h"
 
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"

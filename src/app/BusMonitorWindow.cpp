@@ -1,4 +1,4 @@
-#include "monitor/BusMonitorWindow.h"
+#include "app/BusMonitorWindow.h"
 
 #include <QApplication>
 #include <QFontMetrics>

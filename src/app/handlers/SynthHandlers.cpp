@@ -1,0 +1,78 @@
+// The synthesizer link's handlers: the one tuning path, the buttons that
+// send SAA1057 and LM7001 words, and the line buttons.
+#include "app/Form1.h"
+#include "bus/Port.h"
+#include "chips/WordFrames.h"
+#include "tuner/Transmissions.h"
+#include "tuner/TunerState.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+// The one tuning path: every button, the keypad and rigctl end here.
+
+void TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send) {
+    TunerState.VcoKHz = vcoKHz;
+    // The bar holds its own range; VcoKHz may lie outside it until the
+    // next tick follows the bar.
+    ScrollBar1->setValue(vcoKHz);
+    Transmit(send);
+}
+
+void TForm1::setNewFrequency(std::int32_t vcoKHz) {
+    TuneVco(vcoKHz, TuningSend::Tuning);
+}
+
+// Click handlers that send SAA1057 and LM7001 words.
+
+void TForm1::C_und_FClick() {
+    SendGo();
+}
+
+void TForm1::Integer_to_BinaerClick() {
+    // Shows each halving on the hidden field, the exact half first; 15
+    // digits keep every half of a 32-bit value exact.
+    SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, 16, -1,
+                     [this](double half, std::int32_t truncated) {
+                         Ausgabe_Fenster->setText(QString::number(half, 'g', 15));
+                         Ausgabe_Fenster->setText(QString::number(double(truncated), 'g', 15));
+                     });
+}
+
+void TForm1::Button2Click() {
+    // This button reads the radio buttons itself, not the ClockRate flags.
+    const int d = ClockWaitMs(SendBinWaits, RadioButton1->isChecked(), RadioButton2->isChecked(),
+                              RadioButton3->isChecked());
+    SendBinFrame(d, [this](int nextEntry) { Edit1->setText(QString::number(nextEntry)); });
+}
+
+void TForm1::Button77Click() {
+    Edit16->setText(BitBufferText(TunerState.BitBuffer));
+}
+
+// "M3 start" has no effect.
+void TForm1::Button79Click() {}
+
+// The three LED buttons that set the bus lines by hand. Each click flips its
+// line from the state the buttons keep, not from what a frame left on the
+// lines, and writes the port at once.
+
+void TForm1::LEDButton2Click() {
+    TunerState.DataToggle = TunerState.DataToggle != 0 ? 0 : 1;
+    OUTPORT(LinePort, TunerState.DataToggle != 0 ? DataHigh : 0);
+}
+
+// CLB1 and DLEN1 both write the whole modem control register, so each sets
+// DTR and RTS together from the two stored levels.
+void TForm1::LEDButton3Click() {
+    TunerState.ClbToggle = TunerState.ClbToggle != 0 ? 0 : 1;
+    TunerState.ClbLevel = TunerState.ClbToggle != 0 ? ClbHigh : 0;
+    OUTPORT(ModemPort, TunerState.ClbLevel | TunerState.DlenLevel);
+}
+
+void TForm1::LEDButton4Click() {
+    TunerState.DlenToggle = TunerState.DlenToggle != 0 ? 0 : 1;
+    TunerState.DlenLevel = TunerState.DlenToggle != 0 ? DlenHigh : 0;
+    OUTPORT(ModemPort, TunerState.ClbLevel | TunerState.DlenLevel);
+}
