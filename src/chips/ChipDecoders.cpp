@@ -202,9 +202,11 @@ struct SaaState {
         dlenFallNs = s.tNs;
         const int n = int(received.size());
         if (n != Saa1057::TransferBits) {
-            violation(s.tNs, QStringLiteral("SAA1057 transfer had %1 clock pulses; it takes 17 "
-                                            "(the leading 0 and 16 bits): nothing to load")
-                                 .arg(n));
+            violation(s.tNs, QStringLiteral("SAA1057 transfer had %1 clock pulses; it takes %2 "
+                                            "(the leading 0 and %3 bits): nothing to load")
+                                 .arg(n)
+                                 .arg(Saa1057::TransferBits)
+                                 .arg(Saa1057::WordBits));
             return;
         }
         if (received.front()) {
@@ -237,8 +239,9 @@ struct SaaState {
             }
             if (w.divider() < Saa1057::MinDivider) {
                 violation(t, QStringLiteral("SAA1057 word A divider %1 is below the chip's "
-                                            "minimum of 512")
-                                 .arg(w.divider()));
+                                            "minimum of %2")
+                                 .arg(w.divider())
+                                 .arg(Saa1057::MinDivider));
             }
         }
         out.words.push_back(w);
@@ -329,8 +332,9 @@ struct LmState {
         out.words.push_back(w);
         if (count != Lm7001::WordBits) {
             out.violations.push_back(
-                {s.tNs, QStringLiteral("LM7001 received %1 clock pulses; the datasheet defines 24")
-                            .arg(count)});
+                {s.tNs, QStringLiteral("LM7001 received %1 clock pulses; the datasheet defines %2")
+                            .arg(count)
+                            .arg(Lm7001::WordBits)});
         }
     }
 };

@@ -83,7 +83,7 @@ struct Lm7001Word {
     std::uint32_t bits = 0;
 
     bool bit(Lm7001::Bit k) const { return Lm7001::isSet(bits, k); }
-    int d() const { return int(bits & 0x3FFF); } // D0..D13
+    int d() const { return Lm7001::dividerBits(bits); } // D0..D13
     bool t0() const { return bit(Lm7001::T0); }
     bool t1() const { return bit(Lm7001::T1); }
     bool b0() const { return bit(Lm7001::B0); }

@@ -12,6 +12,7 @@ namespace Lm7001 {
 // Bit k of the word is the k-th bit sent.
 enum Bit : int {
     D0 = 0, // D0..D13: divider
+    D4 = 4, // AM uses D4..D13 only
     D13 = 13,
     T0 = 14, // test bits, 0 in use
     T1 = 15,
@@ -41,13 +42,21 @@ inline constexpr std::array<int, 8> ReferenceKHz{100, 50, 25, 5, 10, 9, 1, 5};
 constexpr unsigned referenceCode(std::uint32_t word) {
     return (isSet(word, R0) ? 4u : 0u) | (isSet(word, R1) ? 2u : 0u) | (isSet(word, R2) ? 1u : 0u);
 }
+// The R0 R1 R2 bits that select the reference of the code.
+constexpr std::uint32_t referenceBits(unsigned code) {
+    return ((code & 4u) != 0 ? weight(R0) : 0u) | ((code & 2u) != 0 ? weight(R1) : 0u) |
+           ((code & 1u) != 0 ? weight(R2) : 0u);
+}
 constexpr int referenceKHz(std::uint32_t word) {
     return ReferenceKHz[referenceCode(word)];
 }
+// D0..D13 as sent.
+constexpr int dividerBits(std::uint32_t word) {
+    return int(word & 0x3FFFu);
+}
 // FM uses D0..D13, AM only D4..D13.
 constexpr int divider(std::uint32_t word) {
-    const int d = int(word & 0x3FFFu);
-    return isSet(word, S) ? d : d >> 4;
+    return isSet(word, S) ? dividerBits(word) : dividerBits(word) >> D4;
 }
 constexpr std::int64_t vcoKHz(std::uint32_t word) {
     return std::int64_t(divider(word)) * referenceKHz(word);

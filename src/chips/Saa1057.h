@@ -4,6 +4,7 @@
 // bus timing the chip needs. Whatever names a bit or a figure of this chip
 // takes it from here.
 
+#include <array>
 #include <cstdint>
 
 namespace Saa1057 {
@@ -36,8 +37,10 @@ constexpr bool isSet(std::uint32_t word, Bit bit) {
     return ((word >> bit) & 1u) != 0;
 }
 
-inline constexpr int TransferBits = 17; // the leading 0 and 16 bits
-inline constexpr int MinDivider = 512;  // word A: N in bits 14..0
+inline constexpr int WordBits = 16;
+inline constexpr std::uint32_t WordMask = 0xFFFF;
+inline constexpr int TransferBits = WordBits + 1; // the leading 0 and the word
+inline constexpr int MinDivider = 512;            // word A: N in bits 14..0
 inline constexpr std::uint32_t DividerMask = 0x7FFF;
 
 // Fields of word B.
@@ -54,10 +57,71 @@ constexpr bool synchronousLoading(std::uint32_t wordB) {
     return isSet(wordB, SB2) && isSet(wordB, SLA);
 }
 
-// VCO = N x step: 1 kHz or 1.25 kHz (REFH), ten times that behind the FM
-// input's prescaler.
+// The settings of word B's fields that the datasheet names, in the order
+// the program's selectors offer them.
+struct FieldSetting {
+    unsigned code;       // the field's bits
+    const char *meaning; // as the datasheet gives it
+};
+
+// CP3..CP0: the charge pump's gain.
+// clang-format off
+inline constexpr std::array<FieldSetting, 5> ChargePumpSettings{{
+    {0b0000, "0.023"},
+    {0b0001, "0.07"},
+    {0b0010, "0.23"},
+    {0b0110, "0.7"},
+    {0b1110, "2.3"},
+}};
+// clang-format on
+
+// T3..T0: what the TEST pin shows.
+// clang-format off
+inline constexpr std::array<FieldSetting, 4> TestOutputSettings{{
+    {0b0000, "high"},
+    {0b0100, "reference 32/40 kHz"},
+    {0b0001, "programmable counter"},
+    {0b0101, "in-lock flag"},
+}};
+// clang-format on
+
+// PDM1 PDM0: the digital phase detector.
+// clang-format off
+inline constexpr std::array<FieldSetting, 4> PhaseDetectorSettings{{
+    {0b00, "automatic"},
+    {0b01, "automatic"},
+    {0b10, "always on"},
+    {0b11, "off"},
+}};
+// clang-format on
+
+// The meaning of a field's code; nullptr for a code the datasheet does not
+// name.
+template <std::size_t N>
+constexpr const char *meaningOf(const std::array<FieldSetting, N> &settings, unsigned code) {
+    for (const FieldSetting &setting : settings) {
+        if (setting.code == code) {
+            return setting.meaning;
+        }
+    }
+    return nullptr;
+}
+
+// The reference (REFH) sets the step of word A's divider and the phase
+// detector's frequency; the FM input has a divide-by-10 prescaler.
+inline constexpr int FmPrescaler = 10;
+constexpr double referenceKHz(bool refh) {
+    return refh ? 1.25 : 1.0;
+}
+constexpr int phaseDetectorKHz(bool refh) {
+    return refh ? 40 : 32;
+}
+constexpr double stepKHz(bool fm, bool refh) {
+    return referenceKHz(refh) * (fm ? FmPrescaler : 1);
+}
+// VCO = N x step.
 constexpr double vcoKHz(int divider, bool fm, bool refh) {
-    return divider * (refh ? 1.25 : 1.0) * (fm ? 10.0 : 1.0);
+    return divider * stepKHz(fm, refh);
 }
 
 // Bus timing minimums.

@@ -1,6 +1,8 @@
 #include "monitor/BusMonitorModel.h"
 
 #include "chips/ChipDecoders.h"
+#include "chips/Lm7001.h"
+#include "chips/Saa1057.h"
 #include "tuner/TunerState.h"
 
 #include <cmath>
@@ -15,45 +17,23 @@ QString bitsText(unsigned value, int width) {
     return QString::number(value, 2).rightJustified(width, QLatin1Char('0'));
 }
 
-// Charge-pump gain by CP3..CP0 (the datasheet names five settings).
+// Word B's fields by the datasheet's tables.
 QString chargePumpText(unsigned cp) {
-    switch (cp) {
-    case 0b0000:
-        return QStringLiteral("charge pump 0.023");
-    case 0b0001:
-        return QStringLiteral("charge pump 0.07");
-    case 0b0010:
-        return QStringLiteral("charge pump 0.23");
-    case 0b0110:
-        return QStringLiteral("charge pump 0.7");
-    case 0b1110:
-        return QStringLiteral("charge pump 2.3");
-    default:
-        return QStringLiteral("charge pump: setting not in the datasheet");
-    }
+    const char *gain = Saa1057::meaningOf(Saa1057::ChargePumpSettings, cp);
+    return gain != nullptr ? QStringLiteral("charge pump ") + QLatin1String(gain)
+                           : QStringLiteral("charge pump: setting not in the datasheet");
 }
 
 QString testOutputText(unsigned t) {
-    switch (t) {
-    case 0b0000:
-        return QStringLiteral("test output: high");
-    case 0b0100:
-        return QStringLiteral("test output: reference 32/40 kHz");
-    case 0b0001:
-        return QStringLiteral("test output: programmable counter");
-    case 0b0101:
-        return QStringLiteral("test output: in-lock flag");
-    default:
-        return QStringLiteral("test output: setting not in the datasheet");
-    }
+    const char *shows = Saa1057::meaningOf(Saa1057::TestOutputSettings, t);
+    return QStringLiteral("test output: ") + (shows != nullptr
+                                                  ? QString::fromLatin1(shows)
+                                                  : QStringLiteral("setting not in the datasheet"));
 }
 
 QString phaseDetectorText(unsigned pdm) {
-    if ((pdm & 0b10) == 0) {
-        return QStringLiteral("phase detector automatic");
-    }
-    return pdm == 0b10 ? QStringLiteral("phase detector always on")
-                       : QStringLiteral("phase detector off");
+    return QStringLiteral("phase detector ") +
+           QLatin1String(Saa1057::meaningOf(Saa1057::PhaseDetectorSettings, pdm));
 }
 
 } // namespace
@@ -64,15 +44,15 @@ QStringList DescribeSaaWordB(unsigned word) {
     const bool sb2 = isSet(word, SB2);
     QStringList out;
     out << QStringLiteral("SAA1057 word B %1 (%2)")
-               .arg(word & 0xFFFF)
-               .arg(bitsText(word & 0xFFFF, 16));
+               .arg(word & WordMask)
+               .arg(bitsText(word & WordMask, WordBits));
     out << QStringLiteral("  FM %1: %2")
                .arg(bit(FM))
                .arg(bit(FM) ? QStringLiteral("FM input") : QStringLiteral("AM input"));
-    out << QStringLiteral("  REFH %1: %2")
+    out << QStringLiteral("  REFH %1: %2 kHz reference (phase detector at %3 kHz)")
                .arg(bit(REFH))
-               .arg(bit(REFH) ? QStringLiteral("1.25 kHz reference (phase detector at 40 kHz)")
-                              : QStringLiteral("1 kHz reference (phase detector at 32 kHz)"));
+               .arg(referenceKHz(bit(REFH) != 0))
+               .arg(phaseDetectorKHz(bit(REFH) != 0));
     out << QStringLiteral("  CP3..CP0 %1: %2")
                .arg(bitsText(chargePump(word), 4), chargePumpText(chargePump(word)));
     out << QStringLiteral("  SB2 %1: %2")
@@ -238,7 +218,7 @@ void BusMonitorModel::decode() {
             << QStringLiteral("SAA1057 word A %1: divider N = %2").arg(w.value).arg(w.divider());
         m_decoded << QStringLiteral("  VCO %1 (%2, %3 kHz step%4)")
                          .arg(kHzText(vco), fm ? QStringLiteral("FM") : QStringLiteral("AM"),
-                              QString::number((refh ? 1.25 : 1.0) * (fm ? 10 : 1)),
+                              QString::number(Saa1057::stepKHz(fm, refh)),
                               haveB ? QString()
                                     : QStringLiteral("; no word B loaded yet, taken as AM 1 kHz"));
         m_decoded << receiverLine(vco);
@@ -250,9 +230,10 @@ void BusMonitorModel::decode() {
     const bool saaOnly = TunerState.SaaSelected && !TunerState.LmSelected;
     const bool lmOnly = TunerState.LmSelected && !TunerState.SaaSelected;
     for (const Lm7001Word &w : lm.words) {
-        if (saaOnly && w.clockCount == 17) {
+        if (saaOnly && w.clockCount == Saa1057::TransferBits) {
             m_decoded << QStringLiteral(
-                "LM7001 latched an SAA1057 word (17 clock pulses): not meant for it");
+                             "LM7001 latched an SAA1057 word (%1 clock pulses): not meant for it")
+                             .arg(Saa1057::TransferBits);
             continue;
         }
         m_decoded << DescribeLmWord(w.bits);
