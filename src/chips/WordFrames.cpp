@@ -1,5 +1,21 @@
 #include "chips/WordFrames.h"
 
+#include "chips/Saa1057.h"
+
+#include <algorithm>
+
+// The bus clock may shorten a wait to catch up with a late write, but never
+// below its floors. bus/ lies below chips/ and keeps its own figures; here
+// they are held against what the chips need. Plain waits carry every
+// interval inside a frame; at least two recovery waits, each as long as its
+// step or RecoveryHoldNs, lie between a load pulse and the next DLEN rise.
+static_assert(DeadlineClock::MinHoldNs >= std::max({Saa1057::ClockHighLowNs, Saa1057::SetUpNs,
+                                                    Saa1057::LoadAfterDlenNs, Lm7001::MinimumNs}));
+constexpr std::int64_t ShortestStepNs = 1000000; // DELAY counts whole milliseconds
+static_assert(2 * std::min(ShortestStepNs, DeadlineClock::RecoveryHoldNs) >=
+              std::max({Saa1057::AfterWordBNs, Saa1057::AfterWordASla0Ns,
+                        Saa1057::AfterWordASla1Ns}));
+
 namespace {
 
 constexpr int AllLow = 0;
@@ -52,7 +68,7 @@ void SendWordFrame(const TBitBuffer &bits, int first, int last, int waitMs,
 }
 
 void SendLmBits(const TBitBuffer &bits, int waitMs) {
-    for (int j = 24; j >= 1; --j) {
+    for (int j = LmFirstSent; j >= 1; --j) {
         const int d = dataValue(bits, j);
         OUTPORT(ModemPort, DlenHigh);
         DELAY(waitMs);

@@ -4,6 +4,7 @@
 // through OUTPORT and DELAY, and the split that fills such a buffer.
 
 #include "bus/Port.h"
+#include "chips/Lm7001.h"
 
 #include <QString>
 #include <array>
@@ -24,8 +25,28 @@ struct TFrameParams {
     bool operator==(const TFrameParams &) const = default;
 };
 
-inline constexpr TFrameParams SaaFrameParams{2, 16, 0, 1, 16};
-inline constexpr TFrameParams LmFrameParams{1, 20, 10, 24, -1};
+// An SAA1057 word in the bit buffer: entry 16 - k holds bit k, so entry 1
+// (bit 15) goes out first and entry 16 (bit 0) last. SendTuning and To_BIN
+// split down to entry 0, which catches bit 16 and is never sent; Go stops
+// at entry 1.
+inline constexpr int SaaSplitTop = 16; // bit 0
+inline constexpr int SaaTuningSplitStop = -1;
+inline constexpr int SaaFirstSent = 1; // bit 15
+inline constexpr int SaaLastSent = SaaSplitTop;
+
+// The entry the LM7001 frame takes word bit k from: the frame sends entries
+// 24 (bit 0) down to 1 (bit 23).
+constexpr int LmEntryOfBit(int k) {
+    return Lm7001::WordBits - k;
+}
+inline constexpr int LmFirstSent = LmEntryOfBit(Lm7001::D0);
+// The divider fill puts the VCO's low ten bits into D4..D13 (entries 20
+// down to 11) and stops at the option bits.
+inline constexpr int LmFillTop = LmEntryOfBit(Lm7001::D4);
+inline constexpr int LmFillStop = LmEntryOfBit(Lm7001::T0);
+
+inline constexpr TFrameParams SaaFrameParams{2, SaaSplitTop, 0, SaaFirstSent, SaaLastSent};
+inline constexpr TFrameParams LmFrameParams{1, LmFillTop, LmFillStop, LmFirstSent, -1};
 
 // Splits v into the entries top down to stop + 1 (entry stop is not
 // written): entry top gets bit 0, the next lower entry bit 1, and so on.
@@ -46,11 +67,6 @@ void SendWordFrame(const TBitBuffer &bits, int first, int last, int waitMs,
 // The LM7001 frame shape over entries 24 down to 1, then CLB and DLEN low.
 // No leading bit, no pulse after DLEN falls; DATA is left at entry 1.
 void SendLmBits(const TBitBuffer &bits, int waitMs);
-
-// The entry the LM7001 frame takes word bit k from: bit 0 goes out first.
-constexpr int LmEntryOfBit(int k) {
-    return 24 - k;
-}
 
 // "show_binary": entries 1 to 24, "-1" for a 1 and "0" for a 0, joined.
 QString BitBufferText(const TBitBuffer &bits);

@@ -55,17 +55,18 @@ int LmClockWaitMs() {
 }
 
 void SendLmFrame() {
-    SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, 20, 10);
+    SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, LmFillTop, LmFillStop);
     SendLmBits(TunerState.BitBuffer, LmClockWaitMs());
 }
 
 void SendTuning() {
     if (TunerState.LmSelected == 0) {
         const int d = SaaClockWaitMs();
-        SplitToBitBuffer(TunerState.BitBuffer, TunerState.SaaWordB, 16, -1);
-        SendWordFrame(TunerState.BitBuffer, 1, 16, d);
-        SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, 16, -1);
-        SendWordFrame(TunerState.BitBuffer, 1, 16, d);
+        SplitToBitBuffer(TunerState.BitBuffer, TunerState.SaaWordB, SaaSplitTop,
+                         SaaTuningSplitStop);
+        SendWordFrame(TunerState.BitBuffer, SaaFirstSent, SaaLastSent, d);
+        SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, SaaSplitTop, SaaTuningSplitStop);
+        SendWordFrame(TunerState.BitBuffer, SaaFirstSent, SaaLastSent, d);
         OUTPORT(ModemPort, ClbHigh);
         DELAY(d, WaitKind::Recovery); // the LM7001 frame raises DLEN next
     }
@@ -94,7 +95,7 @@ void SendGo() {
         // The LM7001 takes 24 bits in its own frame shape: the divider
         // from VcoKHz as SendLmFrame places it, the option bits below.
         const TFrameParams &p = LmFrameParams;
-        for (int i = 21; i <= 24; ++i) {
+        for (int i = p.fillTop + 1; i <= LmFirstSent; ++i) { // D3..D0
             TunerState.BitBuffer.at(std::size_t(i)) = 0;
         }
         SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, p.fillTop, p.fillBottom);
@@ -105,5 +106,5 @@ void SendGo() {
 }
 
 void SendBinFrame(int waitMs, const std::function<void(int)> &afterBit) {
-    SendWordFrame(TunerState.BitBuffer, 1, 16, waitMs, afterBit);
+    SendWordFrame(TunerState.BitBuffer, SaaFirstSent, SaaLastSent, waitMs, afterBit);
 }
