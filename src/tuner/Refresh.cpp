@@ -2,10 +2,12 @@
 
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
+#include "chips/WordFrames.h"
 #include "core/Checked.h"
 #include "tuner/BandTable.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -77,49 +79,6 @@ constexpr std::array<StepRow, 2> StepTable{{
 }};
 // clang-format on
 
-// ScrollBar4: the SAA1057's charge-pump current.
-struct ChargePumpRow {
-    bool cp3, cp2, cp1, cp0;
-};
-// clang-format off
-constexpr std::array<ChargePumpRow, 5> ChargePumpTable{{
-    //  CP3    CP2    CP1    CP0
-    {   false, false, false, false},  // 1 Strom0023  0.023 mA
-    {   false, false, false, true },  // 2 Strom007   0.07 mA
-    {   false, false, true,  false},  // 3 Strom023   0.23 mA
-    {   false, true,  true,  false},  // 4 Strom07    0.7 mA
-    {   true,  true,  true,  false},  // 5 Strom23    2.3 mA
-}};
-// clang-format on
-
-// ScrollBar7: the SAA1057's test output.
-struct TestOutputRow {
-    bool t3, t2, t1, t0;
-};
-// clang-format off
-constexpr std::array<TestOutputRow, 4> TestOutputTable{{
-    //  T3     T2     T1     T0
-    {   false, false, false, false},  // 1 OUT_no_Test
-    {   false, true,  false, false},  // 2 OUT_Ref_32_or_40
-    {   false, false, false, true },  // 3 OUT_15Bit_DIV
-    {   false, true,  false, true },  // 4 OUT_Lock_1
-}};
-// clang-format on
-
-// ScrollBar8: the SAA1057's phase-detector boxes.
-struct PhaseRow {
-    bool pdm1, pdm0;
-};
-// clang-format off
-constexpr std::array<PhaseRow, 4> PhaseTable{{
-    //  PDM1   PDM0
-    {   false, false},  // 1 Phase_0_0
-    {   false, true },  // 2 Phase_0_1
-    {   true,  false},  // 3 Phase_1_0
-    {   true,  true },  // 4 Phase_1_1
-}};
-// clang-format on
-
 // Empty Edit4 stands for the usual AM intermediate frequency.
 constexpr std::int32_t DefaultIfKHz = 455;
 // The LED display shows only receiver frequencies above this.
@@ -158,13 +117,20 @@ std::int32_t wordBOf(const WordBBoxes &b) {
     return word;
 }
 
-} // namespace
+// Ticks the boxes of a field, named from its highest bit down, by the bits
+// of code.
+void tickField(std::initializer_list<bool *> boxes, unsigned code) {
+    unsigned bit = unsigned(boxes.size());
+    for (bool *box : boxes) {
+        *box = ((code >> --bit) & 1u) != 0;
+    }
+}
 
-RefreshResult Refresh(const RefreshInputs &in, const TTunerState &before) {
-    RefreshResult r{before, {}};
-    TTunerState &ts = r.state;
-    RefreshView &v = r.view;
+// ------------------------------------------------------------ steps of a tick
 
+// The clock-rate buttons and chip boxes into the flags, the frame fields,
+// and the chip boxes from the selector.
+void takeFlags(const RefreshInputs &in, TTunerState &ts, RefreshView &v) {
     ts.ClockC1 = in.c1;
     ts.ClockC2 = in.c2;
     ts.ClockC3 = in.c3;
@@ -183,13 +149,21 @@ RefreshResult Refresh(const RefreshInputs &in, const TTunerState &before) {
     v.edit15 = ts.FrameParams.sendFirst;
     v.edit11 = ts.VcoKHz;
 
-    // The chip boxes follow the selector; the chip words below follow the
-    // boxes as they now stand.
+    // The chip boxes follow the selector; the chip words follow the boxes
+    // as they now stand.
     v.lmBox = in.chipSelector == 2;
     v.saaBox = !v.lmBox;
 
-    // Receiver frequency from Edit2, which the previous tick wrote, and the
-    // IF. A field that holds no whole number leaves the last good one.
+    // A lit line button sets its flag; its click clears it.
+    ts.DataToggle = in.dataLit ? 1 : ts.DataToggle;
+    ts.ClbToggle = in.clbLit ? 1 : ts.ClbToggle;
+    ts.DlenToggle = in.dlenLit ? 1 : ts.DlenToggle;
+}
+
+// The receiver frequency from Edit2, which the previous tick wrote, and the
+// IF, on the LED display, the band caption and the meter; the band's step.
+// A field that holds no whole number leaves the last good one.
+void showReceiver(const RefreshInputs &in, TTunerState &ts, RefreshView &v) {
     std::int32_t edit2 = 0;
     if (TryStrToInt(in.edit2, edit2)) {
         ts.LastGoodEdit2 = edit2;
@@ -215,92 +189,94 @@ RefreshResult Refresh(const RefreshInputs &in, const TTunerState &before) {
     }
     // The meter shows the VCO field whatever the IF.
     v.meter = std::int64_t(edit2) - MeterOffsetKHz;
+}
 
-    // A lit line button sets its flag; its click clears it.
-    ts.DataToggle = in.dataLit ? 1 : ts.DataToggle;
-    ts.ClbToggle = in.clbLit ? 1 : ts.ClbToggle;
-    ts.DlenToggle = in.dlenLit ? 1 : ts.DlenToggle;
+// The step buttons' captions name the step a click takes: the FM step in the
+// FM range, the band's step in the AM range, where before the band step is
+// known they keep what they show.
+void showStepCaptions(const RefreshInputs &in, const TTunerState &ts, RefreshView &v) {
+    const std::int32_t step = in.range == FmRange ? FmStepKHz : ts.StepKHz;
+    if (step != 0) {
+        v.stepUp = QStringLiteral("+") + QString::number(step);
+        v.stepDown = QStringLiteral("-") + QString::number(step);
+    }
+}
 
-    // LM7001 option bits into their BitBuffer entries; the test bits stay
-    // off, the receiver has no use for its test modes.
-    auto &bits = ts.BitBuffer;
-    const auto setLmBit = [&bits](Lm7001::Bit bit, bool on) {
-        bits[std::size_t(LmEntryOfBit(bit))] = on ? 1 : 0;
-    };
+// The LM7001 option bits T0..S from its selectors, into their BitBuffer
+// entries and boxes; returns them as the chip's word holds them. The test
+// bits stay off: the receiver has no use for the chip's test modes.
+std::uint32_t setLmOptionBits(const RefreshInputs &in, TTunerState &ts, RefreshView &v) {
+    using namespace Lm7001;
     const SBitRow &sRow = rowAt(SBitTable, in.amFm);
-    setLmBit(Lm7001::S, sRow.s);
     v.amFmCaption = sRow.caption;
     v.bandBox = indexAt(in.band, BandBitsTable.size());
-    const BandBitsRow &bandRow = BandBitsTable[std::size_t(v.bandBox)];
-    setLmBit(Lm7001::B0, bandRow.b0);
-    setLmBit(Lm7001::B1, bandRow.b1);
-    setLmBit(Lm7001::B2, bandRow.b2);
-    setLmBit(Lm7001::TB, bandRow.tb);
+    const BandBitsRow &band = BandBitsTable[std::size_t(v.bandBox)];
     v.referenceBox = indexAt(in.reference, ReferencePositions);
-    setLmBit(Lm7001::R0, (v.referenceBox & 4) != 0);
-    setLmBit(Lm7001::R1, (v.referenceBox & 2) != 0);
-    setLmBit(Lm7001::R2, (v.referenceBox & 1) != 0);
-    setLmBit(Lm7001::T1, false);
-    setLmBit(Lm7001::T0, false);
-    for (int k = 0; k < int(v.lmBitBoxes.size()); ++k) {
-        v.lmBitBoxes[std::size_t(k)] = bits[std::size_t(LmEntryOfBit(Lm7001::T0 + k))] != 0;
-    }
 
-    // SAA1057 options into the option-bit row.
+    const std::uint32_t word = (sRow.s ? weight(S) : 0u) | (band.b0 ? weight(B0) : 0u) |
+                               (band.b1 ? weight(B1) : 0u) | (band.b2 ? weight(B2) : 0u) |
+                               (band.tb ? weight(TB) : 0u) |
+                               referenceBits(unsigned(v.referenceBox));
+    for (int k = T0; k <= S; ++k) {
+        const bool on = isSet(word, Bit(k));
+        ts.BitBuffer[std::size_t(LmEntryOfBit(k))] = on ? 1 : 0;
+        v.lmBitBoxes[std::size_t(k - T0)] = on;
+    }
+    return word;
+}
+
+// The SAA1057 selectors into the option-bit row that word B is made of, and
+// their indicator boxes. ScrollBar4, ScrollBar7 and ScrollBar8 step through
+// the chip's charge-pump, test-output and phase-detector settings in the
+// order of its tables, one box each.
+void setWordBBoxes(const RefreshInputs &in, RefreshView &v) {
+    using namespace Saa1057;
     WordBBoxes &b = v.wordB;
     const RangeRow &range = rowAt(RangeTable, in.range);
     v.amCheck = range.amCheck;
     v.fmCheck = range.fmCheck;
     b.fm = range.fm;
     v.rangeCaption = range.caption;
-    if (in.range == FmRange) {
-        v.stepUp = QStringLiteral("+") + QString::number(FmStepKHz);
-        v.stepDown = QStringLiteral("-") + QString::number(FmStepKHz);
-    } else if (ts.StepKHz != 0) {
-        // In the AM range the captions name the step a click will take;
-        // before the band step is known they keep what they show.
-        v.stepUp = QStringLiteral("+") + QString::number(ts.StepKHz);
-        v.stepDown = QStringLiteral("-") + QString::number(ts.StepKHz);
-    }
     const StepRow &step = rowAt(StepTable, in.step);
     v.step1 = step.step1;
     v.step125 = step.step125;
     b.ref = step.ref;
-    v.chargePumpBox = indexAt(in.chargePump, ChargePumpTable.size());
-    const ChargePumpRow &cp = ChargePumpTable[std::size_t(v.chargePumpBox)];
-    b.cp3 = cp.cp3;
-    b.cp2 = cp.cp2;
-    b.cp1 = cp.cp1;
-    b.cp0 = cp.cp0;
-    v.testOutputBox = indexAt(in.testOutput, TestOutputTable.size());
-    const TestOutputRow &test = TestOutputTable[std::size_t(v.testOutputBox)];
-    b.t3 = test.t3;
-    b.t2 = test.t2;
-    b.t1 = test.t1;
-    b.t0 = test.t0;
-    v.phaseBox = indexAt(in.phaseDetector, PhaseTable.size());
-    const PhaseRow &phase = PhaseTable[std::size_t(v.phaseBox)];
-    b.pdm1 = phase.pdm1;
-    b.pdm0 = phase.pdm0;
+    v.chargePumpBox = indexAt(in.chargePump, ChargePumpSettings.size());
+    tickField({&b.cp3, &b.cp2, &b.cp1, &b.cp0},
+              ChargePumpSettings[std::size_t(v.chargePumpBox)].code);
+    v.testOutputBox = indexAt(in.testOutput, TestOutputSettings.size());
+    tickField({&b.t3, &b.t2, &b.t1, &b.t0}, TestOutputSettings[std::size_t(v.testOutputBox)].code);
+    v.phaseBox = indexAt(in.phaseDetector, PhaseDetectorSettings.size());
+    tickField({&b.pdm1, &b.pdm0}, PhaseDetectorSettings[std::size_t(v.phaseBox)].code);
     b.sb2 = in.sb2;
     b.sla = in.sla;
     b.brm = in.brm;
     b.kbControl = true;
+}
 
-    // The chip words: word B is 0 while the SAA1057 is not chosen; the
-    // LM7001 word keeps its value while the SAA1057 is.
-    ts.SaaWordB = v.saaBox ? wordBOf(b) : 0;
+// The chip words: word B is 0 while the SAA1057 is not chosen; the LM7001
+// word keeps its value while the SAA1057 is.
+void setChipWords(std::uint32_t lmOptions, TTunerState &ts, RefreshView &v) {
+    ts.SaaWordB = v.saaBox ? wordBOf(v.wordB) : 0;
     v.lmPanel = v.lmBox;
     if (v.lmBox) {
-        ts.LmControlWord = 0;
-        for (int k = 0; k < int(v.lmBitBoxes.size()); ++k) {
-            ts.LmControlWord += v.lmBitBoxes[std::size_t(k)]
-                                    ? std::int32_t(Lm7001::weight(Lm7001::Bit(Lm7001::T0 + k)))
-                                    : 0;
-        }
+        ts.LmControlWord = std::int32_t(lmOptions);
     }
     v.edit10 = ts.LmControlWord;
+}
 
+} // namespace
+
+RefreshResult Refresh(const RefreshInputs &in, const TTunerState &before) {
+    RefreshResult r{before, {}};
+    TTunerState &ts = r.state;
+    RefreshView &v = r.view;
+    takeFlags(in, ts, v);
+    showReceiver(in, ts, v);
+    showStepCaptions(in, ts, v);
+    const std::uint32_t lmOptions = setLmOptionBits(in, ts, v);
+    setWordBBoxes(in, v);
+    setChipWords(lmOptions, ts, v);
     // The slider is the VCO; Edit2 heals from it whatever was typed there.
     ts.VcoKHz = in.slider;
     v.edit2 = ts.VcoKHz;
