@@ -6,6 +6,9 @@
 //
 // Selector positions count from 1 as the scroll bars do; a position outside
 // a selector's table is held at its nearest end.
+//
+// RefreshInputs has many fields of one type side by side: build it with
+// designated initializers, so that two swapped values do not compile.
 
 #include "tuner/TunerState.h"
 

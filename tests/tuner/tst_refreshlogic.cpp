@@ -11,15 +11,17 @@ namespace {
 // The window's design values: SAA1057 chosen, phase detector at position
 // 2, SB2, SLA and BRM ticked, IF 455, slider at 955.
 RefreshInputs designInputs() {
-    RefreshInputs in;
-    in.saaBox = true;
-    in.chipSelector = 1;
-    in.phaseDetector = 2;
-    in.sb2 = in.sla = in.brm = true;
-    in.edit2 = QStringLiteral("955");
-    in.edit4 = QStringLiteral("455");
-    in.slider = 955;
-    return in;
+    return {
+        .saaBox = true,
+        .chipSelector = 1,
+        .phaseDetector = 2,
+        .sb2 = true,
+        .sla = true,
+        .brm = true,
+        .edit2 = QStringLiteral("955"),
+        .edit4 = QStringLiteral("455"),
+        .slider = 955,
+    };
 }
 
 // BitBuffer entries 1 to 10 (S, R2, R1, R0, TB, B2, B1, B0, T1, T0).
