@@ -28,41 +28,45 @@ def fmt_us(seconds):
 def clocks_text(k):
     return '%d clock%s' % (k, '' if k == 1 else 's')
 
+def bit(name):
+    return BIT_NAMES.index(name)
+
 def decode_word(bits):
     '''The latched register as a dict: fields, divider and VCO frequency.'''
-    b = lambda k: (bits >> k) & 1
-    r = b(20) << 2 | b(21) << 1 | b(22)
-    d = bits & 0x3FFF
-    divider = d if b(23) else d >> 4 # AM ignores D0..D3
+    b = lambda name: (bits >> bit(name)) & 1
+    r = b('R0') << 2 | b('R1') << 1 | b('R2')
+    d = bits & ((1 << bit('T0')) - 1) # D0..D13
+    divider = d if b('S') else d >> bit('D4') # AM ignores D0..D3
     return {'word': bits, 'divider': divider, 'reference_khz': REFERENCE_KHZ[r],
-            'vco_khz': divider * REFERENCE_KHZ[r], 't0': b(14), 't1': b(15),
-            'b0': b(16), 'b1': b(17), 'b2': b(18), 'tb': b(19), 'r': r, 's': b(23)}
+            'vco_khz': divider * REFERENCE_KHZ[r], 't0': b('T0'), 't1': b('T1'),
+            'b0': b('B0'), 'b1': b('B1'), 'b2': b('B2'), 'tb': b('TB'), 'r': r, 's': b('S')}
 
 def fields(w):
     '''(first bit, last bit, texts) of each field, D0 first.'''
     n = w['divider']
     f = []
+    def add(first, last, texts):
+        f.append((bit(first), bit(last), texts))
     if w['s']:
-        f.append((0, 13, ['D0–D13: N %d' % n, 'N %d' % n]))
+        add('D0', 'D13', ['D0–D13: N %d' % n, 'N %d' % n])
     else:
-        f.append((0, 3, ['D0–D3: ignored (AM)', 'ignored']))
-        f.append((4, 13, ['D4–D13: N %d' % n, 'N %d' % n]))
-    for k, name in ((14, 't0'), (15, 't1')):
-        v = w[name]
-        f.append((k, k, ['%s %d: test bit%s' % (name.upper(), v, ', 0 in use' if v else ''),
-                         '%s %d' % (name.upper(), v)]))
-    for k, name in ((16, 'b0'), (17, 'b1'), (18, 'b2')):
-        v = w[name]
-        f.append((k, k, ['%s %d: band output BO%d = %d' % (name.upper(), v, k - 15, v),
-                         '%s %d' % (name.upper(), v)]))
+        add('D0', 'D3', ['D0–D3: ignored (AM)', 'ignored'])
+        add('D4', 'D13', ['D4–D13: N %d' % n, 'N %d' % n])
+    for name in ('T0', 'T1'):
+        v = w[name.lower()]
+        add(name, name, ['%s %d: test bit%s' % (name, v, ', 0 in use' if v else ''),
+                         '%s %d' % (name, v)])
+    for output, name in enumerate(('B0', 'B1', 'B2'), 1):
+        v = w[name.lower()]
+        add(name, name, ['%s %d: band output BO%d = %d' % (name, v, output, v),
+                         '%s %d' % (name, v)])
     tb = w['tb']
-    f.append((19, 19, ['TB %d: %s' % (tb, '8 Hz time base on BO1' if tb
-                                       else 'no time base on BO1'), 'TB %d' % tb]))
+    add('TB', 'TB', ['TB %d: %s' % (tb, '8 Hz time base on BO1' if tb else 'no time base on BO1'),
+                     'TB %d' % tb])
     r = format(w['r'], '03b')
-    f.append((20, 22, ['R0 R1 R2 %s: reference %d kHz' % (r, w['reference_khz']),
-                       'R %s' % r]))
+    add('R0', 'R2', ['R0 R1 R2 %s: reference %d kHz' % (r, w['reference_khz']), 'R %s' % r])
     s = w['s']
-    f.append((23, 23, ['S %d: %s input' % (s, 'FM' if s else 'AM'), 'S %d' % s]))
+    add('S', 'S', ['S %d: %s input' % (s, 'FM' if s else 'AM'), 'S %d' % s])
     return f
 
 class Decoder(srd.Decoder):
@@ -181,7 +185,7 @@ class Decoder(srd.Decoder):
         if self.data_changed is not None:
             self.check_min(self.data_changed, n, 'DATA set-up {} before CL rise')
         clocks.append((data, n))
-        self.shift = (self.shift >> 1) | (data << 23)
+        self.shift = (self.shift >> 1) | (data << (WORD_BITS - 1))
         self.pulse = n
         self.cl_rose = n
 
@@ -195,16 +199,17 @@ class Decoder(srd.Decoder):
             self.check_min(clocks[-1][1], n, 'Last CL rise to CE fall {}')
         k = len(clocks)
         if k != WORD_BITS:
-            self.warn(t['ss'], n, '%s while CE was high; the LM7001 takes 24' % clocks_text(k))
+            self.warn(t['ss'], n, '%s while CE was high; the LM7001 takes %d'
+                      % (clocks_text(k), WORD_BITS))
 
         # With k clocks the first one sent ends at register bit 24 - k; with
         # more than 24 the first k - 24 are shifted out.
         spans = [(c[1], clocks[i + 1][1] if i + 1 < k else n) for i, c in enumerate(clocks)]
-        for i, (bit, _) in enumerate(clocks):
+        for i, (level, _) in enumerate(clocks):
             pos = i + WORD_BITS - k
             name = BIT_NAMES[pos] if pos >= 0 else 'Shifted out'
             self.ann(spans[i][0], spans[i][1], Ann.BIT,
-                     ['%s: %d' % (name, bit), '%d' % bit])
+                     ['%s: %d' % (name, level), '%d' % level])
 
         w = decode_word(self.shift)
         w['clocks'] = k

@@ -17,6 +17,16 @@ AFTER_B = 5e-6        # word B's load pulse to the next DLEN rise
 TRANSFER_CLOCKS = 17  # the leading 0 and 16 bits
 MIN_DIVIDER = 512
 
+# The word's bits by name, bit 0 first; bit 15 tells word B (1) from word A.
+BIT_NAMES = ['T0', 'T1', 'T2', 'T3', 'BRM', 'PDM0', 'PDM1', 'SLA', 'SB2',
+             'CP0', 'CP1', 'CP2', 'CP3', 'REFH', 'FM', 'WORD_B']
+
+# By REFH: the reference in kHz, which is word A's step, and the phase
+# detector's frequency in kHz. FM goes through a divide-by-10 prescaler.
+REFERENCE_KHZ = [1.0, 1.25]
+PHASE_DETECTOR_KHZ = [32, 40]
+FM_PRESCALER = 10
+
 # Charge-pump gain by CP3..CP0, the settings the datasheet lists.
 CP_GAIN = {
     0b0000: '0.023',
@@ -32,6 +42,14 @@ TEST_PIN = {
     0b0100: 'reference {ref} kHz',
     0b0001: 'programmable counter',
     0b0101: 'in-lock flag',
+}
+
+# The digital phase detector by PDM1 PDM0.
+PHASE_DETECTOR = {
+    0b00: 'automatic',
+    0b01: 'automatic',
+    0b10: 'always on',
+    0b11: 'off',
 }
 
 class Ann:
@@ -57,45 +75,56 @@ def bit_name(clock):
         return 'Bit %d' % (TRANSFER_CLOCKS - 1 - clock)
     return 'Clock %d' % (clock + 1)
 
+def bit(name):
+    return BIT_NAMES.index(name)
+
+def field(v, hi, lo=None):
+    '''The bits of v from the one named hi down to the one named lo.'''
+    lo = lo or hi
+    return (v >> bit(lo)) & ((1 << (bit(hi) - bit(lo) + 1)) - 1)
+
+def divider(word_a):
+    return word_a & ((1 << bit('WORD_B')) - 1)
+
 def step_khz(word_b):
-    # FM goes through the chip's divide-by-10 prescaler.
-    return (1.25 if (word_b >> 13) & 1 else 1.0) * (10 if (word_b >> 14) & 1 else 1)
+    return REFERENCE_KHZ[field(word_b, 'REFH')] * (FM_PRESCALER if field(word_b, 'FM') else 1)
 
 def sla_in_effect(word_b):
     # SB2 0 makes the chip take SLA to T0 as 0.
-    return word_b is not None and (word_b >> 8) & 1 and (word_b >> 7) & 1
+    return word_b is not None and field(word_b, 'SB2') and field(word_b, 'SLA')
 
 def word_b_fields(v):
     '''Word B's fields: (first bit, last bit, texts), bit 15 first.'''
-    fm, refh, sb2 = (v >> 14) & 1, (v >> 13) & 1, (v >> 8) & 1
-    cp = (v >> 9) & 0xF
-    fields = [
-        (15, 15, ['Word B', 'B']),
-        (14, 14, ['FM %d: %s input' % (fm, 'FM' if fm else 'AM'), 'FM %d' % fm]),
-        (13, 13, ['REFH %d: %s kHz reference' % (refh, '1.25' if refh else '1'),
-                  'REFH %d' % refh]),
-        (12, 9, ['CP %s: %s' % (binary(cp, 4), 'charge-pump gain ' + CP_GAIN[cp]
-                                if cp in CP_GAIN else 'gain not in the datasheet'),
-                 'CP %s' % binary(cp, 4)]),
-        (8, 8, ['SB2 %d: SLA to T0 %s' % (sb2, 'in use' if sb2 else 'taken as 0'),
-                'SB2 %d' % sb2]),
-    ]
+    fm, refh, sb2 = field(v, 'FM'), field(v, 'REFH'), field(v, 'SB2')
+    cp = field(v, 'CP3', 'CP0')
+    fields = []
+    def add(hi, lo, texts):
+        fields.append((bit(hi), bit(lo), texts))
+    add('WORD_B', 'WORD_B', ['Word B', 'B'])
+    add('FM', 'FM', ['FM %d: %s input' % (fm, 'FM' if fm else 'AM'), 'FM %d' % fm])
+    add('REFH', 'REFH', ['REFH %d: %s kHz reference' % (refh, fmt_number(REFERENCE_KHZ[refh])),
+                         'REFH %d' % refh])
+    add('CP3', 'CP0', ['CP %s: %s' % (binary(cp, 4), 'charge-pump gain ' + CP_GAIN[cp]
+                                      if cp in CP_GAIN else 'gain not in the datasheet'),
+                       'CP %s' % binary(cp, 4)])
+    add('SB2', 'SB2', ['SB2 %d: SLA to T0 %s' % (sb2, 'in use' if sb2 else 'taken as 0'),
+                       'SB2 %d' % sb2])
     # SLA to T0 as the chip takes them, with what was sent when SB2 zeroes it.
     def option(hi, lo, name, meaning):
-        sent = (v >> lo) & ((1 << (hi - lo + 1)) - 1)
+        width = bit(hi) - bit(lo) + 1
+        sent = field(v, hi, lo)
         used = sent if sb2 else 0
-        label = '%s %s' % (name, binary(sent, hi - lo + 1))
+        label = '%s %s' % (name, binary(sent, width))
         if used != sent:
-            label += ', taken as %s (SB2 0)' % binary(used, hi - lo + 1)
-        fields.append((hi, lo, ['%s: %s' % (label, meaning(used)), label]))
-    option(7, 7, 'SLA', lambda s: 'latch A loaded synchronously' if s
+            label += ', taken as %s (SB2 0)' % binary(used, width)
+        add(hi, lo, ['%s: %s' % (label, meaning(used)), label])
+    option('SLA', 'SLA', 'SLA', lambda s: 'latch A loaded synchronously' if s
            else 'latch A loaded at once')
-    option(6, 5, 'PDM', lambda p: 'digital phase detector ' +
-           {0b10: 'always on', 0b11: 'off'}.get(p, 'automatic'))
-    option(4, 4, 'BRM', lambda b: 'bus receiver off between transfers' if b
+    option('PDM1', 'PDM0', 'PDM', lambda p: 'digital phase detector ' + PHASE_DETECTOR[p])
+    option('BRM', 'BRM', 'BRM', lambda b: 'bus receiver off between transfers' if b
            else 'bus receiver always on')
-    option(3, 0, 'T', lambda t: 'TEST pin ' +
-           TEST_PIN.get(t, 'use not in the datasheet').format(ref=40 if refh else 32))
+    option('T3', 'T0', 'T', lambda t: 'TEST pin ' + TEST_PIN.get(
+        t, 'use not in the datasheet').format(ref=PHASE_DETECTOR_KHZ[refh]))
     return fields
 
 class Decoder(srd.Decoder):
@@ -250,22 +279,23 @@ class Decoder(srd.Decoder):
         clocks = t['clocks']
         spans = [(c[1], clocks[i + 1][1] if i + 1 < len(clocks) else n)
                  for i, c in enumerate(clocks)]
-        for i, (bit, _) in enumerate(clocks):
+        for i, (level, _) in enumerate(clocks):
             name = bit_name(i)
             short = 'Lead' if i == 0 else name.split()[-1]
             self.ann(spans[i][0], spans[i][1], Ann.BIT,
-                     ['%s: %d' % (name, bit), '%s: %d' % (short, bit), '%d' % bit])
+                     ['%s: %d' % (name, level), '%s: %d' % (short, level), '%d' % level])
         word = None
         if len(clocks) != TRANSFER_CLOCKS:
             k = len(clocks)
-            self.warn(t['ss'], n, '%s while DLEN was high; a word takes 17 '
-                      '(the leading 0 and 16 bits): nothing loaded' % clocks_text(k))
+            self.warn(t['ss'], n, '%s while DLEN was high; a word takes %d '
+                      '(the leading 0 and %d bits): nothing loaded'
+                      % (clocks_text(k), TRANSFER_CLOCKS, TRANSFER_CLOCKS - 1))
             self.ann(t['ss'], n, Ann.WORD, ['%s: no word' % clocks_text(k), clocks_text(k), '?'])
         else:
             value = 0
-            for bit, _ in clocks[1:]:
-                value = value << 1 | bit
-            kind = 'B' if value & 0x8000 else 'A'
+            for level, _ in clocks[1:]:
+                value = value << 1 | level
+            kind = 'B' if field(value, 'WORD_B') else 'A'
             if clocks[0][0]:
                 self.warn(t['ss'], n, 'Leading bit is 1; the chip tests for a 0: '
                           'word %s 0x%04X not loaded' % (kind, value))
@@ -278,20 +308,23 @@ class Decoder(srd.Decoder):
 
     def word(self, value, ss, es, spans):
         '''Annotates a well-formed transfer; returns it as the chip would load it.'''
-        def field(hi, lo, texts):
+        def annotate(hi, lo, texts):
             # Word bit k came with clock 16 - k.
-            self.ann(spans[16 - hi][0], spans[16 - lo][1], Ann.FIELD, texts)
+            last = TRANSFER_CLOCKS - 1
+            self.ann(spans[last - hi][0], spans[last - lo][1], Ann.FIELD, texts)
 
-        if value & 0x8000:
-            w = {'word': 'B', 'value': value, 'fm': value >> 14 & 1, 'refh': value >> 13 & 1,
-                 'cp': value >> 9 & 0xF, 'sb2': value >> 8 & 1, 'sla': value >> 7 & 1,
-                 'pdm': value >> 5 & 3, 'brm': value >> 4 & 1, 'test': value & 0xF}
+        if field(value, 'WORD_B'):
+            w = {'word': 'B', 'value': value, 'fm': field(value, 'FM'),
+                 'refh': field(value, 'REFH'), 'cp': field(value, 'CP3', 'CP0'),
+                 'sb2': field(value, 'SB2'), 'sla': field(value, 'SLA'),
+                 'pdm': field(value, 'PDM1', 'PDM0'), 'brm': field(value, 'BRM'),
+                 'test': field(value, 'T3', 'T0')}
             self.ann(ss, es, Ann.WORD, ['Leading 0, word B: 0x%04X' % value,
                                         'B: 0x%04X' % value, 'B'])
             for f in word_b_fields(value):
-                field(*f)
+                annotate(*f)
         else:
-            n = value & 0x7FFF
+            n = divider(value)
             vco = None if self.word_b is None else n * step_khz(self.word_b)
             receiver = vco - self.if_khz if vco is not None and self.if_khz else None
             w = {'word': 'A', 'value': value, 'divider': n, 'vco_khz': vco,
@@ -302,13 +335,14 @@ class Decoder(srd.Decoder):
             if receiver is not None:
                 text += ', receiver %s kHz' % fmt_number(receiver)
             self.ann(ss, es, Ann.WORD, [text, 'A: 0x%04X' % value, 'A'])
-            field(15, 15, ['Word A', 'A'])
+            flag = bit('WORD_B')
+            annotate(flag, flag, ['Word A', 'A'])
             if vco is None:
-                field(14, 0, ['N %d: VCO unknown, no word B loaded yet' % n, 'N %d' % n])
+                annotate(flag - 1, 0, ['N %d: VCO unknown, no word B loaded yet' % n, 'N %d' % n])
             else:
-                field(14, 0, ['N %d: VCO %s kHz (%s kHz steps)'
-                              % (n, fmt_number(vco), fmt_number(step_khz(self.word_b))),
-                              'N %d' % n])
+                annotate(flag - 1, 0, ['N %d: VCO %s kHz (%s kHz steps)'
+                                       % (n, fmt_number(vco), fmt_number(step_khz(self.word_b))),
+                                       'N %d' % n])
             if n < MIN_DIVIDER:
                 self.warn(spans[1][0], es, 'Divider N %d is below the chip\'s minimum of %d'
                           % (n, MIN_DIVIDER))
