@@ -3,11 +3,11 @@
 // own decoders read, and on small hand-made traces each breach of a chip's
 // bus rules gives its warning and no other.
 
-#include "support/BusFixture.h"
 #include "bus/BusTaps.h"
 #include "chips/ChipDecoders.h"
-#include "tuner/Transmissions.h"
 #include "monitor/VcdTrace.h"
+#include "support/BusFixture.h"
+#include "tuner/Transmissions.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -192,6 +192,139 @@ QString rawTransfer(quint32 bits, int count, bool lsbFirst) {
     return s + QStringLiteral("L d ");
 }
 
+// Every upper-case name of a decoder module (its figures and tables), as
+// python3 reads the decoder in the source tree; *error says why when that
+// failed. sigrok's own module is stood in for: the tables need nothing of it.
+QJsonObject decoderTables(const QString &decoder, QString *error) {
+    static const char *const Script = R"(
+import importlib.util, json, sys, types
+srd = types.ModuleType('sigrokdecode')
+srd.Decoder = object
+srd.OUTPUT_ANN = srd.OUTPUT_PYTHON = srd.SRD_CONF_SAMPLERATE = 0
+sys.modules['sigrokdecode'] = srd
+spec = importlib.util.spec_from_file_location('pd', sys.argv[1])
+pd = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(pd)
+print(json.dumps({k: v for k, v in vars(pd).items() if k.isupper()}))
+)";
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
+            {QStringLiteral("-B"), QStringLiteral("-c"), QString::fromLatin1(Script),
+             QStringLiteral(PLLTUNER_SOURCE_DIR "/sigrok/") + decoder + QStringLiteral("/pd.py")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = QStringLiteral("python3: ") + QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("python3's JSON: ") + parse.errorString();
+    }
+    return doc.object();
+}
+
+// A time of the chip headers as the decoders write it, in seconds.
+QJsonValue seconds(std::int64_t ns) {
+    return double(ns) / 1e9;
+}
+
+// A table of word B settings as the decoders hold it: meaning by code.
+template <std::size_t N> QJsonObject settings(const std::array<Saa1057::FieldSetting, N> &table) {
+    QJsonObject out;
+    for (const Saa1057::FieldSetting &s : table) {
+        out.insert(QString::number(s.code), QString::fromUtf8(s.meaning));
+    }
+    return out;
+}
+
+// A word's bit names by bit number, as the decoders list them.
+QJsonArray bitNames(int width, std::initializer_list<std::pair<int, const char *>> named) {
+    QJsonArray names;
+    for (int k = 0; k < width; ++k) {
+        names.append(QJsonValue());
+    }
+    for (const auto &[bit, name] : named) {
+        names[bit] = QString::fromLatin1(name);
+    }
+    return names;
+}
+
+// What each decoder must hold, from the chip headers.
+QJsonObject saa1057Tables() {
+    using namespace Saa1057;
+    QJsonObject testPin = settings(TestOutputSettings);
+    // The decoder names the reference of the word's REFH in place of both.
+    const QString reference = QString::number(0b0100);
+    testPin[reference] =
+        testPin[reference].toString().replace(QStringLiteral("32/40"), QStringLiteral("{ref}"));
+    return {
+        {"CLB_HIGH", seconds(ClockHighLowNs)},
+        {"CLB_LOW", seconds(ClockHighLowNs)},
+        {"DLEN_TO_CLB", seconds(ClockHighLowNs)},
+        {"SETUP", seconds(SetUpNs)},
+        {"DLEN_TO_LOAD", seconds(LoadAfterDlenNs)},
+        {"AFTER_A_SLA0", seconds(AfterWordASla0Ns)},
+        {"AFTER_A_SLA1", seconds(AfterWordASla1Ns)},
+        {"AFTER_B", seconds(AfterWordBNs)},
+        {"TRANSFER_CLOCKS", TransferBits},
+        {"MIN_DIVIDER", MinDivider},
+        {"BIT_NAMES", bitNames(WordBits, {{T0, "T0"},
+                                          {T1, "T1"},
+                                          {T2, "T2"},
+                                          {T3, "T3"},
+                                          {BRM, "BRM"},
+                                          {PDM0, "PDM0"},
+                                          {PDM1, "PDM1"},
+                                          {SLA, "SLA"},
+                                          {SB2, "SB2"},
+                                          {CP0, "CP0"},
+                                          {CP1, "CP1"},
+                                          {CP2, "CP2"},
+                                          {CP3, "CP3"},
+                                          {REFH, "REFH"},
+                                          {FM, "FM"},
+                                          {WordB, "WORD_B"}})},
+        {"REFERENCE_KHZ", QJsonArray{referenceKHz(false), referenceKHz(true)}},
+        {"PHASE_DETECTOR_KHZ", QJsonArray{phaseDetectorKHz(false), phaseDetectorKHz(true)}},
+        {"FM_PRESCALER", FmPrescaler},
+        {"CP_GAIN", settings(ChargePumpSettings)},
+        {"TEST_PIN", testPin},
+        {"PHASE_DETECTOR", settings(PhaseDetectorSettings)},
+    };
+}
+
+QJsonObject lm7001Tables() {
+    using namespace Lm7001;
+    QJsonArray names = bitNames(WordBits, {{T0, "T0"},
+                                           {T1, "T1"},
+                                           {B0, "B0"},
+                                           {B1, "B1"},
+                                           {B2, "B2"},
+                                           {TB, "TB"},
+                                           {R0, "R0"},
+                                           {R1, "R1"},
+                                           {R2, "R2"},
+                                           {S, "S"}});
+    for (int k = D0; k <= D13; ++k) {
+        names[k] = QStringLiteral("D%1").arg(k);
+    }
+    QJsonArray reference;
+    for (int kHz : ReferenceKHz) {
+        reference.append(kHz);
+    }
+    return {
+        {"MIN_TIME", seconds(MinimumNs)},
+        {"WORD_BITS", WordBits},
+        {"BIT_NAMES", names},
+        {"REFERENCE_KHZ", reference},
+    };
+}
+
+QString json(const QJsonValue &v) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).chopped(1).mid(1));
+}
+
 } // namespace
 
 class TestSigrokDecoders : public QObject {
@@ -200,6 +333,8 @@ class TestSigrokDecoders : public QObject {
   private slots:
     void initTestCase();
     void decodersLoad();
+    void tablesMatchTheChips_data();
+    void tablesMatchTheChips();
     void installed();
     void programTraces_data();
     void programTraces();
@@ -221,6 +356,8 @@ void TestSigrokDecoders::initTestCase() {
     QVERIFY2(!SigrokCli::program().isEmpty(),
              "sigrok-cli is not installed (Debian package sigrok-cli; scripts/install-deps.sh "
              "installs it)");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty(),
+             "python3 is not installed (Debian package python3-minimal)");
 }
 
 // sigrok-cli loads both, with the channels and the option the README shows.
@@ -246,6 +383,38 @@ void TestSigrokDecoders::decodersLoad() {
                                         "- cl (CL): Clock\n- data (DATA): Data\n")),
              qPrintable(lm));
     QVERIFY2(lm.contains(QStringLiteral("- if_khz: ")), qPrintable(lm));
+}
+
+void TestSigrokDecoders::tablesMatchTheChips_data() {
+    QTest::addColumn<QString>("decoder");
+    QTest::addColumn<QJsonObject>("expected");
+    QTest::newRow("saa1057") << "saa1057" << saa1057Tables();
+    QTest::newRow("lm7001") << "lm7001" << lm7001Tables();
+}
+
+// sigrok loads each decoder as plain Python, so each keeps its own copy of
+// its chip's figures and tables: every one must equal the chip header's,
+// and a decoder holds no upper-case name that is not tied to one here.
+void TestSigrokDecoders::tablesMatchTheChips() {
+    QFETCH(QString, decoder);
+    QFETCH(QJsonObject, expected);
+    QString error;
+    const QJsonObject got = decoderTables(decoder, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QStringList names = got.keys() + expected.keys();
+    names.removeDuplicates();
+    names.sort();
+    QStringList differ;
+    for (const QString &name : names) {
+        if (!got.contains(name) || !expected.contains(name) ||
+            json(got[name]) != json(expected[name])) {
+            differ << QStringLiteral("%1: decoder %2, chip header %3")
+                          .arg(name, got.contains(name) ? json(got[name]) : QStringLiteral("-"),
+                               expected.contains(name) ? json(expected[name])
+                                                       : QStringLiteral("-"));
+        }
+    }
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QLatin1Char('\n'))));
 }
 
 // cmake --install puts them where libsigrokdecode looks: share/libsigrokdecode/decoders.
