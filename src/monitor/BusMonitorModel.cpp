@@ -59,23 +59,22 @@ QStringList DescribeSaaWordB(unsigned word) {
                .arg(bit(SB2))
                .arg(sb2 ? QStringLiteral("SLA..T0 enabled")
                         : QStringLiteral("SLA..T0 forced to 0"));
+    // SLA..T0 as sent, and what they mean as the chip takes them.
     const QString forced = sb2 ? QString() : QStringLiteral(" (forced to 0 by SB2)");
+    const auto option = [&out, &forced](const char *name, const QString &sent,
+                                        const QString &meaning) {
+        out << QStringLiteral("  %1 %2: %3%4").arg(QLatin1String(name), sent, meaning, forced);
+    };
     const unsigned sla = sb2 ? bit(SLA) : 0, pdm = sb2 ? phaseDetector(word) : 0,
                    brm = sb2 ? bit(BRM) : 0, t = sb2 ? testOutput(word) : 0;
-    out << QStringLiteral("  SLA %1: %2%3")
-               .arg(bit(SLA))
-               .arg(sla ? QStringLiteral("synchronous loading of latch A")
-                        : QStringLiteral("immediate loading of latch A"),
-                    forced);
-    out << QStringLiteral("  PDM1 PDM0 %1: %2%3")
-               .arg(bitsText(phaseDetector(word), 2), phaseDetectorText(pdm), forced);
-    out << QStringLiteral("  BRM %1: %2%3")
-               .arg(bit(BRM))
-               .arg(brm ? QStringLiteral("bus receiver off between transfers")
-                        : QStringLiteral("bus receiver always on"),
-                    forced);
-    out << QStringLiteral("  T3..T0 %1: %2%3")
-               .arg(bitsText(testOutput(word), 4), testOutputText(t), forced);
+    option("SLA", QString::number(bit(SLA)),
+           sla ? QStringLiteral("synchronous loading of latch A")
+               : QStringLiteral("immediate loading of latch A"));
+    option("PDM1 PDM0", bitsText(phaseDetector(word), 2), phaseDetectorText(pdm));
+    option("BRM", QString::number(bit(BRM)),
+           brm ? QStringLiteral("bus receiver off between transfers")
+               : QStringLiteral("bus receiver always on"));
+    option("T3..T0", bitsText(testOutput(word), 4), testOutputText(t));
     return out;
 }
 
