@@ -33,7 +33,7 @@ void TForm1::C_und_FClick() {
 void TForm1::Integer_to_BinaerClick() {
     // Shows each halving on the hidden field, the exact half first; 15
     // digits keep every half of a 32-bit value exact.
-    SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, 16, -1,
+    SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, SaaSplitTop, SaaTuningSplitStop,
                      [this](double half, std::int32_t truncated) {
                          Ausgabe_Fenster->setText(QString::number(half, 'g', 15));
                          Ausgabe_Fenster->setText(QString::number(double(truncated), 'g', 15));
