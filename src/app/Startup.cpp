@@ -9,6 +9,7 @@
 #include "app/BusMonitorWindow.h"
 #include "monitor/VcdTrace.h"
 #include "app/RigctlServer.h"
+#include "plltuner_config.h"
 
 #include <QCommandLineParser>
 
