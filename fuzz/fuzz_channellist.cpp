@@ -1,9 +1,11 @@
 // libFuzzer target for reading a channel list: raw file bytes are split into
-// lines, the encoding is chosen, each line is decoded and parsed as a
-// station, and the decoded lines are stored again. Checked for every input:
-// the lines are the file's text without line ends, decoding and storing
-// give back the very bytes read, and a parsed station is the line's own
-// name (cut to 40 characters, never inside a surrogate pair) and number.
+// lines, the encoding is chosen, each line is decoded and parsed into a
+// station record as the load does, and the decoded lines are stored again.
+// Checked for every input: the lines are the file's text without line ends,
+// decoding and storing give back the very bytes read, the parts the load
+// shows are the line's own, and the record holds the line's name (cut to 40
+// characters, never inside a surrogate pair) and number, or, when the
+// number fails, that name and the frequency it held before.
 
 #include "core/Checked.h"
 #include "stations/ChannelListFile.h"
@@ -38,7 +40,8 @@ QList<QByteArray> referenceLines(QByteArray text) {
 
 bool hasLoneSurrogate(const QString &text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
             ++i;
         } else if (text.at(i).isSurrogate()) {
             return true;
@@ -57,37 +60,53 @@ void require(bool condition) {
 // the error path covered without slowing the run down to a crawl.
 constexpr int FailingLinesPerInput = 2;
 
+// The name a record must hold for a name text: cut at 40, or at 39 when
+// the 40th is the first half of a pair.
+void checkName(const QString &name, const QString &nameText) {
+    require(name.size() <= StationNameMaxChars);
+    require(nameText.startsWith(name));
+    if (nameText.size() <= StationNameMaxChars) {
+        require(name == nameText);
+    } else {
+        require(name.size() >= StationNameMaxChars - 1);
+        require(name.isEmpty() || !name.back().isHighSurrogate());
+    }
+}
+
+// One line through the load's own steps: the parts it shows, then the
+// record it fills, which held an earlier station.
 void checkStation(const QString &line, int &failingLeft) {
     const qsizetype comma = line.indexOf(QLatin1Char(','));
     const QString nameText = comma < 0 ? QString() : line.left(comma);
     const QString frequencyText = comma < 0 ? line : line.mid(comma + 1);
+
+    const ChannelLineParts parts = SplitChannelLine(line);
+    require(parts.commaPos == int(comma + 1));
+    require(parts.nameText == nameText);
+    require(parts.frequencyText == frequencyText);
 
     std::int32_t expected = 0;
     const bool numeric = TryStrToInt(frequencyText, expected);
     if (!numeric && failingLeft-- <= 0) {
         return;
     }
+    constexpr std::int32_t EarlierFrequency = -7;
+    StationRecord record{QStringLiteral("earlier station"), EarlierFrequency};
     try {
-        const StationRecord record = ParseChannelLine(line);
+        ParseChannelLine(line, record);
         require(numeric);
         require(record.FrequencyKHz == expected);
-        require(record.Name.size() <= StationNameMaxChars);
-        require(nameText.startsWith(record.Name));
-        if (nameText.size() <= StationNameMaxChars) {
-            require(record.Name == nameText);
-        } else {
-            // Cut at 40, or at 39 when the 40th is the first half of a pair.
-            require(record.Name.size() >= StationNameMaxChars - 1);
-            require(record.Name.isEmpty() || !record.Name.back().isHighSurrogate());
-        }
     } catch (const HandlerError &error) {
         require(!numeric);
+        // The name is stored before the frequency fails; the frequency stays.
+        require(record.FrequencyKHz == EarlierFrequency);
         // The text is quoted whole, NULs included; a lone surrogate cannot
         // pass through the UTF-8 of std::exception.
         const QString want =
             QLatin1Char('\'') + frequencyText + QLatin1String("' is not a valid integer value");
         require(error.text() == want || hasLoneSurrogate(frequencyText));
     }
+    checkName(record.Name, nameText);
 }
 
 } // namespace

@@ -24,9 +24,6 @@ flags=(
     # and MinGW's secure CRT functions declared.
     -DUNICODE -D_UNICODE -DMINGW_HAS_SECURE_API=1
     -DQT_NO_DEBUG
-    # The build passes these as string literals; their values do not matter here.
-    -DPLLTUNER_VERSION='"0"' -DPLLTUNER_SUPPORT_EMAIL='""'
-    -DPLLTUNER_NEWS_URL='""' -DPLLTUNER_UPDATE_URL='""'
     -Isrc
     # The stand-ins come first, so that <QtCore/qconfig.h> and the like find them.
     -isystem cmake/windows-qt-config
@@ -38,6 +35,12 @@ done
 
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
+
+# The build configures plltuner_config.h from its template; here the values
+# do not matter, so every setting is left empty.
+mkdir "$log/config"
+sed 's/@[A-Za-z_]*@//g' cmake/plltuner_config.h.in >"$log/config/plltuner_config.h"
+flags+=(-I"$log/config")
 
 # The check means something only if Qt sees Windows and the stand-ins win
 # over Debian's configuration headers.

@@ -24,6 +24,8 @@ constexpr int TraceHeight = 20; // high-to-low swing of a trace
 constexpr int TopMargin = 8;
 constexpr int WaitsHeight = 16; // the row of wait lengths under the traces
 constexpr int RulerHeight = 30; // time axis under that
+constexpr int WaitsY = TopMargin + 3 * RowHeight + WaitsHeight - 2; // foot of the wait labels
+constexpr int RulerY = WaitsY + 4;                                  // the time axis line
 constexpr int RightMargin = 24;
 constexpr double ZoomFactor = 1.5;
 constexpr double MinPixelsPerMs = 0.02;
@@ -92,58 +94,63 @@ void TimingDiagram::wheelEvent(QWheelEvent *event) {
 void TimingDiagram::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const QRect clip = event->rect();
-    const auto &samples = m_model.samples();
-    const QColor ink = palette().color(QPalette::Text);
-    const QColor faint = palette().color(QPalette::Mid);
-    const QFontMetrics fm = p.fontMetrics();
-
     for (int row = 0; row < 3; ++row) {
-        const int base = TopMargin + row * RowHeight + TraceHeight + 4;
-        p.setPen(ink);
-        p.drawText(QRect(4, base - TraceHeight, NameWidth - 8, TraceHeight),
-                   Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(SignalNames[row]));
-        if (samples.empty()) {
+        paintSignal(p, clip, row);
+    }
+    paintWaits(p, clip);
+    paintTimeAxis(p, clip);
+}
+
+void TimingDiagram::paintSignal(QPainter &p, const QRect &clip, int row) const {
+    const auto &samples = m_model.samples();
+    const int base = TopMargin + row * RowHeight + TraceHeight + 4;
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(QRect(4, base - TraceHeight, NameWidth - 8, TraceHeight),
+               Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(SignalNames[row]));
+    if (samples.empty()) {
+        return;
+    }
+    p.setPen(QPen(row == 1   ? QColor(0, 110, 200)
+                  : row == 2 ? QColor(200, 90, 0)
+                             : QColor(0, 140, 60),
+                  1.5));
+    // Only the changes that fall into the part being painted.
+    const double endX = xOf(m_model.endNs());
+    auto first = std::lower_bound(
+        samples.begin(), samples.end(), clip.left(),
+        [this](const BusMonitorModel::Sample &s, int x) { return xOf(s.tNs) < x; });
+    if (first != samples.begin()) {
+        --first;
+    }
+    bool level = levelOf(first->levels, row);
+    double x = xOf(first->tNs);
+    for (auto it = first + 1; it != samples.end(); ++it) {
+        const bool next = levelOf(it->levels, row);
+        if (next == level) {
             continue;
         }
-        p.setPen(QPen(row == 1   ? QColor(0, 110, 200)
-                      : row == 2 ? QColor(200, 90, 0)
-                                 : QColor(0, 140, 60),
-                      1.5));
-        // Only the changes that fall into the part being painted.
-        const double endX = xOf(m_model.endNs());
-        auto first = std::lower_bound(
-            samples.begin(), samples.end(), clip.left(),
-            [this](const BusMonitorModel::Sample &s, int x) { return xOf(s.tNs) < x; });
-        if (first != samples.begin()) {
-            --first;
-        }
-        bool level = levelOf(first->levels, row);
-        double x = xOf(first->tNs);
-        for (auto it = first + 1; it != samples.end(); ++it) {
-            const bool next = levelOf(it->levels, row);
-            if (next == level) {
-                continue;
-            }
-            const double nx = xOf(it->tNs);
-            const double y = base - (level ? TraceHeight : 0);
-            p.drawLine(QPointF(x, y), QPointF(nx, y));
-            p.drawLine(QPointF(nx, base), QPointF(nx, base - TraceHeight));
-            x = nx;
-            level = next;
-            if (x > clip.right()) {
-                break;
-            }
-        }
-        if (x <= clip.right()) {
-            const double y = base - (level ? TraceHeight : 0);
-            p.drawLine(QPointF(x, y), QPointF(std::max(x, endX), y));
+        const double nx = xOf(it->tNs);
+        const double y = base - (level ? TraceHeight : 0);
+        p.drawLine(QPointF(x, y), QPointF(nx, y));
+        p.drawLine(QPointF(nx, base), QPointF(nx, base - TraceHeight));
+        x = nx;
+        level = next;
+        if (x > clip.right()) {
+            break;
         }
     }
+    if (x <= clip.right()) {
+        const double y = base - (level ? TraceHeight : 0);
+        p.drawLine(QPointF(x, y), QPointF(std::max(x, endX), y));
+    }
+}
 
-    // Waits: each interval between two changes of any line, labelled when
-    // its text fits.
-    const int waitsY = TopMargin + 3 * RowHeight + WaitsHeight - 2;
-    p.setPen(faint);
+// Each interval between two changes of any line, labelled when its text
+// fits.
+void TimingDiagram::paintWaits(QPainter &p, const QRect &clip) const {
+    const auto &samples = m_model.samples();
+    const QFontMetrics fm = p.fontMetrics();
+    p.setPen(palette().color(QPalette::Mid));
     for (std::size_t i = 1; i < samples.size(); ++i) {
         const double x0 = xOf(samples[i - 1].tNs);
         const double x1 = xOf(samples[i].tNs);
@@ -152,12 +159,15 @@ void TimingDiagram::paintEvent(QPaintEvent *event) {
         }
         const QString text = durationText(double(samples[i].tNs - samples[i - 1].tNs) / 1e6);
         if (x1 - x0 > fm.horizontalAdvance(text) + 6) {
-            p.drawText(QRectF(x0, waitsY - fm.height(), x1 - x0, fm.height()), Qt::AlignCenter,
+            p.drawText(QRectF(x0, WaitsY - fm.height(), x1 - x0, fm.height()), Qt::AlignCenter,
                        text);
         }
     }
+}
 
-    // Time axis: ticks at a round step that leaves about 80 px between labels.
+// Ticks at a round step that leaves about 80 px between labels.
+void TimingDiagram::paintTimeAxis(QPainter &p, const QRect &clip) const {
+    const QFontMetrics fm = p.fontMetrics();
     const double totalMs = double(m_model.endNs() - m_model.startNs()) / 1e6;
     double step = 0;
     for (double decade = 1e-3; step == 0; decade *= 10) {
@@ -168,9 +178,8 @@ void TimingDiagram::paintEvent(QPaintEvent *event) {
             }
         }
     }
-    const int rulerY = waitsY + 4;
-    p.setPen(ink);
-    p.drawLine(NameWidth, rulerY, int(xOf(m_model.endNs())), rulerY);
+    p.setPen(palette().color(QPalette::Text));
+    p.drawLine(NameWidth, RulerY, int(xOf(m_model.endNs())), RulerY);
     const double firstTick =
         std::max(0.0, std::floor((clip.left() - NameWidth) / m_pixelsPerMs / step) * step);
     for (double t = firstTick; t <= totalMs + 1e-9; t += step) {
@@ -178,8 +187,8 @@ void TimingDiagram::paintEvent(QPaintEvent *event) {
         if (x > clip.right() + 80) {
             break;
         }
-        p.drawLine(QPointF(x, rulerY), QPointF(x, rulerY + 5));
-        p.drawText(QPointF(x + 2, rulerY + 5 + fm.ascent()), durationText(t));
+        p.drawLine(QPointF(x, RulerY), QPointF(x, RulerY + 5));
+        p.drawText(QPointF(x + 2, RulerY + 5 + fm.ascent()), durationText(t));
     }
 }
 

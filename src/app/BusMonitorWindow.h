@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -38,6 +39,11 @@ class TimingDiagram : public QWidget {
 
   private:
     double xOf(std::int64_t tNs) const;
+    // The parts of the picture, top to bottom: a signal's name and trace,
+    // the row of wait lengths, the time axis.
+    void paintSignal(QPainter &p, const QRect &clip, int row) const;
+    void paintWaits(QPainter &p, const QRect &clip) const;
+    void paintTimeAxis(QPainter &p, const QRect &clip) const;
 
     const BusMonitorModel &m_model;
     double m_pixelsPerMs = 40.0; // a 1 ms wait wide enough for its label

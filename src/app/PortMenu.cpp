@@ -20,14 +20,13 @@ QString menuText(QString text) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QAction *addChoice(QMenu *menu, QActionGroup *group, const QString &text, const PortChoice &choice,
-                   bool inUse) {
+void addChoice(QMenu *menu, QActionGroup *group, const QString &text, const PortChoice &choice,
+               bool inUse) {
     QAction *action = menu->addAction(menuText(text));
     action->setCheckable(true);
     action->setChecked(inUse);
     group->addAction(action);
     QObject::connect(action, &QAction::triggered, menu, [choice] { SwitchPort(choice); });
-    return action;
 }
 
 void fill(QMenu *menu) {

@@ -39,7 +39,7 @@ void showPending() {
         box->setText(box->text() + QStringLiteral("\n\n") + text);
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Serial port"), text,
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Ports"), text,
                                 QMessageBox::Ok, mainWindow());
     box->setObjectName(QStringLiteral("PortNotice"));
     // Device names and system texts are shown as they are, never as markup.

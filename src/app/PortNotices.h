@@ -4,7 +4,8 @@
 // to standard error, and once the handler that met it has returned it also
 // shows in a notice over the main window: a box that does not block, so no
 // frame and no refresh waits for it. A later warning adds its text to the
-// notice while it is open.
+// notice while it is open. The start-up adds a rigctl port it cannot listen
+// on, which is why the box's title names no kind of port.
 
 #include <QString>
 

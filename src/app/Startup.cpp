@@ -1,19 +1,20 @@
 #include "app/Startup.h"
 
 #include "app/Application.h"
-#include "app/BusyCursor.h"
+#include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
 #include "app/PortNotices.h"
+#include "app/RigctlServer.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
-#include "app/BusMonitorWindow.h"
 #include "monitor/VcdTrace.h"
-#include "app/RigctlServer.h"
+#include "plltuner_config.h"
 
 #include <QCommandLineParser>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 void InstallStartupBus(const StartupOptions &options) {
     InstallBusFor(StartupPort(options.port, options.simulate));
@@ -26,69 +27,26 @@ void setApplicationNames() {
     QCoreApplication::setApplicationVersion(QStringLiteral(PLLTUNER_VERSION));
 }
 
-struct CommandLine {
-    QCommandLineParser parser;
-    QCommandLineOption port{
-        QStringLiteral("port"),
-        QStringLiteral("Serial device that carries the bus instead of com1 (/dev/ttyS0): "
-                       "any device node or COM name, e.g. /dev/ttyUSB0 or "
-                       "/dev/serial/by-id/..."),
-        QStringLiteral("device")};
-    QCommandLineOption simulate{
-        QStringLiteral("simulate"),
-        QStringLiteral("Drive a simulated bus instead of a serial port (no hardware "
-                       "needed).")};
-    QCommandLineOption listPorts{
-        QStringLiteral("list-ports"),
-        QStringLiteral("List the system's serial ports with description, USB "
-                       "vid:pid and /dev/serial/by-id name, then exit.")};
-    QCommandLineOption monitor{
-        QStringLiteral("monitor"),
-        QStringLiteral("Open the bus monitor: a timing diagram of the last transmission and "
-                       "what each chip latched from it.")};
-    QCommandLineOption trace{
-        QStringLiteral("trace"),
-        QStringLiteral("Write every line change to FILE as a Value Change Dump (VCD) for "
-                       "logic-analyser tools."),
-        QStringLiteral("file")};
-    QCommandLineOption rigctl{
-        QStringLiteral("rigctl"),
-        QStringLiteral("Serve rigctld's network protocol on 127.0.0.1, port PORT (default "
-                       "4532), so that Hamlib clients can set and read the frequency."),
-        QStringLiteral("port")};
-    QCommandLineOption help;
-    QCommandLineOption version;
-
-    CommandLine() : help(QStringLiteral("help")), version(QStringLiteral("version")) {
-        parser.setApplicationDescription(QStringLiteral(
-            "Tunes a receiver through its SAA1057 or LM7001 PLL over a serial port:\n"
-            "DATA = TxD (held by break), CLB = DTR, DLEN = RTS."));
-        // Qt's own options are single-dash words (-platform, -style).
-        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        help = parser.addHelpOption();
-        version = parser.addVersionOption();
-        parser.addOption(port);
-        parser.addOption(simulate);
-        parser.addOption(listPorts);
-        parser.addOption(monitor);
-        parser.addOption(trace);
-        parser.addOption(rigctl);
-    }
-};
+const QString RigctlName = QStringLiteral("rigctl");
 
 // "--rigctl" takes an optional port: "--rigctl", "--rigctl 4533" and
 // "--rigctl=4533" all work, which QCommandLineParser cannot say by itself.
+// The port is made explicit here. A word after "--rigctl" that is no
+// option is its port, and is judged as one: "--rigctl abc" is a bad port,
+// not "--rigctl" and a stray "abc".
 QStringList withRigctlPort(const QStringList &arguments) {
     QStringList out;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
-        if (a == QLatin1String("--rigctl") || a == QLatin1String("-rigctl")) {
-            bool numeric = false;
-            if (i + 1 < arguments.size()) {
-                arguments[i + 1].toUInt(&numeric);
-            }
+        if (a == QLatin1String("--")) {
+            out << arguments.mid(i); // only words from here on
+            break;
+        }
+        if (i > 0 && (a == QLatin1String("--rigctl") || a == QLatin1String("-rigctl"))) {
+            const bool portFollows =
+                i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'));
             const QString port =
-                numeric ? arguments[++i] : QString::number(RigctlServer::DefaultPort);
+                portFollows ? arguments[++i] : QString::number(RigctlServer::DefaultPort);
             out << QStringLiteral("--rigctl=") + port;
         } else {
             out << a;
@@ -97,14 +55,204 @@ QStringList withRigctlPort(const QStringList &arguments) {
     return out;
 }
 
+// A TCP port as typed: decimal digits only, 1 to 65535.
+std::optional<quint16> tcpPort(const QString &text) {
+    const bool digits =
+        !text.isEmpty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+    const uint port = digits ? text.toUInt() : 0;
+    if (port == 0 || port > 65535) {
+        return std::nullopt;
+    }
+    return quint16(port);
+}
+
+class CommandLine {
+  public:
+    CommandLine() {
+        m_parser.setApplicationDescription(QStringLiteral(
+            "Tunes a receiver through its SAA1057 or LM7001 PLL over a serial port:\n"
+            "DATA = TxD (held by break), CLB = DTR, DLEN = RTS."));
+        // Qt's own options are single-dash words (-platform, -style).
+        m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        m_help = m_parser.addHelpOption();
+        m_version = m_parser.addVersionOption();
+        // QCommandLineParser shows a value as required ("<port>"). The option
+        // it reads stays out of the help, and an entry that is never read
+        // shows the port as optional, in Qt's own layout.
+        m_rigctl.setFlags(QCommandLineOption::HiddenFromHelp);
+        for (const QCommandLineOption *option :
+             {&m_port, &m_simulate, &m_listPorts, &m_monitor, &m_trace, &m_rigctlHelp, &m_rigctl}) {
+            m_parser.addOption(*option);
+        }
+    }
+
+    // False for an option that is not ours or one without its value.
+    bool parse(const QStringList &arguments) { return m_parser.parse(withRigctlPort(arguments)); }
+    QString errorText() const { return m_parser.errorText(); }
+    // Options this parser does not know: they may be the window system's.
+    bool hasUnknownOptions() const { return !m_parser.unknownOptionNames().isEmpty(); }
+
+    bool helpAll() const { return m_parser.isSet(QStringLiteral("help-all")); }
+    QCommandLineParser &parser() { return m_parser; }
+
+    // Runs an option that prints and exits. False when there is none.
+    bool printOption() {
+        if (m_parser.isSet(m_help)) {
+            m_parser.showHelp(0);
+        }
+        if (m_parser.isSet(m_version)) {
+            m_parser.showVersion();
+        }
+        if (m_parser.isSet(m_listPorts)) {
+            std::fputs(SerialPortListing().toLocal8Bit().constData(), stdout);
+            return true;
+        }
+        return false;
+    }
+
+    // The exit status for a command line that asks for what cannot be done,
+    // after saying why on standard error.
+    std::optional<int> refusal() const {
+        const QStringList stray = m_parser.positionalArguments();
+        if (!stray.isEmpty()) {
+            std::fprintf(stderr,
+                         "plltuner: unexpected argument%s '%s': plltuner takes options only "
+                         "(see plltuner --help)\n",
+                         stray.size() > 1 ? "s" : "",
+                         qPrintable(stray.join(QStringLiteral("' '"))));
+            return 2;
+        }
+        if (m_parser.isSet(m_port) && m_parser.isSet(m_simulate)) {
+            std::fputs("plltuner: --port and --simulate exclude each other.\n", stderr);
+            return 2;
+        }
+        if (m_parser.isSet(m_rigctl) && !tcpPort(m_parser.value(m_rigctl))) {
+            std::fprintf(stderr, "plltuner: --rigctl: '%s' is not a TCP port (1 to 65535)\n",
+                         qPrintable(m_parser.value(m_rigctl)));
+            return 2;
+        }
+        if (m_parser.isSet(m_rigctlHelp)) { // the help's entry typed as one word
+            std::fputs("plltuner: --rigctl: '[port]' is not a TCP port (1 to 65535)\n", stderr);
+            return 2;
+        }
+        return std::nullopt;
+    }
+
+    StartupOptions options() const {
+        StartupOptions options;
+        options.port = m_parser.value(m_port);
+        options.simulate = m_parser.isSet(m_simulate);
+        options.monitor = m_parser.isSet(m_monitor);
+        if (m_parser.isSet(m_trace)) {
+            options.trace = m_parser.value(m_trace);
+        }
+        options.rigctlPort = tcpPort(m_parser.value(m_rigctl)).value_or(0);
+        return options;
+    }
+
+  private:
+    QCommandLineParser m_parser;
+    QCommandLineOption m_help{QStringLiteral("help")};
+    QCommandLineOption m_version{QStringLiteral("version")};
+    QCommandLineOption m_port{
+        QStringLiteral("port"),
+        QStringLiteral("Serial device that carries the bus instead of com1 (/dev/ttyS0): "
+                       "any device node or COM name, e.g. /dev/ttyUSB0 or "
+                       "/dev/serial/by-id/..."),
+        QStringLiteral("device")};
+    QCommandLineOption m_simulate{
+        QStringLiteral("simulate"),
+        QStringLiteral("Drive a simulated bus instead of a serial port (no hardware "
+                       "needed).")};
+    QCommandLineOption m_listPorts{
+        QStringLiteral("list-ports"),
+        QStringLiteral("List the system's serial ports with description, USB "
+                       "vid:pid and /dev/serial/by-id name, then exit.")};
+    QCommandLineOption m_monitor{
+        QStringLiteral("monitor"),
+        QStringLiteral("Open the bus monitor: a timing diagram of the last transmission and "
+                       "what each chip latched from it.")};
+    QCommandLineOption m_trace{
+        QStringLiteral("trace"),
+        QStringLiteral("Write every line change to FILE as a Value Change Dump (VCD) for "
+                       "logic-analyser tools."),
+        QStringLiteral("file")};
+    QCommandLineOption m_rigctl{RigctlName, QString(), QStringLiteral("port")};
+    QCommandLineOption m_rigctlHelp{
+        RigctlName + QStringLiteral(" [port]"),
+        QStringLiteral("Serve rigctld's network protocol on 127.0.0.1, port PORT (default "
+                       "4532), so that Hamlib clients can set and read the frequency.")};
+};
+
+enum class Then { Exit, ShowHelpAll, OpenWindow };
+
+// What needs no window system: the options that print and exit, and the
+// judgment of a command line that holds our options only. An option this
+// parser does not know may be one of Qt's (-platform, -style), which only
+// the GUI application can tell, as it takes its own from argv; such a
+// command line is judged once that exists. exitStatus is set for Exit.
+Then readWithoutWindow(int argc, char **argv, int *exitStatus) {
+    QCoreApplication core(argc, argv);
+    setApplicationNames();
+    CommandLine cl;
+    const bool parsed = cl.parse(QCoreApplication::arguments());
+    *exitStatus = 0;
+    if (!parsed && !cl.hasUnknownOptions()) {
+        std::fprintf(stderr, "plltuner: %s\n", qPrintable(cl.errorText()));
+        *exitStatus = 1;
+        return Then::Exit;
+    }
+    if (cl.printOption()) {
+        return Then::Exit;
+    }
+    if (cl.helpAll()) {
+        return Then::ShowHelpAll;
+    }
+    if (parsed) {
+        if (const std::optional<int> refused = cl.refusal()) {
+            *exitStatus = *refused;
+            return Then::Exit;
+        }
+    }
+    return Then::OpenWindow;
+}
+
+// --help-all: Qt lists its own options only once the GUI application
+// exists. The offscreen platform, named last so that it wins, needs no
+// display.
+int showHelpAll(int argc, char **argv) {
+    std::vector<char *> args(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    args.push_back(platformOption);
+    args.push_back(offscreen);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    QApplication app(count, args.data());
+    setApplicationNames();
+    CommandLine cl;
+    // Prints the help and exits, or names an option that is neither ours
+    // nor Qt's and exits with 1.
+    cl.parser().process(withRigctlPort(QCoreApplication::arguments()));
+    return 0;
+}
+
 // --rigctl [PORT]: serves rigctl clients until the program ends, tuning
-// through the window's setNewFrequency. Null with the reason when the port
-// cannot be had.
-RigctlServer *startRigctl(TForm1 *form, quint16 port, QString *error) {
+// through the window's setNewFrequency. A port that cannot be had is shown
+// in the window's port notice; the window tunes as before.
+RigctlServer *startRigctl(TForm1 *form, quint16 port) {
     auto *server = new RigctlServer(form);
     QObject::connect(server, &RigctlServer::newFrequency, form, &TForm1::setNewFrequency);
-    if (!server->listen(port, error)) {
+    QString error;
+    if (!server->listen(port, &error)) {
         delete server;
+        const QString text = error + QStringLiteral("\nRemote tuning is off for this run "
+                                                    "(another port: --rigctl PORT); the window "
+                                                    "tunes as before.");
+        std::fprintf(stderr, "plltuner: --rigctl: %s\n", qPrintable(text));
+        ShowPortNotice(text);
         return nullptr;
     }
     return server;
@@ -112,121 +260,57 @@ RigctlServer *startRigctl(TForm1 *form, quint16 port, QString *error) {
 
 } // namespace
 
-int RunProgram(int argc, char **argv) {
-    // The options that print and exit are handled before the window system
-    // is opened, so that --help and --list-ports work without a display.
-    {
-        QCoreApplication core(argc, argv);
-        setApplicationNames();
-        CommandLine cl;
-        // Unknown options may be the window system's (-platform ...); they
-        // are judged once the GUI application has taken its own.
-        if (!cl.parser.parse(withRigctlPort(QCoreApplication::arguments()))) {
-            static const QStringList windowSystemOptions = {
-                QStringLiteral("platform"),
-                QStringLiteral("platformpluginpath"),
-                QStringLiteral("platformtheme"),
-                QStringLiteral("plugin"),
-                QStringLiteral("qwindowgeometry"),
-                QStringLiteral("qwindowicon"),
-                QStringLiteral("qwindowtitle"),
-                QStringLiteral("reverse"),
-                QStringLiteral("session"),
-                QStringLiteral("display"),
-                QStringLiteral("geometry"),
-                QStringLiteral("style"),
-                QStringLiteral("stylesheet"),
-                QStringLiteral("widgetcount"),
-                QStringLiteral("name"),
-                QStringLiteral("title"),
-                QStringLiteral("visual"),
-                QStringLiteral("ncols"),
-                QStringLiteral("cmap"),
-                QStringLiteral("nograb"),
-                QStringLiteral("dograb"),
-                QStringLiteral("sync"),
-                QStringLiteral("fn"),
-                QStringLiteral("font"),
-                QStringLiteral("bg"),
-                QStringLiteral("background"),
-                QStringLiteral("fg"),
-                QStringLiteral("foreground"),
-                QStringLiteral("btn"),
-                QStringLiteral("button"),
-                QStringLiteral("im"),
-                QStringLiteral("qmljsdebugger"),
-                QStringLiteral("testability"),
-            };
-            const QStringList unknown = cl.parser.unknownOptionNames();
-            const bool onlyWindowSystem =
-                !unknown.isEmpty() &&
-                std::all_of(unknown.begin(), unknown.end(),
-                            [](const QString &name) { return windowSystemOptions.contains(name); });
-            if (!onlyWindowSystem) {
-                std::fprintf(stderr, "plltuner: %s\n", qPrintable(cl.parser.errorText()));
-                return 1;
-            }
-        }
-        if (cl.parser.isSet(cl.help)) {
-            cl.parser.showHelp(0);
-        }
-        if (cl.parser.isSet(cl.version)) {
-            cl.parser.showVersion();
-        }
-        if (cl.parser.isSet(cl.listPorts)) {
-            std::fputs(SerialPortListing().toLocal8Bit().constData(), stdout);
-            return 0;
-        }
-    }
-
-    Application app(argc, argv);
-    setApplicationNames();
-    QApplication::setApplicationDisplayName(QStringLiteral("PLL Tuner"));
+std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitStatus) {
     CommandLine cl;
-    cl.parser.process(withRigctlPort(QCoreApplication::arguments()));
-    if (cl.parser.isSet(cl.port) && cl.parser.isSet(cl.simulate)) {
-        std::fputs("plltuner: --port and --simulate exclude each other.\n", stderr);
-        return 2;
+    *exitStatus = 1;
+    if (!cl.parse(arguments)) {
+        std::fprintf(stderr, "plltuner: %s\n", qPrintable(cl.errorText()));
+        return nullptr;
     }
-    StartupOptions options;
-    options.port = cl.parser.value(cl.port);
-    options.simulate = cl.parser.isSet(cl.simulate);
-    quint16 rigctlPort = 0;
-    if (cl.parser.isSet(cl.rigctl)) {
-        bool ok = false;
-        const uint port = cl.parser.value(cl.rigctl).toUInt(&ok);
-        if (!ok || port == 0 || port > 65535) {
-            std::fprintf(stderr, "plltuner: --rigctl: '%s' is not a TCP port\n",
-                         qPrintable(cl.parser.value(cl.rigctl)));
-            return 2;
-        }
-        rigctlPort = quint16(port);
+    if (const std::optional<int> refused = cl.refusal()) {
+        *exitStatus = *refused;
+        return nullptr;
     }
+    const StartupOptions options = cl.options();
     // Port trouble reaches the window as well as standard error; the window
     // shows it is busy while a transmission holds it.
     InstallPortNotices();
-    BusyCursor busyCursor;
+    auto program = std::make_unique<Program>();
     InstallStartupBus(options);
-
-    if (cl.parser.isSet(cl.trace)) {
+    if (options.trace) {
         QString error;
-        if (!StartBusTrace(cl.parser.value(cl.trace), &error)) {
+        if (!StartBusTrace(*options.trace, &error)) {
             std::fprintf(stderr, "plltuner: --trace: %s\n", qPrintable(error));
-            return 2;
+            *exitStatus = 2;
+            return nullptr;
         }
     }
+    program->form = std::make_unique<TForm1>();
+    program->form->showMaximized();
+    if (options.monitor) {
+        StartBusMonitor(program->form.get(), program->form->Content);
+    }
+    if (options.rigctlPort != 0) {
+        program->rigctl = startRigctl(program->form.get(), options.rigctlPort);
+    }
+    *exitStatus = 0;
+    return program;
+}
 
-    TForm1 form;
-    form.showMaximized();
-    if (cl.parser.isSet(cl.monitor)) {
-        StartBusMonitor(&form, form.Content);
+int RunProgram(int argc, char **argv) {
+    int exitStatus = 0;
+    switch (readWithoutWindow(argc, argv, &exitStatus)) {
+    case Then::Exit:
+        return exitStatus;
+    case Then::ShowHelpAll:
+        return showHelpAll(argc, argv);
+    case Then::OpenWindow:
+        break;
     }
-    if (rigctlPort != 0) {
-        QString error;
-        if (startRigctl(&form, rigctlPort, &error) == nullptr) {
-            // Tuning from the window still works; only remote tuning is missing.
-            std::fprintf(stderr, "plltuner: --rigctl: %s\n", qPrintable(error));
-        }
-    }
-    return QApplication::exec();
+    Application app(argc, argv);
+    setApplicationNames();
+    QApplication::setApplicationDisplayName(QStringLiteral("PLL Tuner"));
+    const std::unique_ptr<Program> program =
+        StartProgram(QCoreApplication::arguments(), &exitStatus);
+    return program ? QApplication::exec() : exitStatus;
 }

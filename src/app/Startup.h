@@ -1,16 +1,43 @@
 #pragma once
 // Program start: command line, bus choice, the main window, the event loop.
 
+#include "app/BusyCursor.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class RigctlServer;
+class TForm1;
 
 // What the command line asks for.
 struct StartupOptions {
-    QString port;          // --port: device instead of the one "com1" names
-    bool simulate = false; // --simulate: a simulated bus on the real clock
+    QString port;                 // --port: device instead of the one "com1" names
+    bool simulate = false;        // --simulate: a simulated bus on the real clock
+    bool monitor = false;         // --monitor: the bus monitor beside the window
+    std::optional<QString> trace; // --trace: the VCD file
+    quint16 rigctlPort = 0;       // --rigctl: the TCP port to serve, 0 for none
 };
 
 // Puts the bus for this run behind OPENCOM/OUTPORT/DELAY: the options'
 // port, else the one remembered from the Port menu, else com1.
 void InstallStartupBus(const StartupOptions &options);
+
+// The program while its window is open.
+struct Program {
+    BusyCursor busyCursor; // joins the bus before the window first sends
+    std::unique_ptr<TForm1> form;
+    // Owned by the form; null without --rigctl or when its port could not
+    // be had, which the window's port notice then says.
+    RigctlServer *rigctl = nullptr;
+};
+
+// Reads the command line, from which the GUI application has taken its own
+// options, and opens the window with what it asks for. Null when the
+// command line is refused, after saying why on standard error, with the
+// exit status in exitStatus.
+std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitStatus);
 
 int RunProgram(int argc, char **argv);

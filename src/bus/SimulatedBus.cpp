@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-bool SimulatedBus::open(const QString &mode) {
-    m_mode = mode;
+// Any mode will do: there is no line to set up.
+bool SimulatedBus::open(const QString & /*mode*/) {
     return true;
 }
 

@@ -19,13 +19,11 @@ class SimulatedBus final : public BusDriver {
     bool data() const { return m_data; }
     bool clb() const { return m_clb; }
     bool dlen() const { return m_dlen; }
-    QString openedMode() const { return m_mode; }
 
   private:
     bool m_data = false;
     bool m_clb = false;
     bool m_dlen = false;
-    QString m_mode;
 };
 
 // Records every bus operation through the tap. Tests read events() and

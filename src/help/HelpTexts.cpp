@@ -1,5 +1,7 @@
 #include "help/HelpTexts.h"
 
+#include "plltuner_config.h"
+
 // The addresses are build settings (PLLTUNER_SUPPORT_EMAIL, PLLTUNER_NEWS_URL,
 // PLLTUNER_UPDATE_URL in CMake). The old wording, typos included, stays as
 // users know it.

@@ -64,11 +64,15 @@ QString CutStationName(const QString &nameText) {
     return nameText.left(n);
 }
 
-StationRecord ParseChannelLine(const QString &line) {
+void ParseChannelLine(const QString &line, StationRecord &record) {
     const ChannelLineParts parts = SplitChannelLine(line);
-    StationRecord record;
     record.Name = CutStationName(parts.nameText);
     record.FrequencyKHz = StrToInt(parts.frequencyText);
+}
+
+StationRecord ParseChannelLine(const QString &line) {
+    StationRecord record;
+    ParseChannelLine(line, record);
     return record;
 }
 

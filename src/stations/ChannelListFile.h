@@ -28,8 +28,14 @@ ChannelLineParts SplitChannelLine(const QString &line);
 // The first 40 characters of a name (a surrogate pair is never split).
 QString CutStationName(const QString &nameText);
 
-// Name and frequency of one line; a frequency text that is not a whole
-// 32-bit number raises HandlerError "'<text>' is not a valid integer value".
+// Stores one line's station in record, as the load does: first the name
+// (the name text cut to 40 characters), then the frequency. A frequency
+// text that is not a whole 32-bit number raises HandlerError "'<text>' is
+// not a valid integer value", with the name already stored and the
+// frequency as it was.
+void ParseChannelLine(const QString &line, StationRecord &record);
+
+// The same into a new record.
 StationRecord ParseChannelLine(const QString &line);
 
 // Splits raw file bytes into lines: the text ends at the first Ctrl-Z, a CR

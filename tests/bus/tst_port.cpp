@@ -1,6 +1,7 @@
 // The port layer without hardware: the waits DELAY schedules, the mode text
 // OPENCOM is given, and how the serial driver finds an adapter's kernel
-// driver and its break quirk.
+// driver and its break quirk. Then the program's command line, through the
+// program itself.
 #include "bus/Port.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
@@ -8,12 +9,50 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSerialPortInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 constexpr qint64 ms = 1000000;
+
+struct ProgramRun {
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program and waits for it to end. Without a window system
+// neither a display nor a platform is named, so the run ends in Qt's
+// abort if the program opens the window system.
+ProgramRun runProgram(const QStringList &arguments, bool windowSystem) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    if (windowSystem) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PLLTUNER_BINARY), arguments);
+    ProgramRun run;
+    if (!program.waitForFinished(10000)) {
+        program.kill();
+        program.waitForFinished();
+        run.err = QStringLiteral("still running after 10 s");
+        return run;
+    }
+    run.exitStatus = program.exitStatus();
+    run.exitCode = program.exitCode();
+    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
 }
+} // namespace
 
 class TestPort : public QObject {
     Q_OBJECT
@@ -167,50 +206,116 @@ class TestPort : public QObject {
 
     void commandLine_data() {
         QTest::addColumn<QStringList>("arguments");
+        // Whether the run has a window system (the offscreen platform); the
+        // others have none at all, as on a terminal without a display.
+        QTest::addColumn<bool>("windowSystem");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("stdoutHas");
+        QTest::addColumn<QStringList>("stdoutHas");
         QTest::addColumn<QString>("stderrHas");
-        QTest::newRow("--help names every option")
-            << QStringList{QStringLiteral("--help")} << 0 << "--port <device>"
-            << "";
-        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << "plltuner "
-                                   << "";
-        QTest::newRow("--list-ports exits")
-            << QStringList{QStringLiteral("--list-ports")} << 0 << ""
-            << "";
-        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 1 << ""
-                                        << "Unknown option 'bogus'";
-        QTest::newRow("--port without a device") << QStringList{QStringLiteral("--port")} << 1 << ""
-                                                 << "Missing value after '--port'";
+        const QStringList ours = {"--port <device>", "--simulate",     "--list-ports",
+                                  "--monitor",       "--trace <file>", "--rigctl [port]",
+                                  "--help-all",      "--version"};
+        QTest::newRow("--help names every option, the rigctl port as optional")
+            << QStringList{"--help"} << false << 0 << ours << "";
+        QTest::newRow("--help-all adds the window system's options")
+            << QStringList{"--help-all"} << false << 0
+            << ours + QStringList{"--platform <platformName[:options]>", "--reverse"} << "";
+        QTest::newRow("--version") << QStringList{"--version"} << false << 0
+                                   << QStringList{QStringLiteral("plltuner 0.")} << "";
+        QTest::newRow("--port without a device") << QStringList{"--port"} << false << 1
+                                                 << QStringList{} << "Missing value after '--port'";
         QTest::newRow("--port and --simulate")
-            << QStringList{QStringLiteral("--port"), QStringLiteral("/dev/ttyUSB0"),
-                           QStringLiteral("--simulate")}
-            << 2 << ""
+            << QStringList{"--port", "/dev/ttyUSB0", "--simulate"} << false << 2 << QStringList{}
             << "exclude each other";
+        QTest::newRow("--rigctl with a word that is no port")
+            << QStringList{"--simulate", "--rigctl", "abc"} << false << 2 << QStringList{}
+            << "--rigctl: 'abc' is not a TCP port";
+        QTest::newRow("--rigctl with digits and more")
+            << QStringList{"--rigctl", "4532x", "--simulate"} << false << 2 << QStringList{}
+            << "--rigctl: '4532x' is not a TCP port";
+        QTest::newRow("--rigctl= with a word")
+            << QStringList{"--rigctl=abc"} << false << 2 << QStringList{}
+            << "--rigctl: 'abc' is not a TCP port";
+        QTest::newRow("--rigctl= with nothing")
+            << QStringList{"--rigctl="} << false << 2 << QStringList{}
+            << "--rigctl: '' is not a TCP port";
+        QTest::newRow("--rigctl 0") << QStringList{"--rigctl", "0"} << false << 2 << QStringList{}
+                                    << "--rigctl: '0' is not a TCP port";
+        QTest::newRow("--rigctl beyond 65535")
+            << QStringList{"--rigctl", "65536"} << false << 2 << QStringList{}
+            << "--rigctl: '65536' is not a TCP port";
+        QTest::newRow("--rigctl with a sign")
+            << QStringList{"--rigctl", "+4533"} << false << 2 << QStringList{}
+            << "--rigctl: '+4533' is not a TCP port";
+        QTest::newRow("stray words after the options")
+            << QStringList{"--rigctl", "4599", "extra", "words"} << false << 2 << QStringList{}
+            << "unexpected arguments 'extra' 'words'";
+        QTest::newRow("a stray word alone")
+            << QStringList{"radiosta.txt"} << false << 2 << QStringList{}
+            << "unexpected argument 'radiosta.txt'";
+        QTest::newRow("an option after -- is a word")
+            << QStringList{"--", "--simulate"} << false << 2 << QStringList{}
+            << "unexpected argument '--simulate'";
+        // An option the program does not know may be the window system's:
+        // the GUI application takes its own first, with their values.
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << true << 1 << QStringList{} << "Unknown option 'bogus'";
+        QTest::newRow("Qt's option and its value are Qt's, a stray word is not")
+            << QStringList{"-style", "fusion", "--simulate", "stray"} << true << 2 << QStringList{}
+            << "unexpected argument 'stray'";
+        QTest::newRow("Qt's option, then a bad rigctl port")
+            << QStringList{"-reverse", "--rigctl", "abc"} << true << 2 << QStringList{}
+            << "--rigctl: 'abc' is not a TCP port";
     }
 
     void commandLine() {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, windowSystem);
         QFETCH(int, exitCode);
-        QFETCH(QString, stdoutHas);
+        QFETCH(QStringList, stdoutHas);
         QFETCH(QString, stderrHas);
-        QProcess program;
-        // No display: the options that print and exit must not need one.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("DISPLAY"));
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(PLLTUNER_BINARY), arguments);
-        QVERIFY(program.waitForFinished(10000));
-        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
-        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), exitCode);
-        QVERIFY2(out.contains(stdoutHas), qPrintable(out));
-        QVERIFY2(err.contains(stderrHas), qPrintable(err));
-        if (arguments == QStringList{QStringLiteral("--help")}) {
-            for (const char *option : {"--simulate", "--list-ports", "--version"}) {
-                QVERIFY2(out.contains(QLatin1String(option)), option);
+        const ProgramRun run = runProgram(arguments, windowSystem);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        for (const QString &text : stdoutHas) {
+            QVERIFY2(run.out.contains(text), qPrintable(text + QStringLiteral(" in:\n") + run.out));
+        }
+        QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
+    }
+
+    void listPortsNamesTheSystemsPorts() {
+        const ProgramRun run = runProgram({QStringLiteral("--list-ports")}, false);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+        if (ports.isEmpty()) {
+            QCOMPARE(run.out, QStringLiteral("No serial ports found.\n"));
+            return;
+        }
+        // One line a port, its device first; its by-id name indented below.
+        QStringList portLines;
+        for (const QString &line : run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QLatin1Char(' '))) {
+                portLines << line;
+            }
+        }
+        QCOMPARE(portLines.size(), ports.size());
+        for (const QSerialPortInfo &port : ports) {
+            const auto line =
+                std::find_if(portLines.begin(), portLines.end(), [&](const QString &l) {
+                    return l == port.systemLocation() ||
+                           l.startsWith(port.systemLocation() + QStringLiteral("  "));
+                });
+            QVERIFY2(line != portLines.end(), qPrintable(port.systemLocation() + run.out));
+            for (const QString &detail :
+                 {port.description(), port.manufacturer(), port.serialNumber()}) {
+                QVERIFY2(line->contains(detail), qPrintable(*line));
+            }
+            if (port.hasVendorIdentifier() && port.hasProductIdentifier()) {
+                const QString ids = QStringLiteral("%1:%2")
+                                        .arg(port.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                                        .arg(port.productIdentifier(), 4, 16, QLatin1Char('0'));
+                QVERIFY2(line->contains(ids), qPrintable(*line));
             }
         }
     }

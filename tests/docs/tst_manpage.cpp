@@ -9,7 +9,8 @@
 
 namespace {
 
-// Option name -> the name of its value, empty for none: "--port" -> "device".
+// Option name -> the name of its value, empty for none, in brackets when
+// the value may be left out: "--port" -> "device", "--rigctl" -> "[port]".
 using Options = QMap<QString, QString>;
 
 QString describe(const Options &options) {
@@ -21,10 +22,11 @@ QString describe(const Options &options) {
 }
 
 // The "Options:" block of --help: "  -h, --help  Displays ...",
-// "  --port <device>  Serial device ..."; wrapped text is indented further.
+// "  --port <device>  Serial device ...", "  --rigctl [port]  Serve ...";
+// wrapped text is indented further.
 Options helpOptions(const QString &help) {
     static const QRegularExpression entry(
-        QStringLiteral(R"(^  ((?:-[\w-]+, )*-[\w-]+)(?: <([^>]+)>)?(?:  |$))"));
+        QStringLiteral(R"(^  ((?:-[\w-]+, )*-[\w-]+)(?: <([^>]+)>| (\[\w+\]))?(?:  |$))"));
     Options options;
     bool inOptions = false;
     for (const QString &line : help.split(QLatin1Char('\n'))) {
@@ -35,7 +37,7 @@ Options helpOptions(const QString &help) {
         const QRegularExpressionMatch m = entry.match(line);
         if (inOptions && m.hasMatch()) {
             for (const QString &name : m.captured(1).split(QStringLiteral(", "))) {
-                options.insert(name, m.captured(2));
+                options.insert(name, m.captured(2) + m.captured(3));
             }
         }
     }
@@ -88,7 +90,7 @@ QString roffText(const QString &line) {
 // or "--rigctl [port]" (an optional value).
 Options manualOptions(const QString &page, QStringList *unreadTags) {
     static const QRegularExpression tag(
-        QStringLiteral(R"(^((?:-[\w-]+, )*-[\w-]+)(?: \[?(\w+)\]?)?$)"));
+        QStringLiteral(R"(^((?:-[\w-]+, )*-[\w-]+)(?: (\w+|\[\w+\]))?$)"));
     Options options;
     bool inOptions = false;
     bool afterTp = false;

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/Form1.h"
+#include "plltuner_config.h"
 #include "support/BusFixture.h"
 #include "support/ModalAnswerer.h"
 
