@@ -543,14 +543,14 @@ class TestSerialDriver : public QObject {
         TunerState.ClockC3 = 1;
         ifake.reset();
         int writes = 0;
-        SetBusTap([&](const BusEvent &e) {
+        auto plugBackIn = std::make_unique<BusRecorder>([&](const BusEvent &e) {
             if (e.kind == BusEvent::Write && ++writes == 20) {
                 unplugged.reset();
             }
         });
         const std::int64_t secondStart = CurrentBusClock().nowNs();
         SendTuning();
-        SetBusTap(nullptr);
+        plugBackIn.reset();
         QVERIFY(CurrentBusClock().nowNs() - secondStart > 2 * SerialDriver::ReopenIntervalNs);
         QVERIFY(!unplugged);
         // Nothing of that frame reached the device: it would have got the
@@ -663,10 +663,8 @@ class TestSerialDriver : public QObject {
         ifake.reset();
         // The program's operations, and for each write where the device's
         // calls stood, so that each call gets the time of its OUTPORT.
-        std::vector<BusEvent> events;
         std::vector<std::pair<long, std::int64_t>> marks;
-        SetBusTap([&](const BusEvent &e) {
-            events.push_back(e);
+        auto recorder = std::make_unique<BusRecorder>([&](const BusEvent &e) {
             if (e.kind == BusEvent::Write) {
                 marks.emplace_back(ifake.count(), e.tNs);
             }
@@ -700,7 +698,8 @@ class TestSerialDriver : public QObject {
                 form.LEDButton3Click();
             }
         }
-        SetBusTap(nullptr);
+        const std::vector<BusEvent> events = recorder->events();
+        recorder.reset();
 
         const auto records = ifake.records();
         std::vector<LineSample> reached(1);
@@ -805,13 +804,13 @@ class TestSerialDriver : public QObject {
         }
         bool shownDuringTheFrame = false;
         std::int64_t waitsNs = 0;
-        SetBusTap([&](const BusEvent &e) {
+        auto watch = std::make_unique<BusRecorder>([&](const BusEvent &e) {
             shownDuringTheFrame = shownDuringTheFrame || PortNotice() != nullptr;
             waitsNs += e.kind == BusEvent::Wait ? std::int64_t(e.ms) * 1000000 : 0;
         });
         const std::int64_t start = CurrentBusClock().nowNs();
         form.Button9Click(); // "+1"
-        SetBusTap(nullptr);
+        watch.reset();
         QCOMPARE(shownDuringTheFrame, atStart);
         QCOMPARE(CurrentBusClock().nowNs() - start, waitsNs);
 
