@@ -21,7 +21,7 @@
 #else
 #include <time.h>
 #endif
-#ifdef __linux__
+#ifdef Q_OS_LINUX
 #include <sys/prctl.h>
 #endif
 
@@ -189,7 +189,7 @@ void DeadlineClock::delay(int ms, WaitKind kind) {
 }
 
 RealClock::RealClock() {
-#ifdef __linux__
+#ifdef Q_OS_LINUX
     // The default 50 us timer slack of the thread would add to every 1 ms
     // bus wait.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
