@@ -118,7 +118,9 @@ SerialDriver::SerialDriver(QString deviceOverride) : m_override(std::move(device
 
 SerialDriver::~SerialDriver() {
     *m_alive = false;
-    // At exit too the lines stay as the last handler left them.
+    // At exit too the lines stay as the last handler left them. A port that
+    // cannot keep them was reported when it opened; the warnings' sink may
+    // be gone by now.
     closeDevice();
 }
 
@@ -127,10 +129,13 @@ QString SerialDriver::name() const {
 }
 
 bool SerialDriver::open(const QString &mode) {
+    // Trouble closing the last device is told under its own name.
+    if (const int error = closeDevice()) {
+        warnLinesDropAtClose(error);
+    }
     m_mode = mode;
     m_settings = ParseSerialMode(mode);
     m_device = m_override.isEmpty() ? m_settings.device : m_override;
-    closeDevice();
     return openDevice(false);
 }
 
@@ -156,7 +161,9 @@ bool SerialDriver::openDevice(bool reopening) {
     m_lines = SerialLines::take(std::move(port));
     m_handleOk = true;
     m_gone = false;
-    m_lines->keepAtClose();
+    if (!m_lines->keepAtClose()) {
+        warnLinesDropAtClose(m_lines->error());
+    }
     announceOpened(reopening);
     driveLow();
     return m_handleOk;
@@ -190,6 +197,15 @@ void SerialDriver::warnOpenFailed(const QSerialPort &port, bool reopening) {
                       m_device, port.errorString(), hint));
 }
 
+void SerialDriver::warnLinesDropAtClose(int error) {
+    warnOnce(LinesDropAtClose,
+             QStringLiteral("serial port %1 cannot keep DTR and RTS (CLB, DLEN) as they are "
+                            "when it closes (clearing HUPCL failed: %2): both drop when the "
+                            "program ends or leaves the port, and an LM7001 whose CE is high "
+                            "then latches whatever it holds.")
+                 .arg(m_device, qt_error_string(error)));
+}
+
 void SerialDriver::announceOpened(bool reopening) {
     if (reopening) {
         // Warnings of the next failure are news again.
@@ -204,12 +220,16 @@ void SerialDriver::announceOpened(bool reopening) {
     }
 }
 
-void SerialDriver::closeDevice() {
+int SerialDriver::closeDevice() {
+    int error = 0;
     if (m_lines) {
-        m_lines->close();
+        if (!m_lines->close()) {
+            error = m_lines->error();
+        }
         m_lines.reset();
     }
     m_handleOk = false;
+    return error;
 }
 
 void SerialDriver::driveLow() {
@@ -291,6 +311,7 @@ void SerialDriver::writeFailed(Failure kind, int error) {
                                       "frames go on with their waits, and it is reopened "
                                       "between transmissions when it is back.")
                            .arg(m_device, what, qt_error_string(error)));
+    // A device that went away keeps no lines: that is no news.
     closeDevice();
     markGone();
 }

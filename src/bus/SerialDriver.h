@@ -74,13 +74,16 @@ class SerialDriver final : public BusDriver {
         Break = 1u << 2,
         Vanished = 1u << 3,
         BreakQuirk = 1u << 4,
+        LinesDropAtClose = 1u << 5,
     };
 
     bool openDevice(bool reopening);
     std::unique_ptr<QSerialPort> configuredPort() const;
     void warnOpenFailed(const QSerialPort &port, bool reopening);
+    void warnLinesDropAtClose(int error);
     void announceOpened(bool reopening);
-    void closeDevice();
+    // Returns 0, or the system's error when DTR and RTS may drop with the close.
+    int closeDevice();
     void driveLow();
     bool writeModemBits();
     bool writeBreak(bool on);
