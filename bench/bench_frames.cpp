@@ -1,9 +1,9 @@
 // Each sender over the simulated bus on the real clock, at the four clock
 // settings: how long the frame really took against the sum of its waits.
 // The 20 ms and 150 ms cases take seconds, so each runs once.
-#include "tuner/Transmissions.h"
 #include "bus/Port.h"
 #include "bus/SimulatedBus.h"
+#include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
 
 #include <algorithm>
@@ -40,9 +40,8 @@ void setState(const Clock &c, bool lm) {
 
 int main() {
     InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
-    std::vector<BusEvent> events;
-    events.reserve(4096);
-    SetBusTap([&](const BusEvent &e) { events.push_back(e); });
+    BusRecorder recorder;
+    const std::vector<BusEvent> &events = recorder.events();
 
     const Clock clocks[] = {{"none", false, false, false, 150},
                             {"C1", true, false, false, 1},
@@ -70,7 +69,7 @@ int main() {
             // An idle gap longer than any wait, so the clock's deadline chain
             // starts afresh and each frame is measured on its own.
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            events.clear();
+            recorder.clear();
             const auto t0 = std::chrono::steady_clock::now();
             s.run(c);
             const auto t1 = std::chrono::steady_clock::now();
@@ -95,6 +94,5 @@ int main() {
             std::fflush(stdout);
         }
     }
-    SetBusTap(nullptr);
     return 0;
 }

@@ -16,12 +16,12 @@
 // and 2 ms added per call: frame time against the sum of its waits, system
 // calls per frame and per line change.
 #include "Summary.h"
-#include "support/ioctl_interposer.h"
-#include "chips/ChipDecoders.h"
-#include "tuner/Transmissions.h"
 #include "bus/Port.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
+#include "chips/ChipDecoders.h"
+#include "support/ioctl_interposer.h"
+#include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
 
 #include <QCoreApplication>
@@ -221,14 +221,10 @@ SenderResult runSender(const QString &device, Sender sender, int clockMs) {
     TunerState.VcoKHz = 955;
     // Where the device's calls stood at each operation: a write's calls are
     // those made before the next operation.
-    std::vector<Operation> ops;
     std::vector<long> callsAt;
-    ops.reserve(1024);
     callsAt.reserve(1024);
-    SetBusTap([&](const BusEvent &e) {
-        ops.push_back({e, 0});
-        callsAt.push_back(callCount());
-    });
+    auto recorder =
+        std::make_unique<BusRecorder>([&](const BusEvent &) { callsAt.push_back(callCount()); });
     idleGap();
     const long callsBefore = callCount();
     const std::int64_t start = nowNs();
@@ -239,7 +235,11 @@ SenderResult runSender(const QString &device, Sender sender, int clockMs) {
     }
     const std::int64_t end = nowNs();
     const long callsAfter = callCount();
-    SetBusTap(nullptr);
+    std::vector<Operation> ops;
+    for (const BusEvent &e : recorder->events()) {
+        ops.push_back({e, 0});
+    }
+    recorder.reset();
     InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
 
     SenderResult r;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Compiles every source file of the program for Windows, syntax only: the
-# Windows branches of the serial driver and the waits are built nowhere
-# else. Debian's MinGW-w64 cross compiler, in its posix thread model like
+# Windows branches of the waits and the Windows line code of the serial
+# driver are built nowhere else. A file named *Posix.cpp is the POSIX side
+# of a pair that CMake chooses between (SerialLinesPosix.cpp beside
+# SerialLinesWindows.cpp) and is never built for Windows: it is skipped. Debian's MinGW-w64 cross compiler, in its posix thread model like
 # the MinGW toolchains Qt for Windows is built with (GCC 12's win32 model
 # lacks std::thread and std::mutex; our sources pass with it too), against
 # Debian's Qt 6 headers, whose configuration headers are replaced by
@@ -52,7 +54,8 @@ flags+=(-I"$log/config")
 #endif
 EOF
 
-mapfile -t sources < <(find src -name '*.cpp' | sort)
+mapfile -t sources < <(find src -name '*.cpp' ! -name '*Posix.cpp' | sort)
+skipped=$(find src -name '*Posix.cpp' | wc -l)
 report() { echo "$log/${1//\//_}.txt"; }
 compile() {
     "$cxx" "${flags[@]}" "$1" >"$(report "$1")" 2>&1 || echo "$1" >>"$log/failed"
@@ -75,4 +78,4 @@ if [[ -s "$log/failed" ]]; then
     exit 1
 fi
 echo "check-windows: all ${#sources[@]} source files compile for Windows ($cxx, C++20)" \
-     "in $((SECONDS - start)) s"
+     "in $((SECONDS - start)) s; $skipped POSIX-only file(s) skipped"

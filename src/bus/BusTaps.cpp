@@ -1,5 +1,6 @@
 #include "bus/BusTaps.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,19 +18,6 @@ struct Hub {
 Hub &hub() {
     static Hub instance;
     return instance;
-}
-
-void dispatch(const BusEvent &event) {
-    Hub &h = hub();
-    if (!h.inBurst) {
-        h.inBurst = true;
-        if (h.idle) {
-            h.idle->start();
-        }
-    }
-    for (int i = 0; i < h.count; ++i) {
-        h.listeners[i]->busEvent(event);
-    }
 }
 
 } // namespace
@@ -51,8 +39,6 @@ bool addListener(BusListener *listener) {
         h.idle->setInterval(0);
         QObject::connect(h.idle, &QTimer::timeout, [] { endTransmissionNow(); });
     }
-    // Installed again on every add: a BusRecorder may have taken the tap since.
-    SetBusTap(&dispatch);
     return true;
 }
 
@@ -67,7 +53,6 @@ void removeListener(BusListener *listener) {
     --h.count;
     h.listeners[h.count] = nullptr;
     if (h.count == 0) {
-        SetBusTap(nullptr);
         delete h.idle;
         h.idle = nullptr;
         h.inBurst = false;
@@ -95,6 +80,21 @@ void endTransmissionNow() {
         if (std::find(h.listeners.begin(), end, listeners[i]) != end) {
             listeners[i]->transmissionEnded();
         }
+    }
+}
+
+void dispatch(const BusEvent &event) {
+    Hub &h = hub();
+    if (!h.inBurst) {
+        h.inBurst = true;
+        // Without an event loop (a benchmark's plain main) nothing would fire
+        // the timer: endTransmissionNow ends the burst there.
+        if (h.idle && QAbstractEventDispatcher::instance()) {
+            h.idle->start();
+        }
+    }
+    for (int i = 0; i < h.count; ++i) {
+        h.listeners[i]->busEvent(event);
     }
 }
 

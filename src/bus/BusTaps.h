@@ -8,9 +8,9 @@
 // burst) each listener hears that the transmission ended and does its slow
 // work then: drawing, writing a file.
 //
-// The hub installs itself with SetBusTap when a listener is added, replacing
-// any tap that was set directly (BusRecorder), and removes the tap when the
-// last listener goes.
+// The hub is the only way to watch the bus: OUTPORT and DELAY hand it each
+// operation while anyone listens, so every listener (monitor, trace, busy
+// cursor, a test's recorder) sees the same operations at once.
 
 #include "bus/Port.h"
 
@@ -36,6 +36,9 @@ int listenerCount();
 
 // Ends the current burst now instead of at the zero-timer (shutdown, tests).
 void endTransmissionNow();
+
+// For OUTPORT and DELAY: hands one operation to every listener.
+void dispatch(const BusEvent &event);
 
 } // namespace BusTaps
 

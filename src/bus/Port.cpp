@@ -1,5 +1,6 @@
 #include "bus/Port.h"
 
+#include "bus/BusTaps.h"
 #include "bus/SimulatedBus.h"
 
 #include <QAbstractEventDispatcher>
@@ -20,7 +21,7 @@
 #else
 #include <time.h>
 #endif
-#ifdef __linux__
+#ifdef Q_OS_LINUX
 #include <sys/prctl.h>
 #endif
 
@@ -36,7 +37,6 @@ namespace {
 struct Bus {
     std::unique_ptr<BusDriver> driver = std::make_unique<SimulatedBus>();
     std::unique_ptr<BusClock> clock = std::make_unique<RealClock>();
-    BusTap tap;
 };
 
 Bus &bus() {
@@ -111,10 +111,6 @@ BusClock &CurrentBusClock() {
     return *bus().clock;
 }
 
-void SetBusTap(BusTap tap) {
-    bus().tap = std::move(tap);
-}
-
 int OPENCOM(const char *mode) {
     return bus().driver->open(QString::fromLatin1(mode)) ? 1 : 0;
 }
@@ -122,8 +118,8 @@ int OPENCOM(const char *mode) {
 void OUTPORT(std::uint16_t port, int value) {
     Bus &b = bus();
     const auto v = static_cast<std::uint8_t>(value & 0xFF);
-    if (b.tap) {
-        b.tap(BusEvent{BusEvent::Write, port, v, 0, b.clock->nowNs()});
+    if (BusTaps::listenerCount() > 0) {
+        BusTaps::dispatch(BusEvent{BusEvent::Write, port, v, 0, b.clock->nowNs()});
     }
     b.clock->writeStarts();
     if (port == LinePort) {
@@ -135,8 +131,8 @@ void OUTPORT(std::uint16_t port, int value) {
 
 void DELAY(int ms, WaitKind kind) {
     Bus &b = bus();
-    if (b.tap) {
-        b.tap(BusEvent{BusEvent::Wait, 0, 0, ms, b.clock->nowNs(), kind});
+    if (BusTaps::listenerCount() > 0) {
+        BusTaps::dispatch(BusEvent{BusEvent::Wait, 0, 0, ms, b.clock->nowNs(), kind});
     }
     b.clock->delay(ms, kind);
 }
@@ -193,7 +189,7 @@ void DeadlineClock::delay(int ms, WaitKind kind) {
 }
 
 RealClock::RealClock() {
-#ifdef __linux__
+#ifdef Q_OS_LINUX
     // The default 50 us timer slack of the thread would add to every 1 ms
     // bus wait.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);

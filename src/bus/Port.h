@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 inline constexpr std::uint16_t LinePort = 763;  // line control register: DATA via break
@@ -143,7 +142,8 @@ class VirtualClock final : public BusClock {
     std::int64_t m_nowNs = 0;
 };
 
-// One bus operation as the program issued it.
+// One bus operation as the program issued it. Whoever wants to see them
+// joins the listeners of BusTaps.h.
 struct BusEvent {
     enum Kind : std::uint8_t { Write, Wait };
     Kind kind;
@@ -159,8 +159,3 @@ struct BusEvent {
 void InstallBus(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clock);
 BusDriver &CurrentBusDriver();
 BusClock &CurrentBusClock();
-
-// An observer that sees every operation in call order (bus monitor, traces).
-// Must be cheap: it runs inside a frame.
-using BusTap = std::function<void(const BusEvent &)>;
-void SetBusTap(BusTap tap);

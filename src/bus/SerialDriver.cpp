@@ -1,24 +1,14 @@
 #include "bus/SerialDriver.h"
 
+#include "bus/SerialLines.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QStringList>
 #include <QTimer>
 
-#include <cerrno>
 #include <cstdio>
-
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -35,22 +25,19 @@ void emitWarning(const QString &text) {
     PrintSerialWarning(text);
 }
 
-int lastSystemError() {
-#ifdef Q_OS_WIN
-    return int(GetLastError());
-#else
-    return errno;
-#endif
-}
-
-// The device is there but has no such line (a pty, a USB modem without
-// handshake lines): reopening would not help.
-bool isUnsupported(int error) {
-#ifdef Q_OS_WIN
-    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
-#else
-    return error == ENOTTY || error == EINVAL || error == EOPNOTSUPP;
-#endif
+QSerialPort::Parity parityOf(char letter) {
+    switch (letter) {
+    case 'E':
+        return QSerialPort::EvenParity;
+    case 'O':
+        return QSerialPort::OddParity;
+    case 'M':
+        return QSerialPort::MarkParity;
+    case 'S':
+        return QSerialPort::SpaceParity;
+    default:
+        return QSerialPort::NoParity;
+    }
 }
 
 } // namespace
@@ -72,11 +59,7 @@ SerialMode ParseSerialMode(const QString &mode) {
     const int number = name.mid(3).toInt(&numberOk);
     if (name.startsWith(QLatin1String("com"), Qt::CaseInsensitive) && numberOk && number >= 1 &&
         number <= 256) {
-#ifdef Q_OS_WIN
-        m.device = QStringLiteral("COM%1").arg(number);
-#else
-        m.device = QStringLiteral("/dev/ttyS%1").arg(number - 1);
-#endif
+        m.device = SerialComDevice(number);
         m.valid = true;
     } else {
         m.device = name;
@@ -135,7 +118,9 @@ SerialDriver::SerialDriver(QString deviceOverride) : m_override(std::move(device
 
 SerialDriver::~SerialDriver() {
     *m_alive = false;
-    // At exit too the lines stay as the last handler left them.
+    // At exit too the lines stay as the last handler left them. A port that
+    // cannot keep them was reported when it opened; the warnings' sink may
+    // be gone by now.
     closeDevice();
 }
 
@@ -144,10 +129,13 @@ QString SerialDriver::name() const {
 }
 
 bool SerialDriver::open(const QString &mode) {
+    // Trouble closing the last device is told under its own name.
+    if (const int error = closeDevice()) {
+        warnLinesDropAtClose(error);
+    }
     m_mode = mode;
     m_settings = ParseSerialMode(mode);
     m_device = m_override.isEmpty() ? m_settings.device : m_override;
-    closeDevice();
     return openDevice(false);
 }
 
@@ -162,115 +150,86 @@ void SerialDriver::warnOnce(Failure kind, const QString &text) {
 bool SerialDriver::openDevice(bool reopening) {
     m_handleOk = false;
     m_lastReopenNs = CurrentBusClock().nowNs();
-    auto port = std::make_unique<QSerialPort>();
-    port->setPortName(m_device);
-    port->setBaudRate(m_settings.baud);
-    port->setDataBits(QSerialPort::DataBits(m_settings.dataBits));
-    switch (m_settings.parity) {
-    case 'E':
-        port->setParity(QSerialPort::EvenParity);
-        break;
-    case 'O':
-        port->setParity(QSerialPort::OddParity);
-        break;
-    case 'M':
-        port->setParity(QSerialPort::MarkParity);
-        break;
-    case 'S':
-        port->setParity(QSerialPort::SpaceParity);
-        break;
-    default:
-        port->setParity(QSerialPort::NoParity);
-        break;
-    }
-    port->setStopBits(m_settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    // Hardware flow control would hand RTS to the driver: DLEN must stay ours.
-    port->setFlowControl(QSerialPort::NoFlowControl);
+    std::unique_ptr<QSerialPort> port = configuredPort();
     // Write-only: nothing is read from the bus, and no read notifier wakes
     // the event loop.
     if (!port->open(QIODevice::WriteOnly)) {
         markGone();
-        QString hint;
-        if (port->error() == QSerialPort::DeviceNotFoundError) {
-            hint = QStringLiteral(" (choose the adapter in the Port menu)");
-        }
-#ifdef Q_OS_LINUX
-        if (port->error() == QSerialPort::PermissionError) {
-            hint = QStringLiteral(" (serial ports belong to the group 'dialout': add yourself "
-                                  "with 'sudo adduser $USER dialout' and log in again)");
-        }
-#endif
-        warnOnce(
-            OpenFailed,
-            QStringLiteral("%1 serial port %2: %3%4. Frames still run with their waits but "
-                           "reach no device; it is tried again at most once a second "
-                           "between transmissions.")
-                .arg(reopening ? QStringLiteral("cannot reopen") : QStringLiteral("cannot open"),
-                     m_device, port->errorString(), hint));
+        warnOpenFailed(*port, reopening);
         return false;
     }
-    m_port = std::move(port);
+    m_lines = SerialLines::take(std::move(port));
     m_handleOk = true;
     m_gone = false;
-#ifdef Q_OS_WIN
-    m_winDtr = -1;
-    m_winRts = -1;
-#endif
-
-#ifndef Q_OS_WIN
-    const int fd = m_port->handle();
-    termios tio{};
-    if (tcgetattr(fd, &tio) == 0 && (tio.c_cflag & HUPCL)) {
-        // The last close would drop DTR and RTS: the lines stay as the program
-        // left them, and the synthesizer keeps what it was last sent.
-        tio.c_cflag &= ~tcflag_t(HUPCL);
-        tcsetattr(fd, TCSANOW, &tio);
+    if (!m_lines->keepAtClose()) {
+        warnLinesDropAtClose(m_lines->error());
     }
-    // The one read of the modem bits: keeps the bits other than DTR and RTS
-    // as the driver has them.
-    int bits = 0;
-    m_modemBits = ioctl(fd, TIOCMGET, &bits) == 0 ? bits : 0;
-#endif
+    announceOpened(reopening);
+    driveLow();
+    return m_handleOk;
+}
 
+std::unique_ptr<QSerialPort> SerialDriver::configuredPort() const {
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(m_device);
+    port->setBaudRate(m_settings.baud);
+    port->setDataBits(QSerialPort::DataBits(m_settings.dataBits));
+    port->setParity(parityOf(m_settings.parity));
+    port->setStopBits(m_settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    // Hardware flow control would hand RTS to the driver: DLEN must stay ours.
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    return port;
+}
+
+void SerialDriver::warnOpenFailed(const QSerialPort &port, bool reopening) {
+    QString hint;
+    if (port.error() == QSerialPort::DeviceNotFoundError) {
+        hint = QStringLiteral(" (choose the adapter in the Port menu)");
+    } else if (port.error() == QSerialPort::PermissionError &&
+               !SerialPermissionAdvice().isEmpty()) {
+        hint = QStringLiteral(" (%1)").arg(SerialPermissionAdvice());
+    }
+    warnOnce(OpenFailed,
+             QStringLiteral("%1 serial port %2: %3%4. Frames still run with their waits but "
+                            "reach no device; it is tried again at most once a second "
+                            "between transmissions.")
+                 .arg(reopening ? QStringLiteral("cannot reopen") : QStringLiteral("cannot open"),
+                      m_device, port.errorString(), hint));
+}
+
+void SerialDriver::warnLinesDropAtClose(int error) {
+    warnOnce(LinesDropAtClose,
+             QStringLiteral("serial port %1 cannot keep DTR and RTS (CLB, DLEN) as they are "
+                            "when it closes (clearing HUPCL failed: %2): both drop when the "
+                            "program ends or leaves the port, and an LM7001 whose CE is high "
+                            "then latches whatever it holds.")
+                 .arg(m_device, qt_error_string(error)));
+}
+
+void SerialDriver::announceOpened(bool reopening) {
     if (reopening) {
         // Warnings of the next failure are news again.
         m_warned &= ~unsigned(OpenFailed | Vanished | ModemLines | Break);
         emitWarning(QStringLiteral("serial port %1 is back; the bus lines are driven again.")
                         .arg(m_device));
-    } else {
-        const QString quirk = BreakQuirkOfDriver(SerialKernelDriver(m_device, m_sysClassTty));
-        if (!quirk.isEmpty()) {
-            warnOnce(BreakQuirk, QStringLiteral("serial port %1: %2.").arg(m_device, quirk));
-        }
+        return;
     }
-    driveLow();
-    return m_handleOk;
+    const QString quirk = BreakQuirkOfDriver(SerialKernelDriver(m_device, m_sysClassTty));
+    if (!quirk.isEmpty()) {
+        warnOnce(BreakQuirk, QStringLiteral("serial port %1: %2.").arg(m_device, quirk));
+    }
 }
 
-void SerialDriver::closeDevice() {
-    if (m_port) {
-#ifndef Q_OS_WIN
-        // QSerialPort::close() writes back the terminal settings it found at
-        // open, HUPCL included, and the kernel drops DTR and RTS at the last
-        // close when HUPCL is set: an LM7001 whose CE is high would latch.
-        // A second descriptor outlives Qt's close; HUPCL is cleared through
-        // it and its close is the last one.
-        const int keep = m_port->isOpen() ? ::dup(int(m_port->handle())) : -1;
-#endif
-        m_port->close();
-        m_port.reset();
-#ifndef Q_OS_WIN
-        if (keep >= 0) {
-            termios tio{};
-            if (tcgetattr(keep, &tio) == 0 && (tio.c_cflag & HUPCL)) {
-                tio.c_cflag &= ~tcflag_t(HUPCL);
-                tcsetattr(keep, TCSANOW, &tio);
-            }
-            ::close(keep);
+int SerialDriver::closeDevice() {
+    int error = 0;
+    if (m_lines) {
+        if (!m_lines->close()) {
+            error = m_lines->error();
         }
-#endif
+        m_lines.reset();
     }
     m_handleOk = false;
+    return error;
 }
 
 void SerialDriver::driveLow() {
@@ -320,48 +279,19 @@ void SerialDriver::setClockAndLatch(bool clb, bool dlen) {
 }
 
 bool SerialDriver::writeModemBits() {
-#ifdef Q_OS_WIN
-    // Windows sets each line by itself: only the lines that change cost a
-    // call (after an open both are written once).
-    const HANDLE h = HANDLE(m_port->handle());
-    bool ok = true;
-    if (m_winDtr != int(m_dtr)) {
-        ok = EscapeCommFunction(h, m_dtr ? SETDTR : CLRDTR);
-        m_winDtr = ok ? int(m_dtr) : -1;
-    }
-    if (ok && m_winRts != int(m_rts)) {
-        ok = EscapeCommFunction(h, m_rts ? SETRTS : CLRRTS);
-        m_winRts = ok ? int(m_rts) : -1;
-    }
-    m_modemKnown = ok;
-    if (!ok) {
-        writeFailed(ModemLines, lastSystemError());
-        return m_handleOk;
-    }
-    return true;
-#else
-    int bits = m_modemBits & ~(TIOCM_DTR | TIOCM_RTS);
-    bits |= (m_dtr ? TIOCM_DTR : 0) | (m_rts ? TIOCM_RTS : 0);
-    m_modemKnown = ioctl(m_port->handle(), TIOCMSET, &bits) == 0;
+    m_modemKnown = m_lines->setDtrRts(m_dtr, m_rts);
     if (!m_modemKnown) {
-        writeFailed(ModemLines, lastSystemError());
+        writeFailed(ModemLines, m_lines->error());
         return m_handleOk;
     }
-    m_modemBits = bits;
     return true;
-#endif
 }
 
 bool SerialDriver::writeBreak(bool on) {
     m_break = on;
-#ifdef Q_OS_WIN
-    const bool ok = EscapeCommFunction(HANDLE(m_port->handle()), on ? SETBREAK : CLRBREAK);
-#else
-    const bool ok = ioctl(m_port->handle(), on ? TIOCSBRK : TIOCCBRK) == 0;
-#endif
-    m_breakKnown = ok;
-    if (!ok) {
-        writeFailed(Break, lastSystemError());
+    m_breakKnown = m_lines->setBreak(on);
+    if (!m_breakKnown) {
+        writeFailed(Break, m_lines->error());
         return false;
     }
     return true;
@@ -370,7 +300,7 @@ bool SerialDriver::writeBreak(bool on) {
 void SerialDriver::writeFailed(Failure kind, int error) {
     const QString what = kind == Break ? QStringLiteral("cannot set the break state of TxD (DATA)")
                                        : QStringLiteral("cannot set DTR and RTS (CLB, DLEN)");
-    if (isUnsupported(error)) {
+    if (SerialErrorIsUnsupported(error)) {
         // The device stays open: the other line may still work.
         warnOnce(kind, QStringLiteral("serial port %1 %2: %3. Is it a serial port with modem "
                                       "control lines?")
@@ -381,6 +311,7 @@ void SerialDriver::writeFailed(Failure kind, int error) {
                                       "frames go on with their waits, and it is reopened "
                                       "between transmissions when it is back.")
                            .arg(m_device, what, qt_error_string(error)));
+    // A device that went away keeps no lines: that is no news.
     closeDevice();
     markGone();
 }

@@ -4,10 +4,10 @@
 //
 // QSerialPort opens the device (lock file, exclusive access, raw mode); after
 // that every bus write that changes a line is exactly one system call on the
-// native handle, from a kept copy of the modem-control bits, because
-// QSerialPort's own setters read the bits back before each change and so
-// double the calls (and a USB adapter's round trips) of every frame. A write
-// that changes no line costs nothing.
+// native handle (SerialLines.h, one file per platform), from a kept copy of
+// the modem-control bits, because QSerialPort's own setters read the bits
+// back before each change and so double the calls (and a USB adapter's round
+// trips) of every frame. A write that changes no line costs nothing.
 //
 // Failures never stop a frame: the write is dropped, the frame keeps its
 // waits, and one warning per kind of failure goes to standard error.
@@ -19,6 +19,7 @@
 #include <memory>
 
 class QSerialPort;
+class SerialLines;
 
 // Where the serial driver's warnings go: standard error unless replaced.
 using SerialWarningSink = std::function<void(const QString &)>;
@@ -73,10 +74,16 @@ class SerialDriver final : public BusDriver {
         Break = 1u << 2,
         Vanished = 1u << 3,
         BreakQuirk = 1u << 4,
+        LinesDropAtClose = 1u << 5,
     };
 
     bool openDevice(bool reopening);
-    void closeDevice();
+    std::unique_ptr<QSerialPort> configuredPort() const;
+    void warnOpenFailed(const QSerialPort &port, bool reopening);
+    void warnLinesDropAtClose(int error);
+    void announceOpened(bool reopening);
+    // Returns 0, or the system's error when DTR and RTS may drop with the close.
+    int closeDevice();
     void driveLow();
     bool writeModemBits();
     bool writeBreak(bool on);
@@ -91,7 +98,7 @@ class SerialDriver final : public BusDriver {
     SerialMode m_settings;
     QString m_device;
     QString m_sysClassTty = QStringLiteral("/sys/class/tty");
-    std::unique_ptr<QSerialPort> m_port;
+    std::unique_ptr<SerialLines> m_lines;
     bool m_handleOk = false;
     bool m_gone = false;             // device went away; reopen when due
     bool m_handlerEnded = false;     // the event loop ran since the failure
@@ -105,8 +112,5 @@ class SerialDriver final : public BusDriver {
     bool m_break = false;
     bool m_modemKnown = false;
     bool m_breakKnown = false;
-    int m_modemBits = 0; // Linux: the whole TIOCM word, from one TIOCMGET at open
-    int m_winDtr = -1;   // Windows: DTR and RTS as last set, -1 unknown
-    int m_winRts = -1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

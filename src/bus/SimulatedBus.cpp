@@ -7,13 +7,23 @@ bool SimulatedBus::open(const QString & /*mode*/) {
     return true;
 }
 
-BusRecorder::BusRecorder() {
+BusRecorder::BusRecorder(EventHook onEvent) : m_onEvent(std::move(onEvent)) {
     m_events.reserve(4096);
-    SetBusTap([this](const BusEvent &e) { m_events.push_back(e); });
+    if (!BusTaps::addListener(this)) {
+        // A recorder that hears nothing would make a test pass on no frame.
+        qFatal("BusRecorder: the bus has %d listeners already", BusTaps::MaxListeners);
+    }
 }
 
 BusRecorder::~BusRecorder() {
-    SetBusTap(nullptr);
+    BusTaps::removeListener(this);
+}
+
+void BusRecorder::busEvent(const BusEvent &event) {
+    m_events.push_back(event);
+    if (m_onEvent) {
+        m_onEvent(event);
+    }
 }
 
 QString BusRecorder::compact() const {

@@ -2,8 +2,10 @@
 // A bus without hardware: keeps the three line levels and records every
 // operation with its time. For users without an adapter and for tests.
 
+#include "bus/BusTaps.h"
 #include "bus/Port.h"
 
+#include <functional>
 #include <vector>
 
 class SimulatedBus final : public BusDriver {
@@ -26,14 +28,22 @@ class SimulatedBus final : public BusDriver {
     bool m_dlen = false;
 };
 
-// Records every bus operation through the tap. Tests read events() and
+// Records every bus operation as one of the bus's listeners (BusTaps.h), for
+// as long as it lives, beside whatever else listens. Tests read events() and
 // compare them with the frames they expect.
-class BusRecorder {
+class BusRecorder final : public BusListener {
   public:
-    BusRecorder();  // installs itself as the bus tap
-    ~BusRecorder(); // removes the tap
+    // Runs at each operation once it is recorded: to act in the middle of a
+    // frame (pull an adapter, look at the window), or to note something
+    // beside each operation.
+    using EventHook = std::function<void(const BusEvent &)>;
+
+    explicit BusRecorder(EventHook onEvent = {}); // joins the bus
+    ~BusRecorder() override;                      // leaves it
     BusRecorder(const BusRecorder &) = delete;
     BusRecorder &operator=(const BusRecorder &) = delete;
+
+    void busEvent(const BusEvent &event) override;
 
     const std::vector<BusEvent> &events() const { return m_events; }
     void clear() { m_events.clear(); }
@@ -43,4 +53,5 @@ class BusRecorder {
 
   private:
     std::vector<BusEvent> m_events;
+    EventHook m_onEvent;
 };

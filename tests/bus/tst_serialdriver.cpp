@@ -123,6 +123,20 @@ std::vector<LineSample> deviceSamples(const std::vector<PllIfakeRecord> &records
     return samples;
 }
 
+// A real serial port starts with HUPCL set; a pty does not. False when the
+// pty's settings cannot be changed.
+bool setHangUpOnClose(const QString &device) {
+    const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    termios tio{};
+    bool done = fd >= 0 && tcgetattr(fd, &tio) == 0;
+    tio.c_cflag |= HUPCL;
+    done = done && tcsetattr(fd, TCSANOW, &tio) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return done;
+}
+
 // Sets the three lines through OUTPORT as a frame would.
 void presetLines(int lines) {
     OUTPORT(LinePort, lines & 4 ? 64 : 0);
@@ -543,14 +557,14 @@ class TestSerialDriver : public QObject {
         TunerState.ClockC3 = 1;
         ifake.reset();
         int writes = 0;
-        SetBusTap([&](const BusEvent &e) {
+        auto plugBackIn = std::make_unique<BusRecorder>([&](const BusEvent &e) {
             if (e.kind == BusEvent::Write && ++writes == 20) {
                 unplugged.reset();
             }
         });
         const std::int64_t secondStart = CurrentBusClock().nowNs();
         SendTuning();
-        SetBusTap(nullptr);
+        plugBackIn.reset();
         QVERIFY(CurrentBusClock().nowNs() - secondStart > 2 * SerialDriver::ReopenIntervalNs);
         QVERIFY(!unplugged);
         // Nothing of that frame reached the device: it would have got the
@@ -590,16 +604,7 @@ class TestSerialDriver : public QObject {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
         Pty pty;
-        {
-            // A real serial port starts with HUPCL set; a pty does not.
-            const int fd = ::open(pty.slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-            QVERIFY(fd >= 0);
-            termios tio{};
-            QCOMPARE(tcgetattr(fd, &tio), 0);
-            tio.c_cflag |= HUPCL;
-            QCOMPARE(tcsetattr(fd, TCSANOW, &tio), 0);
-            ::close(fd);
-        }
+        QVERIFY(setHangUpOnClose(pty.slave));
         ifake.reset();
         installOnPty(pty.slave);
         TunerState = TTunerState{};
@@ -627,6 +632,49 @@ class TestSerialDriver : public QObject {
         QCOMPARE(names.last(), QStringLiteral("CLOSE"));
         QCOMPARE(linesOf(records.back().arg), 2);
         QCOMPARE(linesOf(ifake.lines()), 2);
+    }
+
+    // A port whose terminal settings refuse to drop HUPCL cannot keep DTR and
+    // RTS when it closes: the window says so when the port opens, and the
+    // lines do drop when the program ends.
+    void portThatCannotKeepItsLinesAtCloseIsReported() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        QVERIFY(setHangUpOnClose(pty.slave));
+        FaultEnv fault("PLL_IFAKE_HUPCL_ERRNO", "EIO");
+        ifake.reset();
+        SerialDriver *driver = installOnPty(pty.slave);
+        InstallPortNotices();
+        TunerState = TTunerState{};
+        {
+            TForm1 form; // opens the device
+            form.Timer1->stop();
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(driver->isOpen());
+            QCoreApplication::processEvents();
+            QMessageBox *notice = PortNotice();
+            QVERIFY(notice != nullptr);
+            const QString text = notice->text();
+            QVERIFY2(text.contains(pty.slave) &&
+                         text.contains(QStringLiteral("cannot keep DTR and RTS")) &&
+                         text.contains(QString::fromLocal8Bit(strerror(EIO))),
+                     qPrintable(text));
+            // The port works as ever.
+            form.DLEN1->click();
+            QCOMPARE(linesOf(ifake.lines()), 2);
+            notice->close();
+            QCoreApplication::processEvents();
+        }
+        // The program ends: the close tries again, in vain, and the kernel
+        // drops DTR and RTS.
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        const QStringList names = callNames(ifake.allRecords());
+        QCOMPARE(names.count(QStringLiteral("TCSET!EIO")), 2);
+        QCOMPARE(names.last(), QStringLiteral("CLOSE"));
+        QCOMPARE(linesOf(ifake.allRecords().back().arg), 0);
     }
 
     // Every sender through the real window: the device goes through exactly
@@ -663,10 +711,8 @@ class TestSerialDriver : public QObject {
         ifake.reset();
         // The program's operations, and for each write where the device's
         // calls stood, so that each call gets the time of its OUTPORT.
-        std::vector<BusEvent> events;
         std::vector<std::pair<long, std::int64_t>> marks;
-        SetBusTap([&](const BusEvent &e) {
-            events.push_back(e);
+        auto recorder = std::make_unique<BusRecorder>([&](const BusEvent &e) {
             if (e.kind == BusEvent::Write) {
                 marks.emplace_back(ifake.count(), e.tNs);
             }
@@ -700,7 +746,8 @@ class TestSerialDriver : public QObject {
                 form.LEDButton3Click();
             }
         }
-        SetBusTap(nullptr);
+        const std::vector<BusEvent> events = recorder->events();
+        recorder.reset();
 
         const auto records = ifake.records();
         std::vector<LineSample> reached(1);
@@ -805,13 +852,13 @@ class TestSerialDriver : public QObject {
         }
         bool shownDuringTheFrame = false;
         std::int64_t waitsNs = 0;
-        SetBusTap([&](const BusEvent &e) {
+        auto watch = std::make_unique<BusRecorder>([&](const BusEvent &e) {
             shownDuringTheFrame = shownDuringTheFrame || PortNotice() != nullptr;
             waitsNs += e.kind == BusEvent::Wait ? std::int64_t(e.ms) * 1000000 : 0;
         });
         const std::int64_t start = CurrentBusClock().nowNs();
         form.Button9Click(); // "+1"
-        SetBusTap(nullptr);
+        watch.reset();
         QCOMPARE(shownDuringTheFrame, atStart);
         QCOMPARE(CurrentBusClock().nowNs() - start, waitsNs);
 

@@ -124,10 +124,11 @@ void TestBusMonitor::levelsCarryOverBetweenTransmissions() {
 
 void TestBusMonitor::listenersShareTheTap() {
     BusFixture bus;
+    const int others = BusTaps::listenerCount(); // the fixture's recorder
     BusMonitorModel a, b;
     a.attach();
     b.attach();
-    QCOMPARE(BusTaps::listenerCount(), 2);
+    QCOMPARE(BusTaps::listenerCount(), others + 2);
     OUTPORT(ModemPort, 2);
     DELAY(3);
     b.detach();
@@ -136,7 +137,7 @@ void TestBusMonitor::listenersShareTheTap() {
     QCOMPARE(a.events().size(), std::size_t(3));
     QCOMPARE(b.transmissionCount(), 0); // left before the end: told nothing
     a.detach();
-    QCOMPARE(BusTaps::listenerCount(), 0);
+    QCOMPARE(BusTaps::listenerCount(), others);
 }
 
 void TestBusMonitor::decodesSendTuningWithDesignDefaults() {
@@ -357,8 +358,7 @@ void TestBusMonitor::placedBesideThePanel_data() {
     QTest::newRow("a screen smaller than the monitor: shrunk to it")
         << QRect(0, 0, 640, 480) << QRect(0, 30, 745, 693) << QRect(1, 24, 638, 455);
     QTest::newRow("a second screen to the right")
-        << QRect(1280, 0, 1920, 1080) << QRect(1284, 50, 745, 693)
-        << QRect(2038, 74, 760, 480);
+        << QRect(1280, 0, 1920, 1080) << QRect(1284, 50, 745, 693) << QRect(2038, 74, 760, 480);
     QTest::newRow("a panel low on the screen: the monitor stays above the edge")
         << QRect(0, 0, 1280, 1024) << QRect(0, 800, 745, 693) << QRect(519, 543, 760, 480);
 }

@@ -32,6 +32,7 @@ static long callsLeft = -1; /* modem calls before failAfterErrno starts, -1: nev
 static int failAfterErrno;
 static long onceLeft = -1; /* modem calls before the one that fails with onceErrno */
 static int onceErrno;
+static int hupclErrno; /* a tcsetattr that clears HUPCL fails with this, 0: none */
 static FILE *logFile;
 
 static int64_t nowNs(void) {
@@ -153,6 +154,7 @@ static void opened(const char *path, int fd) {
     const char *after = getenv("PLL_IFAKE_EIO_AFTER");
     callsLeft = (after && *after) ? atol(after) : -1;
     failAfterErrno = EIO;
+    hupclErrno = errnoFromText(getenv("PLL_IFAKE_HUPCL_ERRNO"));
     const char *log = getenv("PLL_IFAKE_LOG");
     if (log && *log && !logFile) {
         logFile = fopen(log, "a");
@@ -262,9 +264,22 @@ int dup(int fd) {
     return copy;
 }
 
+/* Nonzero when tio would clear HUPCL on the device, which has it set. */
+static int clearsHangUp(int fd, const struct termios *tio) {
+    REAL(tcgetattr, TcgetattrFn);
+    struct termios now;
+    return !(tio->c_cflag & HUPCL) && real_tcgetattr(fd, &now) == 0 && (now.c_cflag & HUPCL);
+}
+
 int tcsetattr(int fd, int actions, const struct termios *tio) {
     REAL(tcsetattr, TcsetattrFn);
     const int64_t start = nowNs();
+    if (fd >= 0 && isDeviceFd(fd) && tio && hupclErrno && clearsHangUp(fd, tio)) {
+        /* A device whose driver refuses the change: nothing is set. */
+        record(start, PLL_IFAKE_TCSETATTR, (int)tio->c_cflag, hupclErrno);
+        errno = hupclErrno;
+        return -1;
+    }
     const int result = real_tcsetattr(fd, actions, tio);
     if (fd >= 0 && isDeviceFd(fd) && tio) {
         const int error = result == 0 ? 0 : errno;

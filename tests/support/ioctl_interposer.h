@@ -11,6 +11,7 @@
  *   PLL_IFAKE_OPEN_ERRNO   open fails with this errno (ENOENT, EACCES, EBUSY or a number)
  *   PLL_IFAKE_MODEM_ERRNO  every modem-line call fails with this errno (ENOTTY: no modem lines)
  *   PLL_IFAKE_EIO_AFTER    after this many modem-line calls every further one fails with EIO
+ *   PLL_IFAKE_HUPCL_ERRNO  a tcsetattr that would clear HUPCL fails with this errno
  *   PLL_IFAKE_LOG          append one line per modem-line call to this file
  *
  * The interposer also plays the kernel's part at the last close of the device:
