@@ -11,6 +11,7 @@
 #include "support/BusFixture.h"
 #include "support/ModalAnswerer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -402,8 +403,20 @@ void TestListing::directoryButtonOnMissingHomeLeavesListEmpty() {
     form.ListBox1->addItems({QStringLiteral("a"), QStringLiteral("b")});
     QCOMPARE(Press(form, &TForm1::Button78Click), QString());
     QCOMPARE(form.ListBox1->count(), 0);
-    QTest::qWait(20);
+
+    // No box about the missing folder: not one opened inside the handler
+    // (the answerer would have closed it there), not one left open, and not
+    // one queued for later, whose events are delivered here first.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(boxes.count(), 0);
+    QStringList shown;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            shown << QString::fromLatin1(window->metaObject()->className());
+        }
+    }
+    QCOMPARE(shown, QStringList{});
     qputenv("HOME", QFile::encodeName(m_home));
 }
 
