@@ -118,12 +118,12 @@ launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:
 # The changelog and the AppStream releases made from it name this version
 # first.
 doc=/usr/share/doc/plltuner
-out=$(zcat "$doc/changelog.gz" | head -n 1) && [[ $out == "plltuner ($version) "* ]] &&
+out=$(zcat "$doc/changelog.gz" 2>/dev/null | head -n 1) && [[ $out == "plltuner ($version) "* ]] &&
     pass "changelog.gz: $out" || fail "changelog.gz does not start with $version: '$out'"
 out=$(grep -o -m 1 '<release version="[^"]*"' "$metainfo") &&
     [[ $out == "<release version=\"$version\"" ]] && pass "metainfo's newest release: $version" ||
     fail "the metainfo's newest release is not $version: '$out'"
-grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+grep -qs '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$doc/copyright" && pass "copyright in the machine-readable format" ||
     fail "$doc/copyright is missing or not machine-readable"
 
