@@ -57,15 +57,16 @@ fuzz:
 check-windows:
 	@scripts/check-windows.sh $(JOBS)
 
-# The Debian package, in $(BUILD)/: the program and its manual page are
-# built, the tests are not. CPack finds the binaries to hand dpkg-shlibdeps
-# with file(1).
+# The Debian package, in $(BUILD)/: the program, its manual page and its
+# changelog are built, the tests are not. CPack finds the binaries to hand
+# dpkg-shlibdeps with file(1).
 package: configure
 	@DEPS_EXTRA="file" scripts/install-deps.sh
-	@cmake --build $(BUILD) -j $(JOBS) --target plltuner plltuner_manpage
+	@cmake --build $(BUILD) -j $(JOBS) --target plltuner plltuner_manpage plltuner_changelog
 	@cd $(BUILD) && rm -f plltuner_*.deb && cpack -G DEB
 
-# Installs the package on this machine, checks what it installed, removes it.
+# Checks the package with lintian, installs it on this machine, checks what
+# it installed, removes it.
 package-test: package
 	@scripts/test-package.sh $(BUILD)
 

@@ -9,7 +9,7 @@ packages=(
     qt6-qpa-plugins libgl-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth
-    cups cups-client cups-ipp-utils printer-driver-cups-pdf poppler-utils  # printing; its test's PDF queue
+    cups cups-client cups-ipp-utils poppler-utils  # printing; its test's private scheduler and PDF queue
     sigrok-cli libhamlib-utils  # reference reader of our traces, reference rigctl client
     python3-minimal  # compiles our sigrok decoders in their test
 )

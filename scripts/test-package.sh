@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian package that `make package` made on this machine, checks
-# what a user gets from it, and removes it again (also when a check fails).
+# Checks the Debian package that `make package` made with lintian (any error
+# or warning fails; info, pedantic and experimental tags are shown), installs
+# it on this machine, checks what a user gets from it, and removes it again
+# (also when a check fails).
 # Root rights through sudo when not root. Refuses to run when plltuner is
 # installed already: removing it at the end would take the user's copy.
 #
@@ -9,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:?usage: $0 BUILD_DIR}
-DEPS_EXTRA="desktop-file-utils appstream man-db" scripts/install-deps.sh
+DEPS_EXTRA="lintian desktop-file-utils appstream man-db" scripts/install-deps.sh
 
 sudo=""
 if [[ $(id -u) -ne 0 ]]; then
@@ -35,6 +37,18 @@ fail() {
     failures=$((failures + 1))
 }
 pass() { echo "ok: $*"; }
+
+# lintian as Debian's archive runs it on an upload. Its note about running
+# as root is left out.
+out=$(lintian --fail-on error,warning --display-info --pedantic --display-experimental \
+    --tag-display-limit 0 "$deb" 2>&1) && status=0 || status=$?
+out=$(grep -v '^running with root privileges is not recommended!$' <<<"$out" || true)
+if ((status == 0)); then
+    pass "lintian: no error or warning${out:+; it says:}"
+    [[ -z $out ]] || sed 's/^/    /' <<<"$out"
+else
+    fail "lintian:"$'\n'"$out"
+fi
 
 man_page=/usr/share/man/man1/plltuner.1.gz
 # Minimal Debian systems (container images) keep dpkg from unpacking manual
@@ -84,18 +98,34 @@ warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     fail "manual page: $warnings"
 
 desktop=/usr/share/applications/io.github.plltuner.PllTuner.desktop
-out=$(desktop-file-validate "$desktop" 2>&1) && pass "desktop-file-validate ${out:+($out)}" ||
+# Its hints too: each says what the file could say better.
+out=$(desktop-file-validate "$desktop" 2>&1) && [[ -z $out ]] && pass "desktop-file-validate" ||
     fail "desktop-file-validate: $out"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [[ -f /usr/share/icons/hicolor/scalable/apps/$icon.svg ]] && pass "icon $icon in hicolor" ||
     fail "the desktop file's icon $icon is not in the hicolor theme"
 
 metainfo=/usr/share/metainfo/io.github.plltuner.PllTuner.metainfo.xml
-out=$(appstreamcli validate --no-net "$metainfo" 2>&1) && pass "appstreamcli validate" ||
-    fail "appstreamcli validate: $out"
+# Anything above pedantic fails (--strict); the pedantic notes are shown.
+out=$(appstreamcli validate --no-net --strict --pedantic "$metainfo" 2>&1 | grep -v '^$'
+    exit "${PIPESTATUS[0]}") &&
+    pass "appstreamcli validate --strict --pedantic: ${out//$'\n'/; }" ||
+    fail "appstreamcli validate --strict --pedantic: $out"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
 [[ -f /usr/share/applications/$launchable ]] && pass "metainfo launches $launchable" ||
     fail "the metainfo's launchable $launchable is not installed"
+
+# The changelog and the AppStream releases made from it name this version
+# first.
+doc=/usr/share/doc/plltuner
+out=$(zcat "$doc/changelog.gz" 2>/dev/null | head -n 1) && [[ $out == "plltuner ($version) "* ]] &&
+    pass "changelog.gz: $out" || fail "changelog.gz does not start with $version: '$out'"
+out=$(grep -o -m 1 '<release version="[^"]*"' "$metainfo") &&
+    [[ $out == "<release version=\"$version\"" ]] && pass "metainfo's newest release: $version" ||
+    fail "the metainfo's newest release is not $version: '$out'"
+grep -qs '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$doc/copyright" && pass "copyright in the machine-readable format" ||
+    fail "$doc/copyright is missing or not machine-readable"
 
 [[ -s /usr/share/plltuner/radiosta.txt ]] && pass "sample station list" ||
     fail "no /usr/share/plltuner/radiosta.txt"

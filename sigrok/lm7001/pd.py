@@ -75,7 +75,7 @@ class Decoder(srd.Decoder):
     name = 'LM7001'
     longname = 'Sanyo LM7001 radio tuning synthesizer'
     desc = 'AM/FM frequency synthesizer on a three-wire bus (CE, CL, DATA).'
-    license = 'unknown'
+    license = 'gplv3+'
     inputs = ['logic']
     outputs = ['lm7001']
     tags = ['IC', 'Wireless/RF']

@@ -133,7 +133,7 @@ class Decoder(srd.Decoder):
     name = 'SAA1057'
     longname = 'Philips SAA1057 radio tuning synthesizer'
     desc = 'AM/FM frequency synthesizer on a three-wire bus (DLEN, CLB, DATA).'
-    license = 'unknown'
+    license = 'gplv3+'
     inputs = ['logic']
     outputs = ['saa1057']
     tags = ['IC', 'Wireless/RF']

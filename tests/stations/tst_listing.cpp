@@ -1,6 +1,6 @@
-// The listing's print-out as the printing system sees it (a real CUPS queue
-// that writes PDF files), the directory view of the home folder, and the
-// "CAL" toggle of the picture panel.
+// The listing's print-out as the printing system sees it (a queue that
+// writes a PDF file, on a CUPS scheduler of the test's own), the directory
+// view of the home folder, and the "CAL" toggle of the picture panel.
 
 #include "app/Application.h"
 #include "core/Checked.h"
@@ -11,9 +11,11 @@
 #include "support/BusFixture.h"
 #include "support/ModalAnswerer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -29,7 +31,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -69,48 +70,70 @@ struct SampleFolder {
     }
 };
 
-// The print queue made by scripts/cups-pdf-queue.sh, once per run.
+// The print queue of the private CUPS scheduler that the CTest fixture
+// print_scheduler_start starts (scripts/private-cupsd.sh): its state file,
+// named in PLLTUNER_PRIVATE_CUPSD, gives the scheduler's socket, the queue
+// and the file it prints to, or why there is none. The system's scheduler
+// is never asked.
 struct PrintQueue {
     bool ready = false;
     QString skipReason;
     QString name;
-    QString outDir;
+    QString uri;
+    QString outFile;
 };
 
 const PrintQueue &Queue() {
     static const PrintQueue queue = [] {
         PrintQueue q;
-        QProcess setup;
-        setup.start(QStringLiteral("bash"), {QStringLiteral(PLLTUNER_SOURCE_DIR) +
-                                             QStringLiteral("/scripts/cups-pdf-queue.sh")});
-        // Installing CUPS on a fresh machine takes a while; bounded all the same.
-        if (!setup.waitForFinished(12 * 60 * 1000)) {
-            setup.kill();
-            setup.waitForFinished();
-            q.skipReason = QStringLiteral("setting up the CUPS queue did not finish in time");
+        const QString stateFile = qEnvironmentVariable("PLLTUNER_PRIVATE_CUPSD");
+        if (stateFile.isEmpty()) {
+            q.skipReason = QStringLiteral("no private print scheduler: run the test through "
+                                          "ctest, whose fixture print_scheduler_start starts one");
             return q;
         }
-        const QString out = QString::fromUtf8(setup.readAllStandardOutput());
-        const QString err = QString::fromUtf8(setup.readAllStandardError()).trimmed();
-        if (setup.exitStatus() != QProcess::NormalExit || setup.exitCode() != 0) {
-            q.skipReason =
-                QStringLiteral("no CUPS PDF queue: ") + err.split(QLatin1Char('\n')).last();
+        QFile file(stateFile);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            q.skipReason = QStringLiteral("no private print scheduler: cannot read ") + stateFile;
             return q;
         }
-        for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (line.startsWith(QLatin1String("queue="))) {
-                q.name = line.mid(6);
-            } else if (line.startsWith(QLatin1String("out="))) {
-                q.outDir = line.mid(4);
+        QHash<QString, QString> state;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals > 0) {
+                state.insert(line.left(equals), line.mid(equals + 1));
             }
         }
-        q.ready = !q.name.isEmpty() && !q.outDir.isEmpty();
-        if (!q.ready) {
-            q.skipReason = QStringLiteral("the queue script said nothing usable: ") + out;
+        if (state.contains(QStringLiteral("skip"))) {
+            q.skipReason = QStringLiteral("no private print scheduler: ") +
+                           state.value(QStringLiteral("skip"));
+            return q;
         }
+        q.name = state.value(QStringLiteral("queue"));
+        q.uri = state.value(QStringLiteral("uri"));
+        q.outFile = state.value(QStringLiteral("out"));
+        const QString server = state.value(QStringLiteral("server"));
+        q.ready =
+            !q.name.isEmpty() && !q.uri.isEmpty() && !q.outFile.isEmpty() && !server.isEmpty();
+        if (!q.ready) {
+            q.skipReason =
+                QStringLiteral("the private print scheduler's state is incomplete: ") + stateFile;
+            return q;
+        }
+        // Qt's printing, cupsreject and ipptool's socket all go to it.
+        qputenv("CUPS_SERVER", QFile::encodeName(server));
         return q;
     }();
     return queue;
+}
+
+// CUPS's administration commands live in sbin, which is not in every
+// user's PATH.
+QString CupsCommand(const QString &name) {
+    const QString found = QStandardPaths::findExecutable(name);
+    return found.isEmpty() ? QStandardPaths::findExecutable(
+                                 name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                           : found;
 }
 
 QString RunTool(const QString &program, const QStringList &args, int timeoutMs = 30000) {
@@ -149,10 +172,6 @@ QString IppTestFile(const QString &operation, const QString &body) {
     return path;
 }
 
-QString QueueUri() {
-    return QStringLiteral("ipp://localhost/printers/") + Queue().name;
-}
-
 QList<int> JobIds() {
     static const QString request = IppTestFile(
         QStringLiteral("Get-Jobs"), QStringLiteral("    ATTR keyword which-jobs all\n"
@@ -161,7 +180,7 @@ QList<int> JobIds() {
     QList<int> ids;
     const QString csv =
         RunTool(QStringLiteral("ipptool"), {QStringLiteral("-T"), QStringLiteral("10"),
-                                            QStringLiteral("-c"), QueueUri(), request});
+                                            QStringLiteral("-c"), Queue().uri, request});
     for (const QString &line : csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int id = line.trimmed().toInt(&ok);
@@ -185,7 +204,7 @@ JobInfo Job(int id) {
     const QString csv =
         RunTool(QStringLiteral("ipptool"),
                 {QStringLiteral("-T"), QStringLiteral("10"), QStringLiteral("-d"),
-                 QStringLiteral("job=%1").arg(id), QStringLiteral("-c"), QueueUri(), request});
+                 QStringLiteral("job=%1").arg(id), QStringLiteral("-c"), Queue().uri, request});
     const QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() < 2) {
         return {};
@@ -384,8 +403,20 @@ void TestListing::directoryButtonOnMissingHomeLeavesListEmpty() {
     form.ListBox1->addItems({QStringLiteral("a"), QStringLiteral("b")});
     QCOMPARE(Press(form, &TForm1::Button78Click), QString());
     QCOMPARE(form.ListBox1->count(), 0);
-    QTest::qWait(20);
+
+    // No box about the missing folder: not one opened inside the handler
+    // (the answerer would have closed it there), not one left open, and not
+    // one queued for later, whose events are delivered here first.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(boxes.count(), 0);
+    QStringList shown;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            shown << QString::fromLatin1(window->metaObject()->className());
+        }
+    }
+    QCOMPARE(shown, QStringList{});
     qputenv("HOME", QFile::encodeName(m_home));
 }
 
@@ -517,16 +548,8 @@ void TestListing::printGoesToQueueAsOneJob() {
         form.Listing1->appendPlainText(line);
     }
     const QList<int> jobsBefore = JobIds();
-    const QStringList filesBefore = QDir(Queue().outDir).entryList(QDir::Files);
-    const auto newFiles = [&] {
-        QStringList files;
-        for (const QString &f : QDir(Queue().outDir).entryList(QDir::Files)) {
-            if (!filesBefore.contains(f)) {
-                files << f;
-            }
-        }
-        return files;
-    };
+    // The queue's device writes each job over the same file.
+    QFile::remove(Queue().outFile);
 
     ModalAnswerer boxes(setupAnswer);
     QCOMPARE(Press(form, &TForm1::SRColorButton1Click), QString());
@@ -553,11 +576,9 @@ void TestListing::printGoesToQueueAsOneJob() {
     QCOMPARE(job.name, QStringLiteral("Frequence-List"));
     QCOMPARE(job.state, QStringLiteral("completed"));
 
-    // cups-pdf has written the job as one PDF named after title and number.
-    QTRY_VERIFY_WITH_TIMEOUT(!newFiles().isEmpty(), 10000);
-    QCOMPARE(newFiles(),
-             QStringList{QStringLiteral("Frequence-List-job_%1.pdf").arg(newJobs.first())});
-    const QString pdf = Queue().outDir + QLatin1Char('/') + newFiles().first();
+    // The completed job has come out of the filters as one PDF.
+    const QString pdf = Queue().outFile;
+    QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
 
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
@@ -590,11 +611,8 @@ void TestListing::printOnRefusingQueueShowsCupsError() {
     if (!Queue().ready) {
         QSKIP(qPrintable(Queue().skipReason));
     }
-    if (getuid() != 0) {
-        QSKIP("only root may make the queue refuse jobs");
-    }
     qputenv("PRINTER", Queue().name.toUtf8());
-    RunTool(QStringLiteral("cupsreject"), {Queue().name});
+    RunTool(CupsCommand(QStringLiteral("cupsreject")), {Queue().name});
 
     BusFixture bus;
     TForm1 form;
@@ -603,7 +621,7 @@ void TestListing::printOnRefusingQueueShowsCupsError() {
     const QList<int> jobsBefore = JobIds();
     ModalAnswerer boxes;
     const QString error = Press(form, &TForm1::SRColorButton1Click);
-    RunTool(QStringLiteral("cupsaccept"), {Queue().name});
+    RunTool(CupsCommand(QStringLiteral("cupsaccept")), {Queue().name});
     qunsetenv("PRINTER");
 
     // CUPS's own words, and nothing reached the queue.
@@ -714,11 +732,7 @@ void TestListing::printIsEightPointsWhateverTheScreen() {
 }
 
 int main(int argc, char **argv) {
-    // The first print test may have to install and start CUPS: give it more
-    // than Qt Test's five minutes.
-    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT")) {
-        qputenv("QTEST_FUNCTION_TIMEOUT", "840000");
-    }
+    Queue(); // points CUPS at the private scheduler before Qt asks for printers
     Application app(argc, argv);
     TestListing test;
     return QTest::qExec(&test, argc, argv);
