@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One row of the table `make bench` prints at its end. Each benchmark adds the
 // figures it measured; scripts/run-benchmarks.sh names the file in
 // PLLTUNER_BENCH_SUMMARY and prints the rows of all benchmarks together.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The channel list buttons on the real clock: a load and a show of a 64-line
 // list each wait 50 ms before every line, so 3.2 s is the floor; what they
 // take beyond it is the program's own cost. Then the parser alone.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Each sender over the simulated bus on the real clock, at the four clock
 // settings: how long the frame really took against the sum of its waits.
 // The 20 ms and 150 ms cases take seconds, so each runs once.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Does watching the bus slow the frames down? Times SendTuning over the
 // simulated bus on the real clock (1 ms waits) with nothing listening, and
 // with the bus monitor window open and a trace file being written. The

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The long monkey run: tens of thousands of random actions on the real
 // window over the simulated bus (see tests/support/Monkey.h), with resident
 // memory sampled along the way. Exits non-zero on a mismatch between the

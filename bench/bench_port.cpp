@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bench_port: how long bus frames take through the serial driver, against the
 // obvious implementation with QSerialPort's own setters and relative sleeps.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cost of one refresh tick on a shown window: idle (nothing to change,
 // the state of ten ticks a second) and with every selector moved since the
 // tick before. The tick alone is timed; the repaint it causes is timed apart.

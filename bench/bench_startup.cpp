@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up time: from starting the program's process to the end of its first
 // refresh tick, and to its event loop running with the window shown. The
 // program is this same binary running the program's own entry (RunProgram,

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # bench_channellist: the list buttons on the real clock, and the parser alone.
 add_executable(bench_channellist EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench_channellist.cpp)
 target_link_libraries(bench_channellist PRIVATE plltuner_window)

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # bench_monkey: the long monkey run on the real window (tests/support/Monkey.h);
 # it shares the test support library, so it exists only with the tests.
 if(TARGET plltuner_testsupport)

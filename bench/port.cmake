@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # bench_port: frame timing of the serial driver over a pty with the ioctl
 # interposer, against QSerialPort's own setters with relative sleeps.
 if(NOT TARGET pll_ioctl_interposer)

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # bench_refresh: the cost of one refresh tick, idle and with every selector moved.
 add_executable(bench_refresh EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench_refresh.cpp)
 target_link_libraries(bench_refresh PRIVATE plltuner_window)

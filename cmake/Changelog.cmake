@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The changelog (repository root, in Debian's format) is the one record of
 # the releases: the package ships it as /usr/share/doc/plltuner/changelog.gz,
 # and the AppStream metadata's <releases> are made from it here.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What is installed besides the program, the desktop file, the icon and the
 # sigrok decoders (the manual page, the changelog and copyright, the
 # AppStream file, the sample list), and the Debian package made of it all

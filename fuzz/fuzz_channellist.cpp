@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target for reading a channel list: raw file bytes are split into
 // lines, the encoding is chosen, each line is decoded and parsed into a
 // station record as the load does, and the decoded lines are stored again.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target for StrToInt and TryStrToInt. The input bytes are read
 // as UTF-16 (so any character reaches the parser, lone surrogates included)
 // and, when the first byte is odd, as Latin-1 (so short digit strings are

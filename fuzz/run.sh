@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default
 # 60), from the seeds in fuzz/corpus/<name> into a working corpus in the
 # build folder. Needs clang and libclang-rt-dev (Debian: clang-14,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Compiles every source file of the program for Windows, syntax only: the
 # Windows branches of the waits and the Windows line code of the serial
 # driver are built nowhere else. A file named *Posix.cpp is the POSIX side

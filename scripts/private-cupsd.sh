@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A CUPS scheduler of the print test's own, so that the test leaves the
 # system's printing alone. cupsd runs in the foreground from a temporary
 # folder with its own cupsd.conf and cups-files.conf, spool, logs, state and

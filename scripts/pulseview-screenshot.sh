@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Takes the README's two PulseView pictures of a SendTuning decoded by the
 # saa1057 and lm7001 decoders: the program runs on a simulated bus with
 # --trace, Hamlib's rigctl tunes it to 1500 kHz (SAA1057 selected, the design

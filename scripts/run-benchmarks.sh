@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs every benchmark program that `make bench` built, in the order below, then
 # prints the figures they reported as one table (Markdown, as the README shows
 # it) with the machine it ran on.

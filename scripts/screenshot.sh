@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Takes a picture of the main window as it opens, on a virtual X display with
 # the real xcb platform plugin, and saves it as a PNG.
 #   scripts/screenshot.sh [build-dir] [out.png] [extra program options...]

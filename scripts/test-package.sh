@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the Debian package that `make package` made with lintian (any error
 # or warning fails; info, pedantic and experimental tags are shown), installs
 # it on this machine, checks what a user gets from it, and removes it again

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The ioctl interposer: an LD_PRELOAD library that lends a pseudo-terminal the
 # modem-control lines and break of a serial port, records each call and can
 # inject latency and failures (tst_serialdriver, bench_port).

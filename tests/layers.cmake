@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The layers the build enforces: the logic library has no Qt GUI or Widgets
 # include path, so a widget header does not compile there; and the logic
 # tests link only the logic library, so a widget used there would not link.

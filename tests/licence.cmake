@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The licence line at the top of every source, script and CMake file of the
 # repository, and the check itself against a tree with a fault of each kind.
 add_test(NAME sources_carry_licence_line

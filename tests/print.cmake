@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The print tests run against a CUPS scheduler of their own
 # (scripts/private-cupsd.sh): the fixture starts it before them and stops it
 # after them, also when they fail, and fails when the system's printers or

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The sigrok protocol decoders (sigrok/): tst_sigrokdecoders installs them
 # into a scratch prefix, and the Python compiler checks every file sigrok
 # loads, warnings as errors.

@@ -1,6 +1,8 @@
 ##
 ## This file is part of PLL Tuner (plltuner).
 ##
+## SPDX-License-Identifier: GPL-3.0-or-later
+##
 
 '''
 The Sanyo LM7001 is the frequency synthesizer of many AM/FM receivers. It is

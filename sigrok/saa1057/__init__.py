@@ -1,6 +1,8 @@
 ##
 ## This file is part of PLL Tuner (plltuner).
 ##
+## SPDX-License-Identifier: GPL-3.0-or-later
+##
 
 '''
 The Philips SAA1057 is the frequency synthesizer of many AM/FM receivers. It

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The application object. It is the one place where an error raised in an
 // event handler ends up: the handler stops at the failing step, the error's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The bus monitor: a second top-level window that shows, after every
 // transmission, the timing diagram of DATA, CLB and DLEN, what each chip

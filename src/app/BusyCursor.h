@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The busy cursor while the window cannot answer. A transmission holds the
 // window's thread for its whole length (a SendTuning at the 20 ms clock for

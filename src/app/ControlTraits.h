@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a row of the window's control table (Form1Controls.h) may say after
 // its caption, and the steps that apply a row to its control.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one main window. Every control keeps its design name (objectName and
 // member), and every behaviour is a handler named after its control and

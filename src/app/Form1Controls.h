@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The main window's controls, one row each, in the order they are made: that
 // order is their stacking on the panel. Form1.h declares a member for each

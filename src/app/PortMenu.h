@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The Port menu: the system's serial ports, read afresh each time the menu
 // opens, and the simulated bus, with the one in use checked. A choice

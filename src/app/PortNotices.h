@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Port trouble shown in the window. Every warning of the serial driver (the
 // port cannot be opened, has no modem lines, went away, is back) still goes

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Remote tuning: a rigctld-compatible listener on the loopback address, so
 // that Hamlib clients set and read the receiver frequency. It knows no

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Several observers on the one bus tap: the bus monitor, the trace file and
 // whoever else wants to see what went over the lines.

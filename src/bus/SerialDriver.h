@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The bus on a real serial port: DATA = TxD held in break, CLB = DTR,
 // DLEN = RTS.

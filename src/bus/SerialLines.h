@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The output lines of an open serial port, on its native handle: the one
 // place that makes the system's line calls. Each platform has its own file,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The serial lines on Linux and other POSIX systems: ioctl on the tty's
 // descriptor, HUPCL in its terminal settings. Built instead of
 // SerialLinesWindows.cpp everywhere but on Windows.

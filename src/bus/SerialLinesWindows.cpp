@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The serial lines on Windows: EscapeCommFunction on the port's handle.
 // Built instead of SerialLinesPosix.cpp on Windows.
 #include "bus/SerialLines.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A bus without hardware: keeps the three line levels and records every
 // operation with its time. For users without an adapter and for tests.

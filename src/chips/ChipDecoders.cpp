@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "chips/ChipDecoders.h"
 
 #include <limits>

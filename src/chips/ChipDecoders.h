@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What an SAA1057 and an LM7001 on the bus would make of a recorded sequence
 // of line levels, from their datasheets' bus descriptions, and what in the

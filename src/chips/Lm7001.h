@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The LM7001's 24-bit word as its datasheet gives it: what each bit means,
 // the reference frequencies, how the divider becomes the VCO frequency, and

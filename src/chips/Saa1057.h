@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The SAA1057's words as its datasheet gives them: what each bit of word A
 // and word B means, how word A's divider becomes the VCO frequency, and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "chips/WordFrames.h"
 
 #include "chips/Saa1057.h"

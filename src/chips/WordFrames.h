@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The shapes in which the two chips' words go over the bus: the SAA1057's
 // word frame and the LM7001's frame, each clocked out of a bit buffer

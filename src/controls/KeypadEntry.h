@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The digits typed on the keypad so far, in the order typed. One
 // program-wide object; only a successful "Go" empties it. Plain C++.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Errors raised inside event handlers, and the checked operations that raise
 // them. A HandlerError ends the handler at the failing step; the application

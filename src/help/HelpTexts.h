@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The texts of the help ("&contents") and about ("In&fo...") message
 // sequences, one table row a box, in the order they are shown. UTF-8.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the bus monitor shows, without the widgets: the operations of the
 // last transmission (all frames one handler sent), the line levels over

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Writes every change of DATA, CLB and DLEN with its time to a Value Change
 // Dump, the text format logic-analyser tools read (sigrok/PulseView, GTKWave).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The part of Hamlib's rigctld network protocol that remote tuning needs:
 // clients (Hamlib's rigctl with model 2, logging and satellite programs)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The channel list file: plain text, one station a line, "name,frequency"
 // with the frequency in kHz. Reading, splitting and writing, without widgets.

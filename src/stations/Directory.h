@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The directory view behind "Directory c:\": the names in one folder, in the
 // order the file system hands them out. No widgets here.

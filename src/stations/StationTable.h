@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The station memory: 128 stations loaded from a channel list file. Records 1
 // to 64 are the memory channels; 65 to 128 are filled by a long file but

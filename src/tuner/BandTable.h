@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The broadcast band names shown above the LED display and the step of the
 // "+9"/"-9" buttons, both chosen by the receiver frequency. Plain C++.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The 100 ms refresh without the window: what the controls say in, the new
 // tuner state and what the controls must show out. The window's Timer1Timer

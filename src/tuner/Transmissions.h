@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The transmissions every tuning action ends with. They take no arguments:
 // they read TunerState directly and speak only through OUTPORT and DELAY,

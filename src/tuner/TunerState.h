@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program-wide tuner variables through which the refresh, the tuning
 // handlers and the transmissions talk to each other. One object, touched

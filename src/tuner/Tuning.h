@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What every tuning action has in common, without the window: the VCO for
 // a receiver frequency, and the transmission that follows a new VCO. The

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 plltuner_test(app/tst_application WINDOW)
 plltuner_test(app/tst_hostile WINDOW)
 plltuner_test(app/tst_mainwindow WINDOW)

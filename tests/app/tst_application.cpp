@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An error raised inside a handler ends that handler, its text reaches the
 // error box, and the event loop goes on with the next event.
 #include "app/Application.h"

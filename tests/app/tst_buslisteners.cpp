@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Everyone who watches the bus sees the same frame at once: the monitor
 // window, a trace file, the busy cursor and a test's recorder, all listening
 // while one SendTuning goes out, each showing the whole frame in its own way.

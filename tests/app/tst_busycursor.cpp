@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The busy cursor while a handler holds the window: set before the first
 // wait of its transmission, there for every later wait, and gone once the
 // handler has returned, also when it ended in an error box. A handler that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hostile input in the window: what a careless or malicious user can type,
 // paste or pick as a list file. Each case ends with the window working, every
 // error shown exactly once, and memory in proportion to the input.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as the user finds it on opening: every control under its
 // name, on its panel, at its place, with its caption, state, range and hint;
 // the memory grid, the menu, the three layers of the lower area, the

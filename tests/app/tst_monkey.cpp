@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A few thousand random user actions on the real window over the simulated
 // bus: no exception escapes, the words the chips latch always match the tuner
 // state, and memory does not grow. bench_monkey runs the same monkey longer.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Port menu as a user meets it: before "Hilfe", the ports read afresh
 // each time it opens, the one in use checked; a choice switches the bus at
 // once, drives the new port's lines low and is remembered for the next

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A fixed script of user actions on the real window over the simulated bus:
 // every step button, the keypad, ten memory buttons, every selector with Go,
 // the hidden binary buttons and the line buttons, each clicked through its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's start from its command line, in the window: what --rigctl
 // serves, and what the user is shown when its port cannot be had. What the
 // command line refuses before any window opens is tested on the program

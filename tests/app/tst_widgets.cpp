@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instrument widgets as a user sees them: what each shows, which pixels
 // light, and that assigning the value a widget already holds leaves it still.
 #include "app/widgets/AnalogClock.h"

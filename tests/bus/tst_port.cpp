@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The port layer without hardware: the waits DELAY schedules, the mode text
 // OPENCOM is given, and how the serial driver finds an adapter's kernel
 // driver and its break quirk. Then the program's command line, through the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The serial driver on a pseudo-terminal whose modem lines and break are
 // answered by the ioctl interposer (LD_PRELOAD, set by CTest): what reaches
 // the lines for each OUTPORT, how many system calls it costs, and what the

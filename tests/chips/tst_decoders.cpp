@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What an SAA1057 and an LM7001 make of the program's frames, and what the
 // decoders report for traces that break the chips' bus protocols.
 #include "support/BusFixture.h"

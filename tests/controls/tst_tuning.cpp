@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The step buttons and the keypad: where they tune, what reaches the chips,
 // their captions, and the overflows and unreadable entries that must leave
 // everything as it was.

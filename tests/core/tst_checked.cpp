@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checked conversions and sums: what a handler accepts and the error texts
 // a user sees when it does not.
 #include "core/Checked.h"

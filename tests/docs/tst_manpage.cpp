@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The manual page (docs/plltuner.1.in) and --help name the same options,
 // each with the same value, so that neither falls behind the other.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help ("&contents") and about ("In&fo...") sequences as the user reads
 // them: every box in order, its caption, text and single OK button, and the
 // sequence going on however a box is closed.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the probe that includes a widget header with the logic library's
 # settings and passes only if the compiler refuses it for that header.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target logic_widget_probe

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the include check on a small tree that breaks each of its rules, and
 # passes only when every fault is named and the allowed file is not.
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${FIXTURE_DIR} -DLAYERS_DOC=${LAYERS_DOC}

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Reads every #include of the .cpp and .h files under SOURCE_DIR and fails on
 #  - an include of a folder of src/ that is not below the includer's folder
 #    in the layer order of docs/architecture.md (LAYERS_DOC), and

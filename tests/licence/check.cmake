@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails naming every source, script, CMake and decoder file under ROOT that
 # lacks the licence line in its first lines (after a shebang where there is
 # one), as a comment of its kind: "// " in C and C++, "# " elsewhere.

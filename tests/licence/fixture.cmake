@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the licence-line check on a small tree, written afresh into WORK_DIR,
 # in which each kind of file appears once with its line and once without, and
 # passes only when the check fails naming exactly the files without it.

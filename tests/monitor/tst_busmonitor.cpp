@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bus monitor as a user reads it: which operations make up one
 // transmission, the levels over time with their waits, what the chips
 // decoded, the warnings, and the window's diagram and zoom.

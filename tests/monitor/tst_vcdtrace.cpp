@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The trace file as a logic-analyser tool reads it: sigrok-cli loads our
 // Value Change Dump and its generic spi decoder must read the words that
 // were clocked out, for both chips.

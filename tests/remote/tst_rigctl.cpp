@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Remote tuning as a Hamlib client sees it: the real rigctl (NET rigctl,
 // model 2) sets and reads the receiver frequency, and the words that reach
 // the chips say the same.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The protocol decoders for sigrok and PulseView in sigrok/, run by the real
 // sigrok-cli: on traces the program writes they read the words the program's
 // own decoders read, and on small hand-made traces each breach of a chip's

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 plltuner_test(stations/tst_channellist WINDOW)
 plltuner_test(stations/tst_listing WINDOW)
 plltuner_test(stations/tst_memorybuttons WINDOW)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The channel list file: how a line splits into name and frequency, how file
 // bytes become lines, and what the four list buttons do to the listing
 // window, the station table, the file name field and the files on disk.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The listing's print-out as the printing system sees it (a queue that
 // writes a PDF file, on a CUPS scheduler of the test's own), the directory
 // view of the home folder, and the "CAL" toggle of the picture panel.

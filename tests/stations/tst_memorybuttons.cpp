@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "Program Channels" and the 64 memory buttons: what each button shows, where
 // it tunes, and which words reach the chips on the simulated bus.
 #include "app/Application.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Puts a simulated bus on a virtual clock behind OPENCOM/OUTPORT/DELAY and
 // records every operation, for the lifetime of the fixture.

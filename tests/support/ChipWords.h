@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the chips would have latched from recorded bus operations, in the
 // compact form the handler tests compare against; and the text of the error a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a test needs to drive the ioctl interposer (ioctl_interposer.c, an
 // LD_PRELOAD library set by CTest): its read-out, found at run time so that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Answers the modal boxes a handler opens during a test: every box that
 // appears is recorded (title and text) and closed the way the test asks.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A monkey for the main window: random user actions from a seed (clicks on
 // memory, keypad, step and list buttons, chip and clock choices, typing into

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The deadline clock on virtual time, with one stall: the wait numbered
 // stallAt (from 0) wakes up stallNs late, as when the scheduler lets the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* LD_PRELOAD library: gives one pseudo-terminal the modem-control lines and
  * break of a serial port, records each such call with its time, and can add
  * latency or fail on request. See ioctl_interposer.h for the environment. */

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 /* Control and read-out of the ioctl interposer (ioctl_interposer.c), an
  * LD_PRELOAD library that lends a pseudo-terminal the modem-control lines of

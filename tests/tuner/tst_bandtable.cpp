@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The band rule: which caption Label9 shows and which step "+9"/"-9" take
 // for a receiver frequency, including the odd thresholds and the frequencies
 // that leave both as they were.

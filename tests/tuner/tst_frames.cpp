@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The SAA1057 and LM7001 frames as the bus sees them: every write and wait in
 // order, the waits per clock setting, the BitBuffer layouts and the levels
 // each sender leaves on the lines. Expected sequences come from a small

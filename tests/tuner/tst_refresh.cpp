@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 100 ms refresh: what the window and the tuner state show after each
 // tick, in the order the tick does its work, and an idle window that stays
 // still. Ticks are driven by hand; Timer1 is stopped.

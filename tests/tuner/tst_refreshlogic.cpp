@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The refresh without a window: selector positions and box states in, the
 // option entries of BitBuffer, both chips' control words, the boxes to tick
 // and the displays out. Expected words are written from the chips' bit

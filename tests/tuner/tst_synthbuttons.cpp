@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The synthesizer link's buttons in the window: the manual line buttons,
 // the hidden word buttons "To_BIN" and "Send_BIN", "show_binary", "M3 start"
 // and "Go".

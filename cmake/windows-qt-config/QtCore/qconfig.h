@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows stand-in for Qt's qconfig.h: Debian's settings, minus those that
 // exist only for ELF shared libraries.
 #include_next <QtCore/qconfig.h>

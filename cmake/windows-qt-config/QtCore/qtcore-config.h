@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows stand-in for Qt's qtcore-config.h: Debian's settings, minus the
 // Linux kernel and desktop facilities Qt Core uses there.
 #include_next <QtCore/qtcore-config.h>

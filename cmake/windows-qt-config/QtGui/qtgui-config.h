@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows stand-in for Qt's qtgui-config.h: Debian's settings, minus the X11
 // and Linux desktop back ends.
 #include_next <QtGui/qtgui-config.h>

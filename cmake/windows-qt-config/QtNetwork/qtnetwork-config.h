@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows stand-in for Qt's qtnetwork-config.h: Debian's settings, with the
 // Windows network and security APIs in place of the Unix ones.
 #include_next <QtNetwork/qtnetwork-config.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows stand-in for Qt's qtprintsupport-config.h: printing goes through
 // the Windows print spooler (GDI), not CUPS.
 #include_next <QtPrintSupport/qtprintsupport-config.h>

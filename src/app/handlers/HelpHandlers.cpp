@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help and about message sequences.
 #include "app/Form1.h"
 

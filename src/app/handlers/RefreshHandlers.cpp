@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 100 ms refresh, window side: read the controls, let Refresh work out
 // the new tuner state and what the controls must show, write that back. It
 // never touches the bus or a file.

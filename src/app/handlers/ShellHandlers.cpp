@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up and shutdown handlers of the main window.
 #include "app/Form1.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The station memory's handlers: the channel-list buttons, the listing's
 // printing, the directory view and the picture panel toggle, and the memory
 // buttons.

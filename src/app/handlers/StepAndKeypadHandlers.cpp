@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Step buttons and keypad. Every new VCO value is worked out, and checked
 // for overflow, before anything changes: a failed sum leaves the tuner, the
 // slider, the captions and the keypad entry as they were and sends nothing.

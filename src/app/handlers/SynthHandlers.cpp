@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The synthesizer link's handlers: the one tuning path, the buttons that
 // send SAA1057 and LM7001 words, and the line buttons.
 #include "app/Form1.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Analogue real-time clock: hour, minute and second hands, tick marks with
 // quarter markings, redrawn once a second.

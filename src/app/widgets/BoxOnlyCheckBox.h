@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Check box that shows its box alone: the caption is kept (the refresh and
 // users' scripts read it) but not drawn, as the narrow option-bit boxes do.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Pixels painted exactly navy are see-through. The window mask leaves out the
 // navy areas (the clock's numerals); it is rebuilt only when the clock moves

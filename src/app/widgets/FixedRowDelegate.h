@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Item delegate giving every row of a list the same height, as the
 // directory list box's rows have.

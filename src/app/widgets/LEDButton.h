@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Push button with an LED that switches at every click: the LED flips,
 // then clicked() is emitted.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Eight-digit seven-segment display: silver segments on black, unlit
 // segments drawn faintly, leading zeros shown.

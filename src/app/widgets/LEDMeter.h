@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // LED bar meter: 23 LEDs over 0..1000, only the LED at the position lit.
 

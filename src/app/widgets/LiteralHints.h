@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Tool-tip filter that shows a control's hint exactly as it stands.
 //

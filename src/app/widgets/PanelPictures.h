@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The panel's three decorative pictures, drawn rather than loaded, each to
 // the size of the image control that shows it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Flat panel with a screw head in each corner: the rack's rails and strips.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The style's check and radio indicators do not fit controls only 9 pixels
 // high (the LM7001 bit boxes, the clock-rate radio buttons): those draw a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Radio button that also fits a height of 9 pixels, its caption beside a
 // small round indicator.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Push button whose caption wraps onto as many lines as its face needs,
 // shrinking the font where even that does not fit.
