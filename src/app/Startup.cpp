@@ -13,6 +13,7 @@
 #include "plltuner_config.h"
 
 #include <QCommandLineParser>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -188,13 +189,13 @@ class CommandLine {
                        "4532), so that Hamlib clients can set and read the frequency.")};
 };
 
-enum class Then { Exit, ShowHelpAll, OpenWindow };
+enum class Then { Exit, AskQt, OpenWindow };
 
 // What needs no window system: the options that print and exit, and the
 // judgment of a command line that holds our options only. An option this
-// parser does not know may be one of Qt's (-platform, -style), which only
-// the GUI application can tell, as it takes its own from argv; such a
-// command line is judged once that exists. exitStatus is set for Exit.
+// parser does not know may be one of Qt's (-platform, -style), and
+// --help-all lists Qt's options: both are Qt's to say. exitStatus is set
+// for Exit.
 Then readWithoutWindow(int argc, char **argv, int *exitStatus) {
     QCoreApplication core(argc, argv);
     setApplicationNames();
@@ -209,22 +210,22 @@ Then readWithoutWindow(int argc, char **argv, int *exitStatus) {
     if (cl.printOption()) {
         return Then::Exit;
     }
-    if (cl.helpAll()) {
-        return Then::ShowHelpAll;
+    if (!parsed || cl.helpAll()) {
+        return Then::AskQt;
     }
-    if (parsed) {
-        if (const std::optional<int> refused = cl.refusal()) {
-            *exitStatus = *refused;
-            return Then::Exit;
-        }
+    if (const std::optional<int> refused = cl.refusal()) {
+        *exitStatus = *refused;
+        return Then::Exit;
     }
     return Then::OpenWindow;
 }
 
-// --help-all: Qt lists its own options only once the GUI application
-// exists. The offscreen platform, named last so that it wins, needs no
-// display.
-int showHelpAll(int argc, char **argv) {
+// Lets Qt take its own options out of the command line, as the GUI
+// application does, on the offscreen platform (named last, so that it
+// wins), which needs no display; then judges what is left, or prints
+// --help-all, which lists Qt's options too. Exit when the command line is
+// refused or the help printed, exitStatus set; else the window may open.
+Then askQt(int argc, char **argv, int *exitStatus) {
     std::vector<char *> args(argv, argv + argc);
     char platformOption[] = "-platform";
     char offscreen[] = "offscreen";
@@ -232,13 +233,24 @@ int showHelpAll(int argc, char **argv) {
     args.push_back(offscreen);
     int count = int(args.size());
     args.push_back(nullptr);
-    QApplication app(count, args.data());
+    QGuiApplication app(count, args.data());
     setApplicationNames();
     CommandLine cl;
-    // Prints the help and exits, or names an option that is neither ours
-    // nor Qt's and exits with 1.
-    cl.parser().process(withRigctlPort(QCoreApplication::arguments()));
-    return 0;
+    const QStringList arguments = QCoreApplication::arguments(); // without Qt's own
+    *exitStatus = 0;
+    if (!cl.parse(arguments)) {
+        std::fprintf(stderr, "plltuner: %s\n", qPrintable(cl.errorText()));
+        *exitStatus = 1;
+        return Then::Exit;
+    }
+    if (cl.helpAll()) {
+        cl.parser().process(withRigctlPort(arguments)); // prints the help and exits
+    }
+    if (const std::optional<int> refused = cl.refusal()) {
+        *exitStatus = *refused;
+        return Then::Exit;
+    }
+    return Then::OpenWindow;
 }
 
 // --rigctl [PORT]: serves rigctl clients until the program ends, tuning
@@ -301,13 +313,12 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
 
 int RunProgram(int argc, char **argv) {
     int exitStatus = 0;
-    switch (readWithoutWindow(argc, argv, &exitStatus)) {
-    case Then::Exit:
+    Then then = readWithoutWindow(argc, argv, &exitStatus);
+    if (then == Then::AskQt) {
+        then = askQt(argc, argv, &exitStatus);
+    }
+    if (then == Then::Exit) {
         return exitStatus;
-    case Then::ShowHelpAll:
-        return showHelpAll(argc, argv);
-    case Then::OpenWindow:
-        break;
     }
     Application app(argc, argv);
     setApplicationNames();

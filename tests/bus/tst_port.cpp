@@ -27,17 +27,14 @@ struct ProgramRun {
     QString err;
 };
 
-// Runs the program and waits for it to end. Without a window system
-// neither a display nor a platform is named, so the run ends in Qt's
-// abort if the program opens the window system.
-ProgramRun runProgram(const QStringList &arguments, bool windowSystem) {
+// Runs the program without a window system, as on a terminal without a
+// display: neither a display nor a platform is named, so the run ends in
+// Qt's abort if the program opens the window system.
+ProgramRun runProgram(const QStringList &arguments) {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         env.remove(QString::fromLatin1(name));
-    }
-    if (windowSystem) {
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(PLLTUNER_BINARY), arguments);
@@ -208,9 +205,6 @@ class TestPort : public QObject {
 
     void commandLine_data() {
         QTest::addColumn<QStringList>("arguments");
-        // Whether the run has a window system (the offscreen platform); the
-        // others have none at all, as on a terminal without a display.
-        QTest::addColumn<bool>("windowSystem");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("stdoutHas");
         QTest::addColumn<QString>("stderrHas");
@@ -218,65 +212,64 @@ class TestPort : public QObject {
                                   "--monitor",       "--trace <file>", "--rigctl [port]",
                                   "--help-all",      "--version"};
         QTest::newRow("--help names every option, the rigctl port as optional")
-            << QStringList{"--help"} << false << 0 << ours << "";
+            << QStringList{"--help"} << 0 << ours << "";
         QTest::newRow("--help-all adds the window system's options")
-            << QStringList{"--help-all"} << false << 0
+            << QStringList{"--help-all"} << 0
             << ours + QStringList{"--platform <platformName[:options]>", "--reverse"} << "";
-        QTest::newRow("--version") << QStringList{"--version"} << false << 0
-                                   << QStringList{QStringLiteral("plltuner 0.")} << "";
-        QTest::newRow("--port without a device") << QStringList{"--port"} << false << 1
-                                                 << QStringList{} << "Missing value after '--port'";
+        QTest::newRow("--version")
+            << QStringList{"--version"} << 0 << QStringList{QStringLiteral("plltuner 0.")} << "";
+        QTest::newRow("--port without a device")
+            << QStringList{"--port"} << 1 << QStringList{} << "Missing value after '--port'";
         QTest::newRow("--port and --simulate")
-            << QStringList{"--port", "/dev/ttyUSB0", "--simulate"} << false << 2 << QStringList{}
+            << QStringList{"--port", "/dev/ttyUSB0", "--simulate"} << 2 << QStringList{}
             << "exclude each other";
         QTest::newRow("--rigctl with a word that is no port")
-            << QStringList{"--simulate", "--rigctl", "abc"} << false << 2 << QStringList{}
+            << QStringList{"--simulate", "--rigctl", "abc"} << 2 << QStringList{}
             << "--rigctl: 'abc' is not a TCP port";
         QTest::newRow("--rigctl with digits and more")
-            << QStringList{"--rigctl", "4532x", "--simulate"} << false << 2 << QStringList{}
+            << QStringList{"--rigctl", "4532x", "--simulate"} << 2 << QStringList{}
             << "--rigctl: '4532x' is not a TCP port";
-        QTest::newRow("--rigctl= with a word")
-            << QStringList{"--rigctl=abc"} << false << 2 << QStringList{}
-            << "--rigctl: 'abc' is not a TCP port";
+        QTest::newRow("--rigctl= with a word") << QStringList{"--rigctl=abc"} << 2 << QStringList{}
+                                               << "--rigctl: 'abc' is not a TCP port";
         QTest::newRow("--rigctl= with nothing")
-            << QStringList{"--rigctl="} << false << 2 << QStringList{}
-            << "--rigctl: '' is not a TCP port";
-        QTest::newRow("--rigctl 0") << QStringList{"--rigctl", "0"} << false << 2 << QStringList{}
+            << QStringList{"--rigctl="} << 2 << QStringList{} << "--rigctl: '' is not a TCP port";
+        QTest::newRow("--rigctl 0") << QStringList{"--rigctl", "0"} << 2 << QStringList{}
                                     << "--rigctl: '0' is not a TCP port";
         QTest::newRow("--rigctl beyond 65535")
-            << QStringList{"--rigctl", "65536"} << false << 2 << QStringList{}
+            << QStringList{"--rigctl", "65536"} << 2 << QStringList{}
             << "--rigctl: '65536' is not a TCP port";
         QTest::newRow("--rigctl with a sign")
-            << QStringList{"--rigctl", "+4533"} << false << 2 << QStringList{}
+            << QStringList{"--rigctl", "+4533"} << 2 << QStringList{}
             << "--rigctl: '+4533' is not a TCP port";
         QTest::newRow("stray words after the options")
-            << QStringList{"--rigctl", "4599", "extra", "words"} << false << 2 << QStringList{}
+            << QStringList{"--rigctl", "4599", "extra", "words"} << 2 << QStringList{}
             << "unexpected arguments 'extra' 'words'";
-        QTest::newRow("a stray word alone")
-            << QStringList{"radiosta.txt"} << false << 2 << QStringList{}
-            << "unexpected argument 'radiosta.txt'";
+        QTest::newRow("a stray word alone") << QStringList{"radiosta.txt"} << 2 << QStringList{}
+                                            << "unexpected argument 'radiosta.txt'";
         QTest::newRow("an option after -- is a word")
-            << QStringList{"--", "--simulate"} << false << 2 << QStringList{}
+            << QStringList{"--", "--simulate"} << 2 << QStringList{}
             << "unexpected argument '--simulate'";
         // An option the program does not know may be the window system's:
-        // the GUI application takes its own first, with their values.
+        // Qt takes its own first, with their values, without a display.
         QTest::newRow("unknown option")
-            << QStringList{"--bogus"} << true << 1 << QStringList{} << "Unknown option 'bogus'";
+            << QStringList{"--bogus"} << 1 << QStringList{} << "Unknown option 'bogus'";
+        QTest::newRow("unknown option beside Qt's")
+            << QStringList{"-style", "fusion", "--bogus"} << 1 << QStringList{}
+            << "Unknown option 'bogus'";
         QTest::newRow("Qt's option and its value are Qt's, a stray word is not")
-            << QStringList{"-style", "fusion", "--simulate", "stray"} << true << 2 << QStringList{}
+            << QStringList{"-style", "fusion", "--simulate", "stray"} << 2 << QStringList{}
             << "unexpected argument 'stray'";
         QTest::newRow("Qt's option, then a bad rigctl port")
-            << QStringList{"-reverse", "--rigctl", "abc"} << true << 2 << QStringList{}
+            << QStringList{"-reverse", "--rigctl", "abc"} << 2 << QStringList{}
             << "--rigctl: 'abc' is not a TCP port";
     }
 
     void commandLine() {
         QFETCH(QStringList, arguments);
-        QFETCH(bool, windowSystem);
         QFETCH(int, exitCode);
         QFETCH(QStringList, stdoutHas);
         QFETCH(QString, stderrHas);
-        const ProgramRun run = runProgram(arguments, windowSystem);
+        const ProgramRun run = runProgram(arguments);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
         for (const QString &text : stdoutHas) {
@@ -286,7 +279,7 @@ class TestPort : public QObject {
     }
 
     void listPortsNamesTheSystemsPorts() {
-        const ProgramRun run = runProgram({QStringLiteral("--list-ports")}, false);
+        const ProgramRun run = runProgram({QStringLiteral("--list-ports")});
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 0);
         const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
