@@ -8,10 +8,13 @@
 
 #include <QProcess>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QtTest>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -56,9 +59,11 @@ QString rigctlProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("rigctl"));
 }
 
-// Runs the real client while this test's event loop serves it.
+// Runs the real client while this test's event loop serves it: the loop
+// runs until the client has finished.
 QString runClient(quint16 port, const QStringList &commands, int *exitCode = nullptr) {
     QProcess p;
+    QSignalSpy finished(&p, &QProcess::finished);
     p.start(rigctlProgram(),
             QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
                         QStringLiteral("127.0.0.1:%1").arg(port)} +
@@ -66,12 +71,7 @@ QString runClient(quint16 port, const QStringList &commands, int *exitCode = nul
     if (!p.waitForStarted(5000)) {
         return QStringLiteral("<not started>");
     }
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    if (p.state() != QProcess::NotRunning) {
+    if (!finished.wait(20000)) {
         p.kill();
         p.waitForFinished();
         return QStringLiteral("<timed out>");
@@ -90,22 +90,46 @@ class RawClient {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         m_socket.waitForConnected(5000);
     }
+    void send(const QByteArray &request) {
+        m_socket.write(request);
+        m_socket.flush();
+    }
     // Sends one request and waits (serving the event loop) for `lines` lines.
     QByteArray ask(const QByteArray &request, int lines = 1) {
-        m_socket.write(request);
-        QByteArray got;
-        QElapsedTimer t;
-        t.start();
-        while (got.count('\n') < lines && t.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            got += m_socket.readAll();
-        }
-        return got;
+        send(request);
+        return next(lines);
+    }
+    // Waits (serving the event loop) until `lines` lines have come, and
+    // hands out all that came.
+    QByteArray next(int lines = 1) {
+        return nextWhen([&] { return m_got.count('\n') >= lines; });
+    }
+    // The same, until what came ends with `end`.
+    QByteArray nextUntil(const QByteArray &end) {
+        return nextWhen([&] { return m_got.endsWith(end); });
+    }
+    // What has come so far, without waiting; kept for next().
+    const QByteArray &received() {
+        m_got += m_socket.readAll();
+        return m_got;
     }
     QTcpSocket &socket() { return m_socket; }
 
   private:
+    QByteArray nextWhen(const std::function<bool()> &done) {
+        m_got += m_socket.readAll();
+        while (!done()) {
+            QSignalSpy arrived(&m_socket, &QIODevice::readyRead);
+            if (!arrived.wait(5000)) {
+                break;
+            }
+            m_got += m_socket.readAll();
+        }
+        return std::exchange(m_got, {});
+    }
+
     QTcpSocket m_socket;
+    QByteArray m_got;
 };
 
 } // namespace
@@ -274,9 +298,10 @@ void TestRigctl::garbageAndAbruptDisconnectChangeNothing() {
         for (int i = 0; i < 3000; ++i) {
             garbage += char((i * 37 + 11) % 256 == '\n' ? 'x' : (i * 37 + 11) % 256);
         }
-        c.socket().write(garbage + "\nF 1500000"); // the last command never ends
-        c.socket().flush();
-        QTest::qWait(50);
+        // One write, which reaches the server over loopback as one piece: the
+        // answer to the garbage line shows that the server has read the
+        // command behind it, which never ends, before the client vanishes.
+        QCOMPARE(c.ask(garbage + "\nF 1500000"), QByteArray("RPRT -11\n"));
         c.socket().abort();
     }
     QTRY_COMPARE(m_server->clientCount(), 0);
