@@ -2,8 +2,9 @@
 // "F" 20 ms after the one before, as a satellite program's Doppler updates
 // from several programs would. The first request's frame holds the event
 // loop; the other five arrive while it is out. Reported: how long the last
-// client waits for its answer, in frames of the time one request alone
-// takes, and how many frames went out.
+// client waits for its answer from the first request, in frames (the mean
+// length of the frames the burst sent, timed around the window's handler),
+// and how many frames went out.
 //
 // The window, its refresh and the rigctl server run on this program's one
 // event-loop thread over the simulated bus on the real clock, as with
@@ -25,11 +26,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +76,7 @@ std::string readLine(int fd) {
 }
 
 struct Results {
+    Clock::time_point burstStart;
     double aloneMs = 0;                     // one request, no other waiting
     std::array<double, Clients> answerMs{}; // each client of the burst, from the first send
     std::array<std::string, Clients> answers;
@@ -95,8 +100,9 @@ void runClients(quint16 port, Results &r) {
     r.aloneMs = msSince(t0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    // The burst; then each answer in turn (answers come in the order sent).
+    // The burst; then the answers as they come.
     t0 = Clock::now();
+    r.burstStart = t0;
     for (int i = 0; i < Clients; ++i) {
         std::this_thread::sleep_until(t0 + i * Apart);
         send(fd[i], "F " + std::to_string((1000 + 100 * i) * 1000) + "\n");
@@ -133,9 +139,15 @@ int main(int argc, char **argv) {
     InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
     TForm1 form;
     RigctlServer server(&form);
+    // Each frame's start and end, on either side of the window's handler;
+    // kept on this thread only.
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> frames;
+    QObject::connect(&server, &RigctlServer::newFrequency, &form, [&frames] {
+        frames.push_back({Clock::now(), {}});
+    });
     QObject::connect(&server, &RigctlServer::newFrequency, &form, &TForm1::setNewFrequency);
-    int frames = 0; // counted on this thread only
-    QObject::connect(&server, &RigctlServer::newFrequency, &form, [&frames] { ++frames; });
+    QObject::connect(&server, &RigctlServer::newFrequency, &form,
+                     [&frames] { frames.back().second = Clock::now(); });
     QString error;
     if (!server.listen(0, &error)) {
         std::fprintf(stderr, "bench_rigctl: %s\n", qPrintable(error));
@@ -149,20 +161,32 @@ int main(int argc, char **argv) {
     });
     app.exec();
     clients.join();
-    r.framesInBurst = frames - 1; // the first was the single request's
 
-    const double last = r.answerMs[Clients - 1];
-    const std::string newest = std::to_string((1000 + 100 * (Clients - 1)) * 1000);
-    std::printf("one request alone answered after %.0f ms (one frame)\n", r.aloneMs);
+    // The first frame was the single request's; the burst's follow. Their
+    // mean length is the unit of the answers' waits.
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    double frameMs = 0;
+    std::printf("one request alone answered after %.0f ms\n", r.aloneMs);
+    for (std::size_t k = 1; k < frames.size(); ++k) {
+        const double length = ms(frames[k].first, frames[k].second);
+        frameMs += length / double(frames.size() - 1);
+        std::printf("burst frame %zu: %7.0f to %7.0f ms (%.0f ms)\n", k,
+                    ms(r.burstStart, frames[k].first), ms(r.burstStart, frames[k].second), length);
+    }
+    r.framesInBurst = int(frames.size()) - 1;
     for (int i = 0; i < Clients; ++i) {
         std::printf("client %d (sent at %3d ms): %-8s after %7.0f ms = %.2f frames\n", i + 1,
                     i * int(Apart.count()), r.answers[i].c_str(), r.answerMs[i],
-                    r.answerMs[i] / r.aloneMs);
+                    r.answerMs[i] / frameMs);
     }
+    const double last = *std::max_element(r.answerMs.begin(), r.answerMs.end());
+    const std::string newest = std::to_string((1000 + 100 * (Clients - 1)) * 1000);
     std::printf("frames sent for the burst: %d; tuner ends on %s Hz (newest %s)\n", r.framesInBurst,
                 r.finalHz.c_str(), newest.c_str());
     SummaryRow("rigctl burst of 6 F requests 20 ms apart, design clock: last answer", "<= 2 frames",
-               "%.2f frames (%.0f ms; one frame %.0f ms; %d frames sent%s)", last / r.aloneMs, last,
-               r.aloneMs, r.framesInBurst, r.finalHz == newest ? "" : "; NOT on the newest");
+               "%.2f frames (%.0f ms; mean frame %.0f ms; %d frames sent%s)", last / frameMs, last,
+               frameMs, r.framesInBurst, r.finalHz == newest ? "" : "; NOT on the newest");
     return r.finalHz == newest ? 0 : 1;
 }
