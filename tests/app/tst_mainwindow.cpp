@@ -9,6 +9,7 @@
 #include "app/widgets/LEDMeter.h"
 #include "app/widgets/ScrewPanel.h"
 #include "support/BusFixture.h"
+#include "tuner/BandTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -197,6 +198,8 @@ class TestMainWindow : public QObject {
     void captionsFitTheirControls();
     void everyButtonHasAHandler();
     void navyIsSeeThrough();
+    void bandCaptionsShowWhole_data();
+    void bandCaptionsShowWhole();
 };
 
 void TestMainWindow::controls_data() {
@@ -782,6 +785,38 @@ void TestMainWindow::navyIsSeeThrough() {
     QCoreApplication::processEvents();
     QVERIFY(clock->mapTo(m_form.get(), QPoint(0, 0)) != before);
     QVERIFY(keyedPixels() > 0);
+}
+
+// Every band name the refresh writes into Label9 shows in full: the label
+// grows to the right from its place to hold the caption in its font, and
+// stays clear of the memory grid.
+void TestMainWindow::bandCaptionsShowWhole_data() {
+    QTest::addColumn<int>("receiverKHz");
+    QTest::addColumn<QString>("caption");
+    for (const BandRow &row : BandTable) {
+        QTest::newRow(row.caption) << row.aboveKHz + 1 << QString::fromUtf8(row.caption);
+    }
+}
+
+void TestMainWindow::bandCaptionsShowWhole() {
+    QFETCH(int, receiverKHz);
+    QFETCH(QString, caption);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // The slider moves the VCO; the refresh shows the receiver two ticks on.
+    m_form->ScrollBar1->setValue(receiverKHz + 455);
+    for (int tick = 0; tick < 3; ++tick) {
+        m_form->Timer1Timer();
+    }
+    QLabel *label = m_form->Label9;
+    QCOMPARE(label->text(), caption);
+    const int textWidth = QFontMetrics(label->font()).horizontalAdvance(caption);
+    QVERIFY2(
+        label->contentsRect().width() >= textWidth,
+        qPrintable(QStringLiteral("%1 px for %2 px of text").arg(label->width()).arg(textWidth)));
+    QCOMPARE(label->pos(), QPoint(237, 32));
+    QCOMPARE(label->height(), 20);
+    QVERIFY(label->geometry().right() < m_form->Button38->x()); // the memory grid
 }
 
 QTEST_MAIN(TestMainWindow)
