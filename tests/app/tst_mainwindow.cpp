@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <memory>
 
@@ -200,6 +201,8 @@ class TestMainWindow : public QObject {
     void navyIsSeeThrough();
     void bandCaptionsShowWhole_data();
     void bandCaptionsShowWhole();
+    void troughClickStepsByOne_data();
+    void troughClickStepsByOne();
 };
 
 void TestMainWindow::controls_data() {
@@ -817,6 +820,56 @@ void TestMainWindow::bandCaptionsShowWhole() {
     QCOMPARE(label->pos(), QPoint(237, 32));
     QCOMPARE(label->height(), 20);
     QVERIFY(label->geometry().right() < m_form->Button38->x()); // the memory grid
+}
+
+// A click in a bar's trough moves it by one toward the click, as its arrows
+// do, whatever the bar's range; the thumb keeps its size.
+void TestMainWindow::troughClickStepsByOne_data() {
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<bool>("right"); // of the thumb
+    QTest::addColumn<int>("value");
+    QTest::newRow("ScrollBar1 right") << "ScrollBar1" << true << 956;
+    QTest::newRow("ScrollBar1 left") << "ScrollBar1" << false << 954;
+    QTest::newRow("ScrollBar8 right") << "ScrollBar8" << true << 3;
+    QTest::newRow("ScrollBar8 left") << "ScrollBar8" << false << 1;
+    QTest::newRow("ScrollBar4 right") << "ScrollBar4" << true << 2;
+}
+
+void TestMainWindow::troughClickStepsByOne() {
+    QFETCH(QString, bar);
+    QFETCH(bool, right);
+    QFETCH(int, value);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // "CAL" uncovers the SAA1057 selectors; the refresh hides the LM7001
+    // panel again.
+    m_form->cnt_cal->click();
+    m_form->Timer1Timer();
+    auto *b = m_form->findChild<QScrollBar *>(bar);
+    QVERIFY(b);
+    QStyleOptionSlider opt;
+    opt.initFrom(b);
+    opt.orientation = b->orientation();
+    opt.minimum = b->minimum();
+    opt.maximum = b->maximum();
+    opt.sliderPosition = b->sliderPosition();
+    opt.sliderValue = b->value();
+    opt.singleStep = b->singleStep();
+    opt.pageStep = b->pageStep();
+    opt.subControls = QStyle::SC_All;
+    auto rect = [&](QStyle::SubControl sc) {
+        return b->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, b);
+    };
+    const QRect thumb = rect(QStyle::SC_ScrollBarSlider);
+    const QRect trough = rect(right ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+    QVERIFY2(!trough.isEmpty(), "the bar has a trough on that side");
+    const QPoint at = b->mapTo(m_form->Content, trough.center());
+    QCOMPARE(m_form->Content->childAt(at), b); // nothing covers it
+    QTest::mouseClick(b, Qt::LeftButton, {}, trough.center());
+    QCOMPARE(b->value(), value);
+    opt.sliderPosition = b->sliderPosition();
+    opt.sliderValue = b->value();
+    QCOMPARE(rect(QStyle::SC_ScrollBarSlider).width(), thumb.width());
 }
 
 QTEST_MAIN(TestMainWindow)
