@@ -16,7 +16,6 @@
 #include "app/RigctlServer.h"
 #include "bus/Port.h"
 #include "bus/SimulatedBus.h"
-#include "tuner/TunerState.h"
 
 #include <QApplication>
 
