@@ -199,7 +199,6 @@ class TestMainWindow : public QObject {
     void captionsFitTheirControls();
     void everyButtonHasAHandler();
     void navyIsSeeThrough();
-    void bandCaptionsShowWhole_data();
     void bandCaptionsShowWhole();
     void troughClickStepsByOne_data();
     void troughClickStepsByOne();
@@ -792,34 +791,28 @@ void TestMainWindow::navyIsSeeThrough() {
 
 // Every band name the refresh writes into Label9 shows in full: the label
 // grows to the right from its place to hold the caption in its font, and
-// stays clear of the memory grid.
-void TestMainWindow::bandCaptionsShowWhole_data() {
-    QTest::addColumn<int>("receiverKHz");
-    QTest::addColumn<QString>("caption");
-    for (const BandRow &row : BandTable) {
-        QTest::newRow(row.caption) << row.aboveKHz + 1 << QString::fromUtf8(row.caption);
-    }
-}
-
+// stays clear of the memory grid. One window goes through the whole band
+// table, as a user moving the slider would.
 void TestMainWindow::bandCaptionsShowWhole() {
-    QFETCH(int, receiverKHz);
-    QFETCH(QString, caption);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    // The slider moves the VCO; the refresh shows the receiver two ticks on.
-    m_form->ScrollBar1->setValue(receiverKHz + 455);
-    for (int tick = 0; tick < 3; ++tick) {
-        m_form->Timer1Timer();
-    }
     QLabel *label = m_form->Label9;
-    QCOMPARE(label->text(), caption);
-    const int textWidth = QFontMetrics(label->font()).horizontalAdvance(caption);
-    QVERIFY2(
-        label->contentsRect().width() >= textWidth,
-        qPrintable(QStringLiteral("%1 px for %2 px of text").arg(label->width()).arg(textWidth)));
-    QCOMPARE(label->pos(), QPoint(237, 32));
-    QCOMPARE(label->height(), 20);
-    QVERIFY(label->geometry().right() < m_form->Button38->x()); // the memory grid
+    for (const BandRow &row : BandTable) {
+        const QString caption = QString::fromUtf8(row.caption);
+        // The slider moves the VCO; the refresh shows the receiver two ticks on.
+        m_form->ScrollBar1->setValue(row.aboveKHz + 1 + 455);
+        for (int tick = 0; tick < 3; ++tick) {
+            m_form->Timer1Timer();
+        }
+        QCOMPARE(label->text(), caption);
+        const int textWidth = QFontMetrics(label->font()).horizontalAdvance(caption);
+        QVERIFY2(label->contentsRect().width() >= textWidth,
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                .arg(caption)
+                                .arg(label->width())
+                                .arg(textWidth)));
+        QCOMPARE(label->pos(), QPoint(237, 32));
+        QCOMPARE(label->height(), 20);
+        QVERIFY2(label->geometry().right() < m_form->Button38->x(), qPrintable(caption));
+    }
 }
 
 // A click in a bar's trough moves it by one toward the click, as its arrows
