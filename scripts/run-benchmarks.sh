@@ -13,7 +13,7 @@ export PLLTUNER_BENCH_SUMMARY=$summary
 failed=()
 # The table's order: bus timing first, then the window, then the long runs;
 # any benchmark not named here runs last.
-order=(port frames refresh startup monkey monitor channellist)
+order=(port frames refresh startup monkey monitor channellist rigctl)
 benches=()
 for name in "${order[@]}"; do
     benches+=("$build/bench/bench_$name")

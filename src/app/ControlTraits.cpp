@@ -115,12 +115,26 @@ void setFace(QWidget *w, const QColor &c) {
     }
 }
 
+// A click in the trough moves the bar by one step toward the click, as its
+// arrows do. Qt would page by the page step, which stays 0: it is also the
+// thumb's length, and 0 keeps the thumb at its smallest.
+void stepOnTroughClick(QScrollBar *bar) {
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
+        if (action == QAbstractSlider::SliderPageStepAdd) {
+            bar->setSliderPosition(bar->value() + bar->singleStep());
+        } else if (action == QAbstractSlider::SliderPageStepSub) {
+            bar->setSliderPosition(bar->value() - bar->singleStep());
+        }
+    });
+}
+
 void setRange(QWidget *w, const Range &range, int start) {
     if (auto *bar = qobject_cast<QScrollBar *>(w)) {
         bar->setRange(range.min, range.max);
         bar->setValue(start);
         bar->setPageStep(0);
         bar->setSingleStep(1);
+        stepOnTroughClick(bar);
     } else if (auto *meter = qobject_cast<LEDMeter *>(w)) {
         meter->setRange(range.min, range.max);
         meter->setPosition(start);

@@ -18,6 +18,7 @@
 #include "app/widgets/OvalButton.h"
 #include "app/widgets/PanelPictures.h"
 #include "app/widgets/ScrewPanel.h"
+#include "app/widgets/SelectorBar.h"
 #include "app/widgets/SmallRadioButton.h"
 #include "app/widgets/WrapButton.h"
 

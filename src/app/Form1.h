@@ -39,6 +39,7 @@ class LEDDisplay;
 class LEDMeter;
 class OvalButton;
 class ScrewPanel;
+class SelectorBar;
 class SmallRadioButton;
 class WrapButton;
 
@@ -48,6 +49,7 @@ template <typename Made> struct DeclaredAs { using type = Made; };
 template <> struct DeclaredAs<WrapButton> { using type = QPushButton; };
 template <> struct DeclaredAs<BoxOnlyCheckBox> { using type = QCheckBox; };
 template <> struct DeclaredAs<SmallRadioButton> { using type = QRadioButton; };
+template <> struct DeclaredAs<SelectorBar> { using type = QScrollBar; };
 
 class TForm1 : public QMainWindow {
     Q_OBJECT

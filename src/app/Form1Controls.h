@@ -114,7 +114,7 @@
     X(QPushButton,      Button14,          Content,     150, 208,  33,  18, "-9", .hint = "typical distance of broadcasters in current band", .click = &TForm1::Button14Click) \
     X(QPushButton,      Button13,          Content,     182, 208,  33,  18, "+9", .hint = "Typical distance of broadcasters in current band", .click = &TForm1::Button13Click) \
     X(QPushButton,      C_und_F,           Content,      78, 232, 137,  18, "Go", .font = {"Arial", 13, Bold, Olive}, .click = &TForm1::C_und_FClick) \
-    X(QScrollBar,       ScrollBar1,        Content,      70, 224, 153,   9, nullptr, .range = {0, 30455}, .start = 955, .change = &TForm1::ScrollBar1Change) \
+    X(QScrollBar,       ScrollBar1,        Content,      70, 224, 153,   9, nullptr, .range = {VcoSliderMinKHz, VcoSliderMaxKHz}, .start = 955, .change = &TForm1::ScrollBar1Change) \
     X(QLabel,           Label11,           Content,     230, 236,   0,   0, "VCO Frequency", .font = {"Arial", 11, Bold, Olive}) \
     X(QLabel,           Label21,           Content,     406, 236,   0,   0, "IF", .font = {"Arial", 11, Bold, Olive}) \
     X(QLabel,           Label9,            Content,     237,  32, 155,  20, "FM - Ultrakurzwelle", .font = {"Arial", 16, Bold, Silver}) \
@@ -198,11 +198,11 @@
     X(QLabel,           Label38,           Content,     182, 544,   0,   0, "Tuning Steps") \
     X(QLabel,           Label39,           Content,     326, 512,   0,   0, "test signal") \
     X(QLabel,           Label44,           Content,     566, 456,   0,   0, "Single_Commands") \
-    X(QScrollBar,       ScrollBar8,        Content,     142, 520,  33,   9, nullptr, .range = {1, 4}, .start = 2) \
-    X(QScrollBar,       ScrollBar4,        Content,      62, 600,  33,   9, nullptr, .range = {1, 5}, .start = 1) \
-    X(QScrollBar,       ScrollBar5,        Content,     174, 600,  33,   9, nullptr, .range = {1, 2}, .start = 1) \
-    X(QScrollBar,       ScrollBar7,        Content,     278, 648,  33,   9, nullptr, .range = {1, 4}, .start = 1) \
-    X(QScrollBar,       ScrollBar6,        Content,     414, 616,  33,   9, nullptr, .range = {1, 2}, .start = 1) \
+    X(SelectorBar,      ScrollBar8,        Content,     142, 520,  33,   9, nullptr, .range = {1, 4}, .start = 2) \
+    X(SelectorBar,      ScrollBar4,        Content,      62, 600,  33,   9, nullptr, .range = {1, 5}, .start = 1) \
+    X(SelectorBar,      ScrollBar5,        Content,     174, 600,  33,   9, nullptr, .range = {1, 2}, .start = 1) \
+    X(SelectorBar,      ScrollBar7,        Content,     278, 648,  33,   9, nullptr, .range = {1, 4}, .start = 1) \
+    X(SelectorBar,      ScrollBar6,        Content,     414, 616,  33,   9, nullptr, .range = {1, 2}, .start = 1) \
     X(QCheckBox,        Phase_0_0,         Content,     150, 448,  99,   0, "auto on/off (0/0)") \
     X(QCheckBox,        Phase_0_1,         Content,     150, 464,  99,   0, "auto on/off [0/1]") \
     X(QCheckBox,        Phase_1_0,         Content,     150, 480,  99,   0, "on {forced} [1/0") \
@@ -264,9 +264,9 @@
     X(QCheckBox,        LM9KHz,            ScrewPanel9,  32, 144,   0,   0, "9 KHz") \
     X(QCheckBox,        LM1KHz,            ScrewPanel9,  32, 160,   0,   0, "1 KHz") \
     X(QCheckBox,        LM5KHz_2,          ScrewPanel9,  32, 176,   0,   0, "5 KHz") \
-    X(QScrollBar,       ScrollBar2,        ScrewPanel9,  24, 208,  33,   9, nullptr, .range = {1, 8}, .start = 1) \
-    X(QScrollBar,       ScrollBar3,        ScrewPanel9, 312, 128,  33,   9, nullptr, .range = {1, 13}, .start = 1) \
-    X(QScrollBar,       ScrollBar9,        ScrewPanel9, 312, 168,  33,   9, nullptr, .range = {1, 2}, .start = 1) \
+    X(SelectorBar,      ScrollBar2,        ScrewPanel9,  24, 208,  33,   9, nullptr, .range = {1, 8}, .start = 1) \
+    X(SelectorBar,      ScrollBar3,        ScrewPanel9, 312, 128,  33,   9, nullptr, .range = {1, 13}, .start = 1) \
+    X(SelectorBar,      ScrollBar9,        ScrewPanel9, 312, 168,  33,   9, nullptr, .range = {1, 2}, .start = 1) \
     X(QLabel,           Label34,           ScrewPanel9, 112,  80,   0,   0, "VCO") \
     X(QLabel,           Label35,           ScrewPanel9, 112, 120,   0,   0, "CTL") \
     X(QLabel,           Label32,           ScrewPanel9, 360, 168,   0,   0, "AM/FM") \

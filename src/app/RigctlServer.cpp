@@ -4,7 +4,6 @@
 
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
-#include "core/Checked.h"
 #include "tuner/TunerState.h"
 #include "tuner/Tuning.h"
 
@@ -12,7 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <memory>
+#include <utility>
 
 RigctlServer::RigctlServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)) {
     connect(m_server, &QTcpServer::newConnection, this, &RigctlServer::acceptClients);
@@ -39,39 +38,71 @@ quint16 RigctlServer::serverPort() const {
 void RigctlServer::acceptClients() {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         ++m_clients;
-        // The session lives as long as its socket.
         auto session = std::make_shared<RigctlSession>(static_cast<RigctlReceiver &>(*this));
         connect(socket, &QTcpSocket::readyRead, this,
-                [this, socket, session] { serve(socket, session.get()); });
+                [this, socket, session] { serve(socket, session); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             --m_clients;
             socket->deleteLater();
         });
-        serve(socket, session.get()); // bytes that came with the connection
+        serve(socket, session); // bytes that came with the connection
     }
 }
 
-void RigctlServer::serve(QTcpSocket *socket, RigctlSession *session) {
-    const QByteArray reply = session->feed(socket->readAll());
+void RigctlServer::serve(QTcpSocket *socket, const Session &session) {
+    answer(socket, session, session->feed(socket->readAll()));
+}
+
+// Writes a reply. A set_freq the session stopped at waits for the next
+// frame, which carries the newest frequency asked for by then.
+void RigctlServer::answer(QTcpSocket *socket, const Session &session, const QByteArray &reply) {
     if (!reply.isEmpty()) {
         socket->write(reply);
+        socket->flush(); // now: a frame sent next would hold it back until it is out
     }
     if (session->overflowed()) {
         socket->abort(); // a client that sends no line ends is not served
-    } else if (session->closeRequested()) {
+        return;
+    }
+    if (session->closeRequested()) {
         socket->disconnectFromHost();
+        return;
+    }
+    if (const std::optional<std::int32_t> kHz = session->takeTuneRequest()) {
+        m_newestVcoKHz = VcoForReceiver(*kHz); // within the receive range: no overflow
+        m_waiting.push_back({socket, session});
+        if (!m_sendQueued) {
+            m_sendQueued = true;
+            QMetaObject::invokeMethod(this, &RigctlServer::sendNewest, Qt::QueuedConnection);
+        }
     }
 }
 
-bool RigctlServer::tuneReceiverKHz(std::int32_t kHz) {
-    std::int32_t vco = 0;
-    try {
-        vco = VcoForReceiver(kHz);
-    } catch (const HandlerError &) {
-        return false; // told to the client; no box on the desk for a remote request
+void RigctlServer::sendNewest() {
+    // Requests that came in while the last frame was out may not have been
+    // read yet, their sockets' turn being after this call: read them now, so
+    // that they join this frame instead of each waiting for one of its own.
+    for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>()) {
+        if (socket->state() == QAbstractSocket::ConnectedState) {
+            socket->waitForReadyRead(0);
+        }
     }
-    emit newFrequency(vco);
-    return true;
+    m_sendQueued = false;
+    if (!m_newestVcoKHz) {
+        return;
+    }
+    const std::int32_t vco = *std::exchange(m_newestVcoKHz, std::nullopt);
+    const std::vector<Waiting> answered = std::exchange(m_waiting, {});
+    emit newFrequency(vco); // the frame; the event loop waits until it is out
+    for (const Waiting &w : answered) {
+        if (w.socket && w.socket->state() == QAbstractSocket::ConnectedState) {
+            answer(w.socket, w.session, w.session->tuned());
+        }
+    }
+}
+
+ReceiverRange RigctlServer::receiveRangeKHz() const {
+    return ReceiverRangeForIf(TunerState.IfKHz);
 }
 
 std::int64_t RigctlServer::receiverHz() const {

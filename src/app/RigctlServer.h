@@ -6,14 +6,23 @@
 // widget: it reads the tuner state and asks for a new frequency with
 // newFrequency, which the window connects to its tuning path. Served from
 // the window's event loop with non-blocking sockets; the signal is
-// delivered directly, so a request that tunes runs its frame inside the
-// socket's handler, like a button click, and the next request waits until
-// the frame is out.
+// delivered directly, so a frame holds the event loop like a button click.
+//
+// Requests to tune are merged: those that arrive while a frame is out are
+// read together once it is, and only the newest frequency goes out in the
+// next frame. Each client that asked is answered when a frame carrying its
+// frequency, or a newer one, is out, so a burst of requests costs at most
+// two frames however many clients send.
 
 #include "remote/RigctlProtocol.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -39,13 +48,26 @@ class RigctlServer : public QObject, private RigctlReceiver {
     void newFrequency(std::int32_t vcoKHz);
 
   private:
-    void acceptClients();
-    void serve(QTcpSocket *socket, RigctlSession *session);
+    using Session = std::shared_ptr<RigctlSession>; // lives as long as its socket
 
-    bool tuneReceiverKHz(std::int32_t kHz) override;
+    void acceptClients();
+    void serve(QTcpSocket *socket, const Session &session);
+    void answer(QTcpSocket *socket, const Session &session, const QByteArray &reply);
+    void sendNewest();
+
+    ReceiverRange receiveRangeKHz() const override;
     std::int64_t receiverHz() const override;
     bool fmInput() const override;
 
+    // A client whose set_freq waits for the next frame.
+    struct Waiting {
+        QPointer<QTcpSocket> socket;
+        Session session;
+    };
+
     QTcpServer *m_server;
     int m_clients = 0;
+    std::optional<std::int32_t> m_newestVcoKHz; // for the next frame
+    std::vector<Waiting> m_waiting;
+    bool m_sendQueued = false;
 };

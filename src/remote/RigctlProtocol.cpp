@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -19,9 +20,23 @@ struct Alias {
     const char *longForm;
 };
 constexpr Alias Aliases[] = {
-    {"F", "set_freq"}, {"f", "get_freq"},      {"m", "get_mode"}, {"v", "get_vfo"},
-    {"V", "set_vfo"},  {"s", "get_split_vfo"}, {"q", "quit"},     {"Q", "quit"},
+    {"F", "set_freq"}, {"f", "get_freq"}, {"m", "get_mode"},
+    {"v", "get_vfo"},  {"V", "set_vfo"},  {"s", "get_split_vfo"},
+    {"t", "get_ptt"},  {"q", "quit"},     {"Q", "quit"},
 };
+
+// Hamlib's mode bits (rmode_t) of what the chips' AM/FM input selects.
+constexpr unsigned ModeAm = 0x1;  // RIG_MODE_AM
+constexpr unsigned ModeFm = 0x20; // RIG_MODE_FM
+constexpr unsigned ChipModes = ModeAm | ModeFm;
+
+QByteArray modeName(bool fm) {
+    return fm ? "FM" : "AM";
+}
+
+QByteArray hz(std::int32_t kHz) {
+    return QByteArray::number(qlonglong(kHz) * 1000) + ".000000";
+}
 
 QByteArray longName(const QByteArray &word) {
     if (word.startsWith('\\')) {
@@ -56,12 +71,30 @@ bool RigctlHzToKHz(const QByteArray &text, std::int32_t &kHz) {
 }
 
 QByteArray RigctlSession::feed(const QByteArray &bytes) {
-    QByteArray out;
     if (m_close || m_overflow) {
-        return out;
+        return {};
     }
     m_buffer += bytes;
-    for (;;) {
+    return answerLines();
+}
+
+std::optional<std::int32_t> RigctlSession::takeTuneRequest() {
+    return std::exchange(m_request, std::nullopt);
+}
+
+QByteArray RigctlSession::tuned() {
+    if (!m_waiting) {
+        return {};
+    }
+    m_waiting = false;
+    m_request.reset();
+    return report(Ok) + answerLines();
+}
+
+// Answers the complete lines held, up to a tune that has to wait.
+QByteArray RigctlSession::answerLines() {
+    QByteArray out;
+    while (!m_waiting && !m_close) {
         const qsizetype nl = m_buffer.indexOf('\n');
         if (nl < 0) {
             break;
@@ -71,15 +104,13 @@ QByteArray RigctlSession::feed(const QByteArray &bytes) {
             m_buffer.clear();
             return out;
         }
-        QByteArray line = m_buffer.left(nl);
+        const QByteArray line = m_buffer.left(nl);
         m_buffer.remove(0, nl + 1);
         out += command(line);
-        if (m_close) {
-            m_buffer.clear();
-            return out;
-        }
     }
-    if (m_buffer.size() > MaxLineBytes) {
+    if (m_close) {
+        m_buffer.clear();
+    } else if (m_buffer.size() > MaxLineBytes) {
         m_overflow = true;
         m_buffer.clear();
     }
@@ -101,7 +132,7 @@ QByteArray RigctlSession::command(const QByteArray &line) {
         return QByteArray::number(qlonglong(m_receiver.receiverHz())) + '\n';
     }
     if (name == "get_mode") {
-        return (m_receiver.fmInput() ? "FM" : "AM") + QByteArray("\n0\n");
+        return modeName(m_receiver.fmInput()) + "\n0\n";
     }
     if (name == "get_vfo") {
         return "VFOA\n";
@@ -120,7 +151,10 @@ QByteArray RigctlSession::command(const QByteArray &line) {
     }
     if (name == "get_vfo_info") {
         return QByteArray::number(qlonglong(m_receiver.receiverHz())) + '\n' +
-               (m_receiver.fmInput() ? "FM" : "AM") + "\n0\n0\n0\n";
+               modeName(m_receiver.fmInput()) + "\n0\n0\n0\n";
+    }
+    if (name == "get_ptt") {
+        return "0\n"; // a receiver never transmits
     }
     if (name == "dump_state") {
         return dumpState();
@@ -132,35 +166,46 @@ QByteArray RigctlSession::command(const QByteArray &line) {
     return report(NotAvailable);
 }
 
+// A frequency the slider cannot hold is refused before anything is sent: the
+// next refresh tick would pull the slider, and VcoKHz with it, back into its
+// range, and the chip would keep a frequency nothing shows.
 QByteArray RigctlSession::setFrequency(const QByteArray &argument) {
     std::int32_t kHz = 0;
-    if (!RigctlHzToKHz(argument, kHz)) {
+    if (!RigctlHzToKHz(argument, kHz) || !m_receiver.receiveRangeKHz().contains(kHz)) {
         return report(InvalidArgument);
     }
-    return report(m_receiver.tuneReceiverKHz(kHz) ? Ok : InvalidArgument);
+    m_waiting = true;
+    m_request = kHz;
+    return {};
 }
 
 // The capabilities a client reads at connect (protocol version 1): a
-// receive-only rig, AM and FM, whole-kHz steps, no levels or functions.
+// receive-only rig over the range the slider reaches at the current IF, in
+// AM and FM, whole-kHz steps, no levels or functions.
 QByteArray RigctlSession::dumpState() const {
-    static const QByteArray state =
-        "1\n"                                                // protocol version
-        "2\n"                                                // rig model: NET rigctl
-        "0\n"                                                // ITU region
-        "0.000000 2147483647000.000000 0x61 -1 -1 0x1 0x0\n" // receive range: AM, FM, WFM
-        "0 0 0 0 0 0 0\n"                                    // end of receive ranges
-        "0 0 0 0 0 0 0\n"                                    // no transmit range
-        "0x61 1000\n"                                        // tuning step 1 kHz
-        "0 0\n"
-        "0x61 0\n" // filter: the receiver's own
-        "0 0\n"
-        "0\n0\n0\n0\n"                   // RIT, XIT, IF shift, announces
-        "\n\n"                           // no preamp, no attenuator
-        "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n" // functions, levels, parms
-        "vfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x0\n"
-        "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n"
-        "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n"
-        "timeout=0\nrig_model=2\n"
-        "done\n";
+    const QByteArray modes = "0x" + QByteArray::number(ChipModes, 16);
+    const ReceiverRange range = m_receiver.receiveRangeKHz();
+    QByteArray state = "1\n"  // protocol version
+                       "2\n"  // rig model: NET rigctl
+                       "0\n"; // ITU region
+    // Receive ranges: start, end, modes, low and high power (none), VFO A,
+    // any antenna.
+    if (!range.empty()) {
+        state += hz(range.firstKHz) + ' ' + hz(range.lastKHz) + ' ' + modes + " -1 -1 0x1 0x0\n";
+    }
+    state += "0 0 0 0 0 0 0\n"  // end of receive ranges
+             "0 0 0 0 0 0 0\n"; // no transmit range
+    state += modes + " 1000\n"  // tuning step 1 kHz
+                     "0 0\n";
+    state += modes + " 0\n" // filter: the receiver's own
+                     "0 0\n";
+    state += "0\n0\n0\n0\n"                   // RIT, XIT, IF shift, announces
+             "\n\n"                           // no preamp, no attenuator
+             "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n" // functions, levels, parms
+             "vfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x0\n"
+             "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n"
+             "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n"
+             "timeout=0\nrig_model=2\n"
+             "done\n";
     return state;
 }

@@ -7,19 +7,23 @@
 // the bytes the client sent into the bytes to answer.
 //
 // Replies follow rigctld 4.5: a value per line for reads, "RPRT 0" for a
-// set that worked, "RPRT -1" for a bad argument, "RPRT -11" for a command
-// this receiver does not offer. Unlike rigctld, a command it does not know
-// is answered too, so that a client never waits for nothing.
+// set that worked, "RPRT -1" for a bad argument (a frequency the receiver
+// cannot be tuned to), "RPRT -11" for a command this receiver does not
+// offer. Unlike rigctld, a command it does not know is answered too, so
+// that a client never waits for nothing.
+
+#include "tuner/Tuning.h"
 
 #include <QByteArray>
 #include <cstdint>
+#include <optional>
 
 // What the protocol tunes: the receiver behind the program.
 class RigctlReceiver {
   public:
     virtual ~RigctlReceiver() = default;
-    // Tunes to a receiver frequency in kHz; false when it cannot (overflow).
-    virtual bool tuneReceiverKHz(std::int32_t kHz) = 0;
+    // The receiver frequencies it can be tuned to now, in kHz.
+    virtual ReceiverRange receiveRangeKHz() const = 0;
     virtual std::int64_t receiverHz() const = 0;
     virtual bool fmInput() const = 0; // the chip's AM/FM input bit
 };
@@ -28,17 +32,28 @@ class RigctlSession {
   public:
     explicit RigctlSession(RigctlReceiver &receiver) : m_receiver(receiver) {}
 
-    // Bytes from the client in, the answer out. A line longer than
-    // MaxLineBytes ends the session (overflowed()); so does "q".
+    // Bytes from the client in, the answer out. More than MaxLineBytes held
+    // (an unfinished line, or lines sent while a tune waits) end the
+    // session (overflowed()); so does "q".
     QByteArray feed(const QByteArray &bytes);
     bool closeRequested() const { return m_close; }
     bool overflowed() const { return m_overflow; }
+
+    // A set_freq within the receive range is not answered at once: the
+    // session waits, holding the client's later lines, until tuned(). The
+    // receiver frequency asked for is handed out once.
+    bool waitingForTune() const { return m_waiting; }
+    std::optional<std::int32_t> takeTuneRequest();
+    // A frame carrying the frequency asked for, or a newer one, is out:
+    // "RPRT 0", then the answers to the lines that waited.
+    QByteArray tuned();
 
     static constexpr int MaxLineBytes = 4096;
 
     enum Error { Ok = 0, InvalidArgument = -1, NotAvailable = -11 };
 
   private:
+    QByteArray answerLines();
     QByteArray command(const QByteArray &line);
     QByteArray setFrequency(const QByteArray &argument);
     QByteArray dumpState() const;
@@ -47,6 +62,8 @@ class RigctlSession {
     QByteArray m_buffer;
     bool m_close = false;
     bool m_overflow = false;
+    bool m_waiting = false;
+    std::optional<std::int32_t> m_request; // until taken
 };
 
 // Hz as rigctld accepts it ("1500000", "1500000.000000", "1.5e6") to whole

@@ -20,3 +20,21 @@ void Transmit(TuningSend send);
 // Receiver frequency plus IfKHz; raises HandlerError when the sum leaves the
 // 32-bit range.
 std::int32_t VcoForReceiver(std::int32_t receiverKHz);
+
+// The VCO range of the slider ScrollBar1. Each refresh tick copies the
+// slider into VcoKHz, so a VCO outside it lasts only until the next tick.
+inline constexpr std::int32_t VcoSliderMinKHz = 0;
+inline constexpr std::int32_t VcoSliderMaxKHz = 30455;
+
+// Receiver frequencies in kHz, both ends included; empty when first > last.
+struct ReceiverRange {
+    std::int32_t firstKHz = 0;
+    std::int32_t lastKHz = -1;
+
+    bool empty() const { return firstKHz > lastKHz; }
+    bool contains(std::int64_t kHz) const { return kHz >= firstKHz && kHz <= lastKHz; }
+};
+
+// The receiver frequencies whose VCO (receiver + ifKHz) the slider holds,
+// none below 0 kHz.
+ReceiverRange ReceiverRangeForIf(std::int32_t ifKHz);

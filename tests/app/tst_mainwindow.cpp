@@ -11,6 +11,7 @@
 #include "app/widgets/LEDMeter.h"
 #include "app/widgets/ScrewPanel.h"
 #include "support/BusFixture.h"
+#include "tuner/BandTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <memory>
 
@@ -199,6 +201,9 @@ class TestMainWindow : public QObject {
     void captionsFitTheirControls();
     void everyButtonHasAHandler();
     void navyIsSeeThrough();
+    void bandCaptionsShowWhole();
+    void troughClickStepsByOne_data();
+    void troughClickStepsByOne();
 };
 
 void TestMainWindow::controls_data() {
@@ -784,6 +789,82 @@ void TestMainWindow::navyIsSeeThrough() {
     QCoreApplication::processEvents();
     QVERIFY(clock->mapTo(m_form.get(), QPoint(0, 0)) != before);
     QVERIFY(keyedPixels() > 0);
+}
+
+// Every band name the refresh writes into Label9 shows in full: the label
+// grows to the right from its place to hold the caption in its font, and
+// stays clear of the memory grid. One window goes through the whole band
+// table, as a user moving the slider would.
+void TestMainWindow::bandCaptionsShowWhole() {
+    QLabel *label = m_form->Label9;
+    for (const BandRow &row : BandTable) {
+        const QString caption = QString::fromUtf8(row.caption);
+        // The slider moves the VCO; the refresh shows the receiver two ticks on.
+        m_form->ScrollBar1->setValue(row.aboveKHz + 1 + 455);
+        for (int tick = 0; tick < 3; ++tick) {
+            m_form->Timer1Timer();
+        }
+        QCOMPARE(label->text(), caption);
+        const int textWidth = QFontMetrics(label->font()).horizontalAdvance(caption);
+        QVERIFY2(label->contentsRect().width() >= textWidth,
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                .arg(caption)
+                                .arg(label->width())
+                                .arg(textWidth)));
+        QCOMPARE(label->pos(), QPoint(237, 32));
+        QCOMPARE(label->height(), 20);
+        QVERIFY2(label->geometry().right() < m_form->Button38->x(), qPrintable(caption));
+    }
+}
+
+// A click in a bar's trough moves it by one toward the click, as its arrows
+// do, whatever the bar's range; the thumb keeps its size.
+void TestMainWindow::troughClickStepsByOne_data() {
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<bool>("right"); // of the thumb
+    QTest::addColumn<int>("value");
+    QTest::newRow("ScrollBar1 right") << "ScrollBar1" << true << 956;
+    QTest::newRow("ScrollBar1 left") << "ScrollBar1" << false << 954;
+    QTest::newRow("ScrollBar8 right") << "ScrollBar8" << true << 3;
+    QTest::newRow("ScrollBar8 left") << "ScrollBar8" << false << 1;
+    QTest::newRow("ScrollBar4 right") << "ScrollBar4" << true << 2;
+}
+
+void TestMainWindow::troughClickStepsByOne() {
+    QFETCH(QString, bar);
+    QFETCH(bool, right);
+    QFETCH(int, value);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // "CAL" uncovers the SAA1057 selectors; the refresh hides the LM7001
+    // panel again.
+    m_form->cnt_cal->click();
+    m_form->Timer1Timer();
+    auto *b = m_form->findChild<QScrollBar *>(bar);
+    QVERIFY(b);
+    QStyleOptionSlider opt;
+    opt.initFrom(b);
+    opt.orientation = b->orientation();
+    opt.minimum = b->minimum();
+    opt.maximum = b->maximum();
+    opt.sliderPosition = b->sliderPosition();
+    opt.sliderValue = b->value();
+    opt.singleStep = b->singleStep();
+    opt.pageStep = b->pageStep();
+    opt.subControls = QStyle::SC_All;
+    auto rect = [&](QStyle::SubControl sc) {
+        return b->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, b);
+    };
+    const QRect thumb = rect(QStyle::SC_ScrollBarSlider);
+    const QRect trough = rect(right ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+    QVERIFY2(!trough.isEmpty(), "the bar has a trough on that side");
+    const QPoint at = b->mapTo(m_form->Content, trough.center());
+    QCOMPARE(m_form->Content->childAt(at), b); // nothing covers it
+    QTest::mouseClick(b, Qt::LeftButton, {}, trough.center());
+    QCOMPARE(b->value(), value);
+    opt.sliderPosition = b->sliderPosition();
+    opt.sliderValue = b->value();
+    QCOMPARE(rect(QStyle::SC_ScrollBarSlider).width(), thumb.width());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -2,18 +2,25 @@
 
 // Remote tuning as a Hamlib client sees it: the real rigctl (NET rigctl,
 // model 2) sets and reads the receiver frequency, and the words that reach
-// the chips say the same.
+// the chips say the same; a frequency the slider cannot hold is refused
+// with nothing sent; a burst of requests from several clients costs two
+// frames.
 
 #include "app/Form1.h"
 #include "app/RigctlServer.h"
+#include "chips/Lm7001.h"
+#include "chips/Saa1057.h"
 #include "support/BusFixture.h"
 
 #include <QProcess>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QtTest>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -58,9 +65,11 @@ QString rigctlProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("rigctl"));
 }
 
-// Runs the real client while this test's event loop serves it.
+// Runs the real client while this test's event loop serves it: the loop
+// runs until the client has finished.
 QString runClient(quint16 port, const QStringList &commands, int *exitCode = nullptr) {
     QProcess p;
+    QSignalSpy finished(&p, &QProcess::finished);
     p.start(rigctlProgram(),
             QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
                         QStringLiteral("127.0.0.1:%1").arg(port)} +
@@ -68,12 +77,7 @@ QString runClient(quint16 port, const QStringList &commands, int *exitCode = nul
     if (!p.waitForStarted(5000)) {
         return QStringLiteral("<not started>");
     }
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    if (p.state() != QProcess::NotRunning) {
+    if (!finished.wait(20000)) {
         p.kill();
         p.waitForFinished();
         return QStringLiteral("<timed out>");
@@ -92,22 +96,66 @@ class RawClient {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         m_socket.waitForConnected(5000);
     }
+    void send(const QByteArray &request) {
+        m_socket.write(request);
+        m_socket.flush();
+    }
     // Sends one request and waits (serving the event loop) for `lines` lines.
     QByteArray ask(const QByteArray &request, int lines = 1) {
-        m_socket.write(request);
-        QByteArray got;
-        QElapsedTimer t;
-        t.start();
-        while (got.count('\n') < lines && t.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            got += m_socket.readAll();
-        }
-        return got;
+        send(request);
+        return next(lines);
+    }
+    // Waits (serving the event loop) until `lines` lines have come, and
+    // hands out all that came.
+    QByteArray next(int lines = 1) {
+        return nextWhen([&] { return m_got.count('\n') >= lines; });
+    }
+    // The same, until what came ends with `end`.
+    QByteArray nextUntil(const QByteArray &end) {
+        return nextWhen([&] { return m_got.endsWith(end); });
+    }
+    // What has come so far, without waiting; kept for next().
+    const QByteArray &received() {
+        m_got += m_socket.readAll();
+        return m_got;
     }
     QTcpSocket &socket() { return m_socket; }
 
   private:
+    QByteArray nextWhen(const std::function<bool()> &done) {
+        m_got += m_socket.readAll();
+        while (!done()) {
+            QSignalSpy arrived(&m_socket, &QIODevice::readyRead);
+            if (!arrived.wait(5000)) {
+                break;
+            }
+            m_got += m_socket.readAll();
+        }
+        return std::exchange(m_got, {});
+    }
+
     QTcpSocket m_socket;
+    QByteArray m_got;
+};
+
+// Virtual time, and a hand in each wait of a frame: what other programs do
+// while a frame holds the event loop.
+class DuringFrameClock final : public BusClock {
+  public:
+    std::function<void()> duringFrame;
+
+    void delay(int ms, WaitKind) override {
+        if (ms > 0) {
+            m_nowNs += std::int64_t(ms) * 1000000;
+        }
+        if (duringFrame) {
+            duringFrame();
+        }
+    }
+    std::int64_t nowNs() const override { return m_nowNs; }
+
+  private:
+    std::int64_t m_nowNs = 0;
 };
 
 } // namespace
@@ -121,7 +169,13 @@ class TestRigctl : public QObject {
     void realClientSetsAndReads_data();
     void realClientSetsAndReads();
     void realClientWithLmSelected();
+    void realClientIsRefusedOutOfRange();
+    void realClientReadsVfoModeSplitAndPtt();
     void burstFromTwoClientsInTurn();
+    void burstWhileAFrameIsOutTakesTwoFrames();
+    void modeFollowsTheChip_data();
+    void modeFollowsTheChip();
+    void dumpStateFollowsTheIf();
     void badRequests_data();
     void badRequests();
     void garbageAndAbruptDisconnectChangeNothing();
@@ -138,8 +192,7 @@ class TestRigctl : public QObject {
 void TestRigctl::init() {
     m_bus = std::make_unique<BusFixture>();
     m_form = std::make_unique<TForm1>();
-    m_form->Timer1->stop();                 // the state below is the test's, not the refresh's
-    m_form->ScrollBar1->setRange(0, 30455); // the slider's design range
+    m_form->Timer1->stop(); // the state below is the test's, not the refresh's
     TunerState.IfKHz = 455;
     TunerState.SaaSelected = 1;
     TunerState.SaaWordB = 33232;
@@ -219,6 +272,43 @@ void TestRigctl::realClientWithLmSelected() {
     QCOMPARE(frames[0].lsbFirst & 0x3FFF, quint32((600 + 455) & 1023) << 4);
 }
 
+// 98.5 MHz needs a VCO of 98,955 kHz, beyond the slider's 30455: the client
+// hears an error, and neither the chip nor the window changes.
+void TestRigctl::realClientIsRefusedOutOfRange() {
+    if (rigctlProgram().isEmpty()) {
+        QSKIP("Hamlib's rigctl is not installed (Debian package libhamlib-utils)");
+    }
+    const QString out =
+        runClient(m_server->serverPort(), {QStringLiteral("F"), QStringLiteral("98500000")});
+    // rigctl prints a failed set, with Hamlib's text for RIG_EINVAL, on stdout.
+    QVERIFY2(out.contains(QStringLiteral("set_freq: error")) &&
+                 out.contains(QStringLiteral("Invalid parameter")),
+             qPrintable(out));
+    QVERIFY(m_bus->recorder.events().empty());
+    QCOMPARE(TunerState.VcoKHz, 955);
+    QCOMPARE(m_form->ScrollBar1->value(), 955);
+    QCOMPARE(runClient(m_server->serverPort(), {QStringLiteral("f")}), QStringLiteral("500000\n"));
+}
+
+// What a client asks besides the frequency. rigctl opens with \chk_vfo and
+// \dump_state itself; asked for again they print nothing, and an error in
+// any of them would print its text among the answers.
+void TestRigctl::realClientReadsVfoModeSplitAndPtt() {
+    if (rigctlProgram().isEmpty()) {
+        QSKIP("Hamlib's rigctl is not installed (Debian package libhamlib-utils)");
+    }
+    int exitCode = -1;
+    const QString out =
+        runClient(m_server->serverPort(),
+                  {QStringLiteral("\\chk_vfo"), QStringLiteral("v"), QStringLiteral("m"),
+                   QStringLiteral("s"), QStringLiteral("t"), QStringLiteral("\\dump_state")},
+                  &exitCode);
+    QCOMPARE(exitCode, 0);
+    // v: VFO A; m: AM, passband 0; s: no split, TX VFO A; t: not transmitting.
+    QCOMPARE(out, QStringLiteral("VFOA\nAM\n0\n0\nVFOA\n0\n"));
+    QVERIFY(m_bus->recorder.events().empty());
+}
+
 void TestRigctl::burstFromTwoClientsInTurn() {
     RawClient a(m_server->serverPort());
     RawClient b(m_server->serverPort());
@@ -239,33 +329,147 @@ void TestRigctl::burstFromTwoClientsInTurn() {
     }
 }
 
+// Six clients, the first one's frame out while the other five send: the five
+// are merged into one second frame with the newest frequency, and every
+// client is answered once a frame with its value or a newer one is out, the
+// first one before the second frame starts.
+void TestRigctl::burstWhileAFrameIsOutTakesTwoFrames() {
+    auto owned = std::make_unique<DuringFrameClock>();
+    DuringFrameClock *clock = owned.get();
+    InstallBus(std::make_unique<SimulatedBus>(), std::move(owned));
+
+    constexpr int Clients = 6;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < Clients; ++i) {
+        clients.push_back(std::make_unique<RawClient>(m_server->serverPort()));
+    }
+    QTRY_COMPARE(m_server->clientCount(), Clients);
+    auto receiverKHz = [](int client) { return 1000 + 100 * client; };
+    auto request = [&](int client) {
+        return "F " + QByteArray::number(receiverKHz(client) * 1000) + '\n';
+    };
+
+    // Counted before the window's handler sends, so that a wait of the
+    // frame knows which frame it belongs to.
+    int frame = 0;
+    disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), &TForm1::setNewFrequency);
+    connect(m_server.get(), &RigctlServer::newFrequency, this, [&frame] { ++frame; });
+    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), &TForm1::setNewFrequency);
+    int handled = 0;
+    std::vector<QByteArray> answers(Clients);
+    QByteArray firstAnswerAtFrame2;
+    clock->duringFrame = [&] {
+        if (handled == frame) {
+            return;
+        }
+        handled = frame;
+        if (frame == 1) {
+            for (int i = 1; i < Clients; ++i) {
+                clients[std::size_t(i)]->send(request(i));
+            }
+        } else if (frame == 2) {
+            // Taken already, or waiting at the client.
+            clients[0]->socket().waitForReadyRead(0);
+            firstAnswerAtFrame2 = answers[0] + clients[0]->received();
+        }
+    };
+
+    clients[0]->send(request(0));
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        answers[i] = clients[i]->next();
+    }
+    clock->duringFrame = nullptr;
+    for (const QByteArray &answer : answers) {
+        QCOMPARE(answer, QByteArray("RPRT 0\n"));
+    }
+
+    QCOMPARE(frame, 2);
+    QCOMPARE(firstAnswerAtFrame2, QByteArray("RPRT 0\n"));
+    // Two SendTunings: word B, word A, the LM7001 frame, each.
+    const QList<Frame> frames = framesOf(m_bus->recorder.events());
+    QCOMPARE(frames.size(), 6);
+    QCOMPARE(frames[1].msbFirst, quint32(receiverKHz(0) + 455));
+    QCOMPARE(frames[4].msbFirst, quint32(receiverKHz(Clients - 1) + 455));
+    QCOMPARE(TunerState.VcoKHz, receiverKHz(Clients - 1) + 455);
+    QCOMPARE(m_form->ScrollBar1->value(), receiverKHz(Clients - 1) + 455);
+    QCOMPARE(clients[2]->ask("f\n"), QByteArray::number(receiverKHz(Clients - 1) * 1000) + '\n');
+}
+
+// The chip's AM/FM input bit, of the chip the refresh found selected.
+void TestRigctl::modeFollowsTheChip_data() {
+    QTest::addColumn<bool>("lm");
+    QTest::addColumn<int>("word"); // SaaWordB or LmControlWord
+    QTest::addColumn<QByteArray>("mode");
+    QTest::newRow("SAA1057 AM") << false << 33232 << QByteArray("AM\n0\n");
+    QTest::newRow("SAA1057 FM") << false << (33232 | (1 << Saa1057::FM)) << QByteArray("FM\n0\n");
+    QTest::newRow("LM7001 AM") << true << 0 << QByteArray("AM\n0\n");
+    QTest::newRow("LM7001 FM") << true << (1 << Lm7001::S) << QByteArray("FM\n0\n");
+}
+
+void TestRigctl::modeFollowsTheChip() {
+    QFETCH(bool, lm);
+    QFETCH(int, word);
+    QFETCH(QByteArray, mode);
+    TunerState.SaaSelected = lm ? 0 : 1;
+    TunerState.LmSelected = lm ? 1 : 0;
+    (lm ? TunerState.LmControlWord : TunerState.SaaWordB) = word;
+    RawClient c(m_server->serverPort());
+    QCOMPARE(c.ask("m\n", 2), mode);
+}
+
+// The receive range a client reads at connect is the slider's VCO range
+// less the IF the refresh read last.
+void TestRigctl::dumpStateFollowsTheIf() {
+    RawClient c(m_server->serverPort());
+    c.send("\\dump_state\n");
+    QCOMPARE(c.nextUntil("done\n").split('\n').value(3),
+             QByteArray("0.000000 30000000.000000 0x21 -1 -1 0x1 0x0"));
+    TunerState.IfKHz = 10700;
+    c.send("\\dump_state\n");
+    QCOMPARE(c.nextUntil("done\n").split('\n').value(3),
+             QByteArray("0.000000 19755000.000000 0x21 -1 -1 0x1 0x0"));
+}
+
+// Each answered at once with nothing sent: no bus operation, the VCO and the
+// slider where they were.
 void TestRigctl::badRequests_data() {
+    QTest::addColumn<int>("ifKHz");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("not a number") << QByteArray("F abc\n") << QByteArray("RPRT -1\n");
-    QTest::newRow("no argument") << QByteArray("F\n") << QByteArray("RPRT -1\n");
-    QTest::newRow("negative") << QByteArray("\\set_freq -5\n") << QByteArray("RPRT -1\n");
-    QTest::newRow("beyond 32-bit kHz")
-        << QByteArray("F 99999999999999999999\n") << QByteArray("RPRT -1\n");
-    QTest::newRow("kHz + IF overflows")
-        << QByteArray("F 2147483647000\n") << QByteArray("RPRT -1\n");
-    QTest::newRow("not a number at all") << QByteArray("F nan\n") << QByteArray("RPRT -1\n");
-    QTest::newRow("unknown letter") << QByteArray("X\n") << QByteArray("RPRT -11\n");
-    QTest::newRow("unknown long form")
-        << QByteArray("\\set_level AF 0.5\n") << QByteArray("RPRT -11\n");
-    QTest::newRow("unknown VFO") << QByteArray("V VFOZ\n") << QByteArray("RPRT -1\n");
+    auto row = [](const char *name, int ifKHz, const char *request, const char *reply) {
+        QTest::newRow(name) << ifKHz << QByteArray(request) << QByteArray(reply);
+    };
+    row("not a number", 455, "F abc\n", "RPRT -1\n");
+    row("no argument", 455, "F\n", "RPRT -1\n");
+    row("negative", 455, "\\set_freq -5\n", "RPRT -1\n");
+    row("beyond 32-bit kHz", 455, "F 99999999999999999999\n", "RPRT -1\n");
+    row("kHz + IF overflows", 455, "F 2147483647000\n", "RPRT -1\n");
+    row("not a number at all", 455, "F nan\n", "RPRT -1\n");
+    // Beyond the slider's VCO range of 0 to 30455 kHz.
+    row("FM broadcast", 455, "F 98500000\n", "RPRT -1\n");
+    row("1 kHz above the top", 455, "F 30001000\n", "RPRT -1\n");
+    row("IF 10700: 1 kHz above the top", 10700, "F 19756000\n", "RPRT -1\n");
+    row("IF -100: VCO below 0", -100, "\\set_freq 99000\n", "RPRT -1\n");
+    row("IF above the slider", 30456, "F 0\n", "RPRT -1\n");
+    row("unknown letter", 455, "X\n", "RPRT -11\n");
+    row("unknown long form", 455, "\\set_level AF 0.5\n", "RPRT -11\n");
+    row("set PTT", 455, "T 1\n", "RPRT -11\n");
+    row("unknown VFO", 455, "V VFOZ\n", "RPRT -1\n");
 }
 
 void TestRigctl::badRequests() {
+    QFETCH(int, ifKHz);
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, reply);
+    TunerState.IfKHz = ifKHz;
     RawClient c(m_server->serverPort());
     QCOMPARE(c.ask(request), reply);
+    // The session goes on after the error, and the answer to the next
+    // request comes after anything the refused one could have set going.
+    QCOMPARE(c.ask("f\n"), QByteArray::number((955LL - ifKHz) * 1000) + '\n');
     QCOMPARE(TunerState.VcoKHz, 955);
     QCOMPARE(m_form->ScrollBar1->value(), 955);
     QVERIFY(m_bus->recorder.events().empty());
-    // The session goes on after the error.
-    QCOMPARE(c.ask("f\n"), QByteArray("500000\n"));
 }
 
 void TestRigctl::garbageAndAbruptDisconnectChangeNothing() {
@@ -276,9 +480,10 @@ void TestRigctl::garbageAndAbruptDisconnectChangeNothing() {
         for (int i = 0; i < 3000; ++i) {
             garbage += char((i * 37 + 11) % 256 == '\n' ? 'x' : (i * 37 + 11) % 256);
         }
-        c.socket().write(garbage + "\nF 1500000"); // the last command never ends
-        c.socket().flush();
-        QTest::qWait(50);
+        // One write, which reaches the server over loopback as one piece: the
+        // answer to the garbage line shows that the server has read the
+        // command behind it, which never ends, before the client vanishes.
+        QCOMPARE(c.ask(garbage + "\nF 1500000"), QByteArray("RPRT -11\n"));
         c.socket().abort();
     }
     QTRY_COMPARE(m_server->clientCount(), 0);

@@ -32,9 +32,12 @@ void setChecked(QAbstractButton *box, bool on) {
     }
 }
 
+// A label the refresh writes sizes itself to its text, growing to the right
+// from its place like an auto-sized label, so that no band name is cut.
 void setCaption(QLabel *label, const char *text) {
     if (text != nullptr && label->text() != QLatin1String(text)) {
         label->setText(QString::fromUtf8(text));
+        label->resize(label->sizeHint().width(), label->height());
     }
 }
 

@@ -1,0 +1,6 @@
+# bench_rigctl: a burst of rigctl requests from six clients at the design's clock.
+add_executable(bench_rigctl EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench_rigctl.cpp)
+target_link_libraries(bench_rigctl PRIVATE plltuner_window)
+target_compile_options(bench_rigctl PRIVATE -Wall -Wextra)
+set_target_properties(bench_rigctl PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+add_dependencies(benchmarks bench_rigctl)
