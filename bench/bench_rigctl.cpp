@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A burst of rigctl requests at the design's clock: six clients each send
 // "F" 20 ms after the one before, as a satellite program's Doppler updates
 // from several programs would. The first request's frame holds the event

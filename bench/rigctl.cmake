@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # bench_rigctl: a burst of rigctl requests from six clients at the design's clock.
 add_executable(bench_rigctl EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench_rigctl.cpp)
 target_link_libraries(bench_rigctl PRIVATE plltuner_window)

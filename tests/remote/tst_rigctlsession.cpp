@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rigctl protocol without a window or a socket: what a session answers,
 // which frequencies it refuses, how a tune waits for its frame with the
 // client's later lines behind it, and the capabilities it gives a client.

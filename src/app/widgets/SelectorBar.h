@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A selector scroll bar of the option groups, 33 × 9 pixels. The style's
 // arrows leave such a bar room for its thumb alone, so no click could land
