@@ -23,7 +23,7 @@ export ASAN_OPTIONS ?= fast_unwind_on_malloc=0
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/sanitizer/lsan.supp
 endif
 
-.PHONY: all deps configure build run test bench fuzz check-windows package package-test clean
+.PHONY: all deps configure build run test bench fuzz check-windows package package-test drawings clean
 
 all: build
 
@@ -71,6 +71,12 @@ package: configure
 # it installed, removes it.
 package-test: package
 	@scripts/test-package.sh $(BUILD)
+
+# The wiring drawings in docs/ from docs/wiring.py, and the PNGs of them
+# that the metainfo shows (rendered with rsvg-convert).
+drawings:
+	@DEPS_EXTRA="librsvg2-bin" scripts/install-deps.sh
+	@python3 docs/wiring.py --png
 
 clean:
 	rm -rf $(BUILD)

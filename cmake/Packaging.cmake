@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # What is installed besides the program, the desktop file, the icon and the
-# sigrok decoders (the manual page, the changelog and copyright, the
-# AppStream file, the sample list), and the Debian package made of it all
-# (`make package`: cpack -G DEB in the build folder).
+# sigrok decoders (the manual page, the changelog and copyright, the wiring
+# drawings, the AppStream file, the sample list), and the Debian package made
+# of it all (`make package`: cpack -G DEB in the build folder).
 
 # The manual page, with the version filled in and compressed as Debian keeps
 # manual pages (gzip -9n: no name or time stamp, so builds compare equal).
@@ -27,6 +27,11 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
     VERBATIM)
 add_custom_target(plltuner_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.gz data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The wiring drawings (made by docs/wiring.py), which the manual page names:
+# an RS-232 port through a level shifter, a TTL adapter, the loopback plug.
+install(FILES docs/wiring-rs232.svg docs/wiring-ttl.svg docs/wiring-loopback.svg
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # AppStream: what software centres show, with the screenshots from the
 # repository and the releases from the changelog.
