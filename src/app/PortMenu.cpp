@@ -2,6 +2,7 @@
 
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
+#include "core/HandlerEntry.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,7 +27,8 @@ QAction *addChoice(QMenu *menu, QActionGroup *group, const QString &text, const 
     action->setCheckable(true);
     action->setChecked(inUse);
     group->addAction(action);
-    QObject::connect(action, &QAction::triggered, menu, [choice] { SwitchPort(choice); });
+    QObject::connect(action, &QAction::triggered, menu,
+                     HandlerSlot([choice] { SwitchPort(choice); }));
     return action;
 }
 
@@ -71,7 +73,7 @@ QMenu *CreatePortMenu(QMenuBar *bar, QAction *before) {
     auto *menu = new QMenu(QStringLiteral("&Port"), bar);
     menu->setObjectName(QStringLiteral("PortMenu"));
     bar->insertMenu(before, menu);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { fill(menu); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, HandlerSlot([menu] { fill(menu); }));
     return menu;
 }
 

@@ -3,6 +3,7 @@
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
 #include "core/Checked.h"
+#include "core/HandlerEntry.h"
 #include "tuner/TunerState.h"
 #include "tuner/Tuning.h"
 
@@ -13,7 +14,8 @@
 #include <memory>
 
 RigctlServer::RigctlServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)) {
-    connect(m_server, &QTcpServer::newConnection, this, &RigctlServer::acceptClients);
+    connect(m_server, &QTcpServer::newConnection, this,
+            HandlerSlot(this, &RigctlServer::acceptClients));
 }
 
 RigctlServer::~RigctlServer() = default;
@@ -40,11 +42,11 @@ void RigctlServer::acceptClients() {
         // The session lives as long as its socket.
         auto session = std::make_shared<RigctlSession>(static_cast<RigctlReceiver &>(*this));
         connect(socket, &QTcpSocket::readyRead, this,
-                [this, socket, session] { serve(socket, session.get()); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            --m_clients;
-            socket->deleteLater();
-        });
+                HandlerSlot([this, socket, session] { serve(socket, session.get()); }));
+        connect(socket, &QTcpSocket::disconnected, this, HandlerSlot([this, socket] {
+                    --m_clients;
+                    socket->deleteLater();
+                }));
         serve(socket, session.get()); // bytes that came with the connection
     }
 }

@@ -102,7 +102,8 @@ QStringList withRigctlPort(const QStringList &arguments) {
 // cannot be had.
 RigctlServer *startRigctl(TForm1 *form, quint16 port, QString *error) {
     auto *server = new RigctlServer(form);
-    QObject::connect(server, &RigctlServer::newFrequency, form, &TForm1::setNewFrequency);
+    QObject::connect(server, &RigctlServer::newFrequency, form,
+                     HandlerSlot(form, &TForm1::setNewFrequency));
     if (!server->listen(port, error)) {
         delete server;
         return nullptr;

@@ -1,5 +1,7 @@
 #include "bus/BusTaps.h"
 
+#include "core/HandlerEntry.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -49,7 +51,7 @@ bool addListener(BusListener *listener) {
         h.idle = new QTimer;
         h.idle->setSingleShot(true);
         h.idle->setInterval(0);
-        QObject::connect(h.idle, &QTimer::timeout, [] { endTransmissionNow(); });
+        QObject::connect(h.idle, &QTimer::timeout, HandlerSlot(&endTransmissionNow));
     }
     // Installed again on every add: a BusRecorder may have taken the tap since.
     SetBusTap(&dispatch);

@@ -1,6 +1,7 @@
 #include "bus/Port.h"
 
 #include "bus/SimulatedBus.h"
+#include "core/HandlerEntry.h"
 
 #include <QAbstractEventDispatcher>
 #include <QPointer>
@@ -157,7 +158,7 @@ void DeadlineClock::watchEventLoop() {
     m_watch->dispatcher = dispatcher;
     if (dispatcher) {
         m_watch->connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                               [this] { m_loopWentIdle = true; });
+                                               HandlerSlot([this] { m_loopWentIdle = true; }));
     }
 }
 

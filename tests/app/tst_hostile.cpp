@@ -2,14 +2,15 @@
 // paste or pick as a list file. Each case ends with the window working, every
 // error shown exactly once, and memory in proportion to the input.
 #include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
+#include "chips/ChipDecoders.h"
 #include "controls/KeypadEntry.h"
+#include "core/Checked.h"
 #include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
 #include "support/BusFixture.h"
+#include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
-#include "chips/ChipDecoders.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -32,6 +33,7 @@
 #include <QToolTip>
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -130,7 +132,7 @@ class TestHostile : public QObject {
     std::unique_ptr<BusFixture> m_bus;
     std::unique_ptr<TForm1> m_form;
     QString m_savedHome;
-    QStringList m_errors; // texts that reached the application's error box
+    std::optional<ErrorRecorder> m_errors; // texts that reached the application's error box
 
     QString fixedFile() const { return m_home->filePath(QStringLiteral("radiosta.txt")); }
 
@@ -150,14 +152,13 @@ class TestHostile : public QObject {
         m_form = std::make_unique<TForm1>();
         m_form->Timer1->stop();
         m_form->show();
-        m_errors.clear();
-        Application::setErrorSink([this](const QString &text) { m_errors << text; });
+        m_errors.emplace();
         m_form->Timer1Timer(); // the state a user meets: one refresh done
         m_bus->recorder.clear();
     }
 
     void cleanup() {
-        Application::setErrorSink({});
+        m_errors.reset();
         m_form.reset();
         m_bus.reset();
         KeypadEntry.clear();
@@ -192,7 +193,7 @@ class TestHostile : public QObject {
 
         click(m_form->calc_GO);
 
-        QCOMPARE(m_errors, QStringList{QLatin1Char('\'') + typed + NotAnInteger});
+        QCOMPARE(m_errors->texts(), QStringList{QLatin1Char('\'') + typed + NotAnInteger});
         QCOMPARE(TunerState.VcoKHz, vco);
         QCOMPARE(m_form->ScrollBar1->value(), slider);
         QCOMPARE(m_bus->recorder.compact(), QString());
@@ -241,7 +242,7 @@ class TestHostile : public QObject {
             QCoreApplication::processEvents();
         }
         QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_errors->texts(), QStringList());
         QCOMPARE(TunerState.VcoKHz, vco);
         if (field != QLatin1String("Edit4")) {
             QCOMPARE(TunerState.IfKHz, ifKHz);
@@ -254,7 +255,7 @@ class TestHostile : public QObject {
             click(key);
         }
         click(m_form->calc_GO);
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_errors->texts(), QStringList());
         QCOMPARE(TunerState.VcoKHz, 1070 + TunerState.IfKHz);
         const Lm7001Decode lm = DecodeLm7001(LineSamplesFromEvents(m_bus->recorder.events()));
         QCOMPARE(lm.words.size(), std::size_t(1));
@@ -320,12 +321,12 @@ class TestHostile : public QObject {
 
         QCOMPARE(boxes.texts(), QStringList());
         if (error.startsWith(QLatin1Char(':'))) {
-            QCOMPARE(m_errors, QStringList{QDir::toNativeSeparators(fixedFile()) + error});
+            QCOMPARE(m_errors->texts(), QStringList{QDir::toNativeSeparators(fixedFile()) + error});
         } else if (error.isEmpty()) {
-            QCOMPARE(m_errors, QStringList());
+            QCOMPARE(m_errors->texts(), QStringList());
         } else {
-            QCOMPARE(m_errors.size(), 1);
-            QVERIFY(m_errors.constFirst() == error); // no megabyte dump on failure
+            QCOMPARE(m_errors->texts().size(), 1);
+            QVERIFY(m_errors->texts().constFirst() == error); // no megabyte dump on failure
         }
         if (button == QLatin1String("Button34")) {
             QCOMPARE(m_form->Listing1->document()->blockCount(), qMax(lines, 1));
@@ -339,10 +340,10 @@ class TestHostile : public QObject {
         QVERIFY2(!ResidentSizeIsMeaningful || grown < 12 * qMin(size, ChannelListReader::MaxFileBytes) + (32 << 20),
                  qPrintable(QStringLiteral("%1 bytes more for a %2 byte file").arg(grown).arg(size)));
         // The window goes on: the next load of a good file works.
-        m_errors.clear();
+        m_errors->clear();
         writeFile(fixedFile(), "Good,1530\r\n");
         click(m_form->Button50);
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_errors->texts(), QStringList());
         QCOMPARE(StationTable[1].FrequencyKHz, 1530);
     }
 
@@ -368,9 +369,10 @@ class TestHostile : public QObject {
 
         QCOMPARE(chooser.dialogs, 1);
         QCOMPARE(chooser.messages, message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(m_errors.size(), error.isEmpty() ? 0 : 1);
+        QCOMPARE(m_errors->texts().size(), error.isEmpty() ? 0 : 1);
         if (!error.isEmpty()) {
-            QVERIFY2(m_errors.constFirst().contains(error), qPrintable(m_errors.constFirst()));
+            QVERIFY2(m_errors->texts().constFirst().contains(error),
+                     qPrintable(m_errors->texts().constFirst()));
         }
         QCOMPARE(StationTable[1].FrequencyKHz, 0);
     }
@@ -393,7 +395,7 @@ class TestHostile : public QObject {
         writeFile(fixedFile(), (name + QStringLiteral(",702\r\n")).toUtf8());
         m_form->CheckBox1->setChecked(true);
         click(m_form->Button50);
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_errors->texts(), QStringList());
         click(m_form->Button75);
         QCOMPARE(shownHint(m_form->Button38), name);
         click(m_form->Button38);
@@ -403,7 +405,7 @@ class TestHostile : public QObject {
 
     // The error box quotes the text that failed as it stands in the file.
     void markupInAFrequencyIsQuotedInTheErrorBox() {
-        Application::setErrorSink({}); // the real box
+        ErrorSinkGuard realBox(&Application::showErrorBox);
         writeFile(fixedFile(), "A,<b>702</b>\r\n");
         m_form->CheckBox1->setChecked(true);
         QStringList shown;

@@ -2,13 +2,14 @@
 // their captions, and the overflows and unreadable entries that must leave
 // everything as it was.
 #include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
 #include "app/widgets/LEDDisplay.h"
+#include "chips/ChipDecoders.h"
 #include "controls/KeypadEntry.h"
+#include "core/Checked.h"
 #include "support/BusFixture.h"
 #include "support/ChipWords.h"
-#include "chips/ChipDecoders.h"
+#include "support/ErrorSinkGuard.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,7 +53,7 @@ class TestTuning : public QObject {
 
     std::unique_ptr<BusFixture> m_bus;
     std::unique_ptr<TForm1> m_form;
-    QStringList m_errors;
+    std::optional<ErrorRecorder> m_errors;
 
     TForm1 &form() { return *m_form; }
     void tick(int n = 1) {
@@ -75,12 +77,11 @@ class TestTuning : public QObject {
         KeypadEntry.clear();
         m_form = std::make_unique<TForm1>();
         m_form->Timer1->stop(); // ticks are driven by hand
-        m_errors.clear();
-        Application::setErrorSink([this](const QString &text) { m_errors << text; });
+        m_errors.emplace();
         m_bus->recorder.clear();
     }
     void cleanup() {
-        Application::setErrorSink({});
+        m_errors.reset();
         m_form.reset();
         m_bus.reset();
     }
@@ -362,7 +363,7 @@ void TestTuning::keypadErrorThroughClick() {
     type(QStringLiteral("3000000000"));
     m_bus->recorder.clear();
     QTest::mouseClick(form().calc_GO, Qt::LeftButton);
-    QCOMPARE(m_errors, QStringList{"'3000000000' is not a valid integer value"});
+    QCOMPARE(m_errors->texts(), QStringList{"'3000000000' is not a valid integer value"});
     QVERIFY(m_bus->recorder.events().empty());
     QCOMPARE(form().Label1->text(), QStringLiteral("3000000000"));
 

@@ -2,12 +2,13 @@
 // bytes become lines, and what the four list buttons do to the listing
 // window, the station table, the file name field and the files on disk.
 #include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
+#include "core/Checked.h"
 #include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
 #include "support/BusFixture.h"
 #include "support/ChipWords.h"
+#include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
 
 #include <QCheckBox>
@@ -556,18 +557,16 @@ class TestChannelList : public QObject {
     // The whole road of a user's click: button, handler, error box, and the
     // window goes on (a second click works).
     void clickedLoadShowsItsErrorAndTheWindowGoesOn() {
-        QStringList shown;
-        Application::setErrorSink([&](const QString &text) { shown << text; });
+        ErrorRecorder shown;
         m_form->show();
         m_form->CheckBox1->setChecked(true);
         QTest::mouseClick(m_form->Button50, Qt::LeftButton);
-        QCOMPARE(shown, QStringList{QStringLiteral("No such file or directory")});
+        QCOMPARE(shown.texts(), QStringList{QStringLiteral("No such file or directory")});
         writeFile(fixedFile(), "Magic 828 Leeds (GB),828\r\n");
         QTest::mouseClick(m_form->Button50, Qt::LeftButton);
-        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.texts().size(), 1);
         QCOMPARE(m_form->Listing1->toPlainText(), "1" + CountLine);
         QCOMPARE(StationTable[1].FrequencyKHz, 828);
-        Application::setErrorSink(nullptr);
     }
 
     // --- ReadAndShow ---------------------------------------------------------

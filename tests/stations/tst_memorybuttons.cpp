@@ -1,12 +1,13 @@
 // "Program Channels" and the 64 memory buttons: what each button shows, where
 // it tunes, and which words reach the chips on the simulated bus.
 #include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
+#include "chips/ChipDecoders.h"
+#include "core/Checked.h"
 #include "stations/StationTable.h"
 #include "support/BusFixture.h"
 #include "support/ChipWords.h"
-#include "chips/ChipDecoders.h"
+#include "support/ErrorSinkGuard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -171,8 +172,7 @@ class TestMemoryButtons : public QObject {
     }
 
     void clickedButtonTunesAndOverflowReachesTheErrorBox() {
-        QStringList shown;
-        Application::setErrorSink([&](const QString &text) { shown << text; });
+        ErrorRecorder shown;
         m_form->show();
         StationTable[3] = {QStringLiteral("Magic 828 Leeds (GB)"), 828};
         StationTable[4] = {QStringLiteral("Too high"), 2147483647};
@@ -181,10 +181,9 @@ class TestMemoryButtons : public QObject {
         QCOMPARE(m_form->Label43->text(), QStringLiteral("Magic 828 Leeds (GB)"));
         QCOMPARE(decode(m_bus->recorder.events()).saaA, QList<int>{828 + 455});
         QTest::mouseClick(m_form->Button53, Qt::LeftButton);
-        QCOMPARE(shown, QStringList{QStringLiteral("Integer overflow")});
+        QCOMPARE(shown.texts(), QStringList{QStringLiteral("Integer overflow")});
         QCOMPARE(TunerState.VcoKHz, 828 + 455);
         QCOMPARE(m_form->Edit3->text(), QStringLiteral("4"));
-        Application::setErrorSink(nullptr);
     }
 
     void recallOfAnEmptyRecordTunesToTheIf() {

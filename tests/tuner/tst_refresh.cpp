@@ -1,7 +1,6 @@
 // The 100 ms refresh: what the window and the tuner state show after each
 // tick, in the order the tick does its work, and an idle window that stays
 // still. Ticks are driven by hand; Timer1 is stopped.
-#include "app/Application.h"
 #include "app/Form1.h"
 #include "app/widgets/AnalogClock.h"
 #include "app/widgets/LEDButton.h"
@@ -9,6 +8,7 @@
 #include "app/widgets/LEDMeter.h"
 #include "app/widgets/ScrewPanel.h"
 #include "support/BusFixture.h"
+#include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
 
 #include <QCheckBox>
@@ -601,8 +601,7 @@ class TestRefresh : public QObject {
         QFETCH(int, ifKHz);
 
         ModalAnswerer boxes;
-        QStringList errors;
-        Application::setErrorSink([&](const QString &e) { errors << e; });
+        ErrorRecorder errors;
         const QColor goodText = m_form->Edit4->palette().color(QPalette::Text);
 
         tick(2);
@@ -621,8 +620,7 @@ class TestRefresh : public QObject {
         QCOMPARE(m_form->Edit4->palette().color(QPalette::Text), goodText);
 
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(errors, QStringList());
-        Application::setErrorSink({});
+        QCOMPARE(errors.texts(), QStringList());
     }
 
     // Text typed into Edit2 is read once by the next tick, which then writes
@@ -648,8 +646,7 @@ class TestRefresh : public QObject {
         QFETCH(QString, led);
 
         ModalAnswerer boxes;
-        QStringList errors;
-        Application::setErrorSink([&](const QString &e) { errors << e; });
+        ErrorRecorder errors;
 
         tick(2);
         m_form->Edit2->setText(text);
@@ -659,8 +656,7 @@ class TestRefresh : public QObject {
         tick();
         QCOMPARE(m_form->LEDDisplay1->text(), QStringLiteral("00000500"));
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(errors, QStringList());
-        Application::setErrorSink({});
+        QCOMPARE(errors.texts(), QStringList());
     }
 
     // ------------------------------------------------------------ stillness
