@@ -16,7 +16,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -29,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolTip>
 
 #include <memory>
@@ -90,37 +88,6 @@ QString shownHint(QWidget *w) {
     QToolTip::hideText();
     return shown;
 }
-
-// Picks a file in the open dialog and deletes it just before the dialog
-// closes: the file is gone between the user's choice and the read.
-class VanishingChoice : public QObject {
-  public:
-    explicit VanishingChoice(QString path) : m_path(std::move(path)) {
-        connect(&m_timer, &QTimer::timeout, this, &VanishingChoice::poll);
-        m_timer.start(5);
-    }
-    QStringList messages;
-    int dialogs = 0;
-
-  private:
-    void poll() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) {
-            return;
-        }
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            messages << box->text();
-            box->accept();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            ++dialogs;
-            dialog->selectFile(m_path);
-            QFile::remove(m_path);
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-        }
-    }
-    QTimer m_timer;
-    QString m_path;
-};
 
 } // namespace
 
@@ -363,12 +330,16 @@ class TestHostile : public QObject {
         writeFile(path, "A,1008\r\n");
         m_form->CheckBox1->setChecked(false);
 
-        VanishingChoice chooser(path);
+        // The file is picked in the open dialog and deleted just before the
+        // dialog closes: it is gone between the user's choice and the read.
+        ModalAnswerer chooser;
+        chooser.chooseFiles({path});
+        chooser.onFileChosen([](const QString &chosen) { QFile::remove(chosen); });
         click(m_form->findChild<QPushButton *>(button));
         QCoreApplication::processEvents();
 
-        QCOMPARE(chooser.dialogs, 1);
-        QCOMPARE(chooser.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(chooser.dialogs().size(), 1);
+        QCOMPARE(chooser.messages(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(m_errors->texts().size(), error.isEmpty() ? 0 : 1);
         if (!error.isEmpty()) {
             QVERIFY2(m_errors->texts().constFirst().contains(error),
@@ -409,15 +380,10 @@ class TestHostile : public QObject {
         writeFile(fixedFile(), "A,<b>702</b>\r\n");
         m_form->CheckBox1->setChecked(true);
         QStringList shown;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box != nullptr && box->isVisible()) {
-                shown << shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
-                box->accept();
-            }
+        ModalAnswerer boxes;
+        boxes.onMessageBox([&](QMessageBox *box) {
+            shown << shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
         });
-        answer.start(5);
         click(m_form->Button50);
         QCOMPARE(shown, QStringList{QStringLiteral("'<b>702</b>' is not a valid integer value")});
     }

@@ -14,16 +14,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -69,47 +66,6 @@ QStringList listingLines(const QPlainTextEdit *listing) {
     }
     return lines;
 }
-
-// Answers the file dialogs and message boxes a handler opens: each file
-// dialog takes the next answer (a path to choose, or an empty text to
-// cancel); each message box is recorded and confirmed with OK.
-class DialogDriver : public QObject {
-  public:
-    explicit DialogDriver(QStringList answers) : m_answers(std::move(answers)) {
-        connect(&m_timer, &QTimer::timeout, this, &DialogDriver::poll);
-        m_timer.start(5);
-    }
-
-    QStringList dialogs;   // objectName of each file dialog
-    QStringList startedAt; // the file each dialog offered when it opened
-    QStringList messages;  // text of each message box
-
-  private:
-    void poll() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) {
-            return;
-        }
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            messages << box->text();
-            box->accept();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialogs << dialog->objectName();
-            startedAt << dialog->selectedFiles().value(0);
-            const QString answer = m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-            if (answer.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(answer);
-                static_cast<QDialog *>(dialog)
-                    ->accept(); // QFileDialog::accept, which checks the name
-            }
-        }
-    }
-
-    QTimer m_timer;
-    QStringList m_answers;
-};
 
 } // namespace
 
@@ -633,11 +589,12 @@ class TestChannelList : public QObject {
         StationTable[1] = {QStringLiteral("Kept"), 999};
         m_form->Listing1->setPlainText(QStringLiteral("typed"));
         const QString chosen = choose.isEmpty() ? QString() : home(choose);
-        DialogDriver driver({chosen});
+        ModalAnswerer driver;
+        driver.chooseFiles({chosen});
         QCOMPARE(errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); }), error);
-        QCOMPARE(driver.dialogs, QStringList{QStringLiteral("OpenDialog1")});
-        QCOMPARE(driver.startedAt, QStringList{fixedFile()});
-        QCOMPARE(driver.messages, messages);
+        QCOMPARE(driver.dialogs(), QStringList{QStringLiteral("OpenDialog1")});
+        QCOMPARE(driver.startedAt(), QStringList{fixedFile()});
+        QCOMPARE(driver.messages(), messages);
         QCOMPARE(m_form->Edit9->text(), edit9 == "<chosen>" ? chosen : edit9);
         QCOMPARE(m_form->Listing1->toPlainText(), listing);
         QCOMPARE(StationTable[1].FrequencyKHz, record1);
@@ -693,11 +650,12 @@ class TestChannelList : public QObject {
         const QString target = home(QStringLiteral("chosen.txt"));
         writeFile(target, "old\r\n");
         m_form->Listing1->setPlainText(QStringLiteral("Radio Vaticana,1530"));
-        DialogDriver driver({choose.isEmpty() ? QString() : target});
+        ModalAnswerer driver;
+        driver.chooseFiles({choose.isEmpty() ? QString() : target});
         QCOMPARE(errorOf([&] { m_form->Button44Click(); }), QString());
-        QCOMPARE(driver.dialogs, QStringList{QStringLiteral("SaveDialog1")});
-        QCOMPARE(driver.startedAt, QStringList{fixedFile()});
-        QCOMPARE(driver.messages, QStringList{}); // no question before replacing
+        QCOMPARE(driver.dialogs(), QStringList{QStringLiteral("SaveDialog1")});
+        QCOMPARE(driver.startedAt(), QStringList{fixedFile()});
+        QCOMPARE(driver.messages(), QStringList{}); // no question before replacing
         if (choose.isEmpty()) {
             QCOMPARE(readFile(target), QByteArray("old\r\n"));
             QCOMPARE(m_form->Edit9->text(), QStringLiteral("Frequenzlisten_Name"));
