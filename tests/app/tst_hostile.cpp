@@ -8,9 +8,9 @@
 #include "core/Checked.h"
 #include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
-#include "support/BusFixture.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -91,14 +90,10 @@ QString shownHint(QWidget *w) {
 
 } // namespace
 
-class TestHostile : public QObject {
+class TestHostile : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-    QString m_savedHome;
     std::optional<ErrorRecorder> m_errors; // texts that reached the application's error box
 
     QString fixedFile() const { return m_home->filePath(QStringLiteral("radiosta.txt")); }
@@ -107,30 +102,15 @@ class TestHostile : public QObject {
     void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
   private slots:
-    void initTestCase() { m_savedHome = qEnvironmentVariable("HOME"); }
-
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("HOME", m_home->path().toLocal8Bit());
-        m_bus = std::make_unique<BusFixture>();
-        StationTable = TStationTable{};
-        KeypadEntry.clear();
-        m_form = std::make_unique<TForm1>();
-        m_form->Timer1->stop();
-        m_form->show();
         m_errors.emplace();
-        m_form->Timer1Timer(); // the state a user meets: one refresh done
-        m_bus->recorder.clear();
+        // The state a user meets: one refresh done.
+        QVERIFY(openWindow({.shown = true, .scratchHome = true, .ticks = 1}));
     }
 
     void cleanup() {
         m_errors.reset();
-        m_form.reset();
-        m_bus.reset();
-        KeypadEntry.clear();
-        m_home.reset();
-        qputenv("HOME", m_savedHome.toLocal8Bit());
+        closeWindow();
     }
 
     // --- keypad ----------------------------------------------------------

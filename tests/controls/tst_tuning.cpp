@@ -7,9 +7,9 @@
 #include "chips/ChipDecoders.h"
 #include "controls/KeypadEntry.h"
 #include "core/Checked.h"
-#include "support/BusFixture.h"
 #include "support/ChipWords.h"
 #include "support/ErrorSinkGuard.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -48,11 +48,9 @@ Handler handlerNamed(const QString &name) {
 
 } // namespace
 
-class TestTuning : public QObject {
+class TestTuning : public QObject, private WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
     std::optional<ErrorRecorder> m_errors;
 
     TForm1 &form() { return *m_form; }
@@ -73,17 +71,12 @@ class TestTuning : public QObject {
 
   private slots:
     void init() {
-        m_bus = std::make_unique<BusFixture>();
-        KeypadEntry.clear();
-        m_form = std::make_unique<TForm1>();
-        m_form->Timer1->stop(); // ticks are driven by hand
         m_errors.emplace();
-        m_bus->recorder.clear();
+        QVERIFY(openWindow());
     }
     void cleanup() {
         m_errors.reset();
-        m_form.reset();
-        m_bus.reset();
+        closeWindow();
     }
 
     void keypadEntryKeepsEveryDigit();

@@ -4,7 +4,8 @@
 
 #include "app/Form1.h"
 #include "app/RigctlServer.h"
-#include "support/BusFixture.h"
+#include "core/HandlerEntry.h"
+#include "support/WindowFixture.h"
 
 #include <QProcess>
 #include <QScrollBar>
@@ -110,7 +111,7 @@ class RawClient {
 
 } // namespace
 
-class TestRigctl : public QObject {
+class TestRigctl : public QObject, private WindowFixture {
     Q_OBJECT
 
   private slots:
@@ -128,15 +129,11 @@ class TestRigctl : public QObject {
     void portInUseIsReported();
 
   private:
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
     std::unique_ptr<RigctlServer> m_server;
 };
 
 void TestRigctl::init() {
-    m_bus = std::make_unique<BusFixture>();
-    m_form = std::make_unique<TForm1>();
-    m_form->Timer1->stop();                 // the state below is the test's, not the refresh's
+    QVERIFY(openWindow());                  // the state below is the test's, not the refresh's
     m_form->ScrollBar1->setRange(0, 30455); // the slider's design range
     TunerState.IfKHz = 455;
     TunerState.SaaSelected = 1;
@@ -146,16 +143,15 @@ void TestRigctl::init() {
     TunerState.VcoKHz = 955;
     m_form->ScrollBar1->setValue(955);
     m_server = std::make_unique<RigctlServer>();
-    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), &TForm1::setNewFrequency);
+    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(),
+            HandlerSlot(m_form.get(), &TForm1::setNewFrequency));
     QString error;
     QVERIFY2(m_server->listen(0, &error), qPrintable(error));
-    m_bus->recorder.clear();
 }
 
 void TestRigctl::cleanup() {
     m_server.reset();
-    m_form.reset();
-    m_bus.reset();
+    closeWindow();
 }
 
 void TestRigctl::realClientSetsAndReads_data() {

@@ -6,10 +6,10 @@
 #include "core/Checked.h"
 #include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
-#include "support/BusFixture.h"
 #include "support/ChipWords.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -69,14 +68,10 @@ QStringList listingLines(const QPlainTextEdit *listing) {
 
 } // namespace
 
-class TestChannelList : public QObject {
+class TestChannelList : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-    QString m_savedHome;
     QString m_savedCwd;
 
     QString home(const QString &name = QString()) const {
@@ -106,31 +101,19 @@ class TestChannelList : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        m_savedHome = qEnvironmentVariable("HOME");
-        m_savedCwd = QDir::currentPath();
-    }
+    void initTestCase() { m_savedCwd = QDir::currentPath(); }
 
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        // The home folder stands for the "C:\" of the fixed file and the dialogs.
-        qputenv("HOME", m_home->path().toLocal8Bit());
+        // The home folder stands for the "C:\" of the fixed file and the
+        // dialogs, and is the current folder as well.
+        QVERIFY(openWindow({.scratchHome = true}));
         QDir::setCurrent(m_home->path());
-        m_bus = std::make_unique<BusFixture>();
-        StationTable = TStationTable{};
-        m_form = std::make_unique<TForm1>();
-        m_form->Timer1->stop();
         m_form->Edit9->setText(QStringLiteral("Frequenzlisten_Name"));
-        m_bus->recorder.clear();
     }
 
     void cleanup() {
-        m_form.reset();
-        m_bus.reset();
         QDir::setCurrent(m_savedCwd);
-        m_home.reset();
-        qputenv("HOME", m_savedHome.toLocal8Bit());
+        closeWindow();
     }
 
     // --- one line -------------------------------------------------------

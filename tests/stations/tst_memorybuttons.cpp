@@ -5,9 +5,9 @@
 #include "chips/ChipDecoders.h"
 #include "core/Checked.h"
 #include "stations/StationTable.h"
-#include "support/BusFixture.h"
 #include "support/ChipWords.h"
 #include "support/ErrorSinkGuard.h"
+#include "support/WindowFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,13 +55,10 @@ constexpr int DefaultWordB = 32768 + 256 + 128 + 64 + 16;
 
 } // namespace
 
-class TestMemoryButtons : public QObject {
+class TestMemoryButtons : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-
     void selectChip(bool lm) {
         TunerState.SaaSelected = lm ? 0 : 1;
         TunerState.LmSelected = lm ? 1 : 0;
@@ -71,20 +68,13 @@ class TestMemoryButtons : public QObject {
 
   private slots:
     void init() {
-        m_bus = std::make_unique<BusFixture>();
-        StationTable = TStationTable{};
-        m_form = std::make_unique<TForm1>();
         // The refresh would rewrite the tuner state between the steps under test.
-        m_form->Timer1->stop();
+        QVERIFY(openWindow());
         TunerState.IfKHz = 455;
         selectChip(false);
-        m_bus->recorder.clear();
     }
 
-    void cleanup() {
-        m_form.reset();
-        m_bus.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void everyChannelHasItsButtonAndHandler() {
         for (int k = 1; k <= 64; ++k) {

@@ -7,9 +7,9 @@
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
 #include "app/widgets/ScrewPanel.h"
-#include "support/BusFixture.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -99,13 +99,10 @@ class PaintCounter : public QObject {
 
 } // namespace
 
-class TestRefresh : public QObject {
+class TestRefresh : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
             m_form->Timer1Timer();
@@ -136,17 +133,8 @@ class TestRefresh : public QObject {
     }
 
   private slots:
-    void init() {
-        m_bus = std::make_unique<BusFixture>();
-        m_form = std::make_unique<TForm1>();
-        m_form->Timer1->stop();
-        m_bus->recorder.clear();
-    }
-
-    void cleanup() {
-        m_form.reset();
-        m_bus.reset();
-    }
+    void init() { QVERIFY(openWindow()); }
+    void cleanup() { closeWindow(); }
 
     // ------------------------------------------------------------ selectors
 
