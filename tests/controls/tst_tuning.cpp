@@ -28,8 +28,6 @@ namespace {
 
 using Handler = void (TForm1::*)();
 
-constexpr int DefaultWordB = 32768 + 256 + 128 + 64 + 16;
-
 Handler handlerNamed(const QString &name) {
     const struct {
         const char *caption;
@@ -117,7 +115,7 @@ void TestTuning::plusOneFromDesign() {
     QCOMPARE(TunerState.VcoKHz, 956);
     QCOMPARE(form().ScrollBar1->value(), 956);
     const ChipWords words = decode(m_bus->recorder.events());
-    QCOMPARE(words.saaB, QList<int>{DefaultWordB});
+    QCOMPARE(words.saaB, QList<int>{DesignWordB});
     QCOMPARE(words.saaA, QList<int>{956});
     QCOMPARE(words.lmVco, QList<int>{956});
     tick();

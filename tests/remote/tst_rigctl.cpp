@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "app/RigctlServer.h"
 #include "core/HandlerEntry.h"
+#include "support/ChipWords.h"
 #include "support/WindowFixture.h"
 
 #include <QProcess>
@@ -137,7 +138,7 @@ void TestRigctl::init() {
     m_form->ScrollBar1->setRange(0, 30455); // the slider's design range
     TunerState.IfKHz = 455;
     TunerState.SaaSelected = 1;
-    TunerState.SaaWordB = 33232;
+    TunerState.SaaWordB = DesignWordB;
     TunerState.FrameParams = SaaFrameParams;
     TunerState.ClockC1 = 1;
     TunerState.VcoKHz = 955;
@@ -187,7 +188,7 @@ void TestRigctl::realClientSetsAndReads() {
     const QList<Frame> frames = framesOf(m_bus->recorder.events());
     QCOMPARE(frames.size(), 3);
     QCOMPARE(frames[0].bits, 17);
-    QCOMPARE(frames[0].msbFirst, 33232u);
+    QCOMPARE(frames[0].msbFirst, quint32(DesignWordB));
     QCOMPARE(frames[1].bits, 17);
     QCOMPARE(frames[1].msbFirst, quint32(vco));
     QCOMPARE(frames[2].bits, 24);
@@ -225,7 +226,7 @@ void TestRigctl::burstFromTwoClientsInTurn() {
                  QByteArray("RPRT 0\n"));
         const QList<Frame> frames = framesOf(m_bus->recorder.events());
         QCOMPARE(frames.size(), 3);
-        QCOMPARE(frames[0].msbFirst, 33232u);
+        QCOMPARE(frames[0].msbFirst, quint32(DesignWordB));
         QCOMPARE(frames[1].msbFirst, quint32(receiver + 455));
         QCOMPARE(frames[2].lsbFirst & 0x3FFF, quint32((receiver + 455) & 1023) << 4);
         RawClient &other = (i % 2) ? a : b;

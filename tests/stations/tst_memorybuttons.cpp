@@ -50,9 +50,6 @@ const ChannelButton Channels[64] = {
 };
 // clang-format on
 
-// SAA1057 word B with the design defaults: KBcontrol, SB2, SLA, PDM0, BRM.
-constexpr int DefaultWordB = 32768 + 256 + 128 + 64 + 16;
-
 } // namespace
 
 class TestMemoryButtons : public QObject, private WindowFixture {
@@ -63,7 +60,7 @@ class TestMemoryButtons : public QObject, private WindowFixture {
         TunerState.SaaSelected = lm ? 0 : 1;
         TunerState.LmSelected = lm ? 1 : 0;
         TunerState.FrameParams = lm ? LmFrameParams : SaaFrameParams;
-        TunerState.SaaWordB = lm ? 0 : DefaultWordB;
+        TunerState.SaaWordB = lm ? 0 : DesignWordB;
     }
 
   private slots:
@@ -155,7 +152,7 @@ class TestMemoryButtons : public QObject, private WindowFixture {
         QCOMPARE(m_form->ScrollBar1->value(), 1157);
 
         const ChipWords words = decode(m_bus->recorder.events());
-        QCOMPARE(words.saaB, QList<int>(saaSends, DefaultWordB));
+        QCOMPARE(words.saaB, QList<int>(saaSends, DesignWordB));
         QCOMPARE(words.saaA, QList<int>(saaSends, 1157));
         QCOMPARE(words.lmClocks24, lmFrames);
         QCOMPARE(words.lmVco, QList<int>(lmFrames, 1157 & 0x3FF));

@@ -7,6 +7,7 @@
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
 #include "app/widgets/ScrewPanel.h"
+#include "support/ChipWords.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
 #include "support/WindowFixture.h"
@@ -49,10 +50,6 @@ const std::map<QString, QStringList> &SelectorBoxes() {
     };
     return boxes;
 }
-
-// SAA1057 word B with every selector at its design position: KBcontrol,
-// SB2, SLA, PDM0 (phase detector at 2) and BRM.
-constexpr int DesignWordB = 32768 + 256 + 128 + 64 + 16;
 
 QString bitBufferEntries1To10() {
     QString s;
