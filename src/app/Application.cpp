@@ -8,35 +8,38 @@
 #include <exception>
 
 namespace {
-Application::ErrorSink &errorSink() {
-    static Application::ErrorSink sink;
-    return sink;
+int &exceptionCount() {
+    static int count = 0;
+    return count;
 }
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv), m_previousSink(SetHandlerErrorSink(&Application::showErrorBox)) {}
+
+Application::~Application() {
+    SetHandlerErrorSink(std::move(m_previousSink));
+}
 
 bool Application::notify(QObject *receiver, QEvent *event) {
-    // Qt does not let exceptions cross its event loop, so they stop here.
     try {
         return QApplication::notify(receiver, event);
     } catch (const HandlerError &e) {
-        reportHandlerError(e.text());
+        ++exceptionCount();
+        qCritical("An error reached the event loop past its handler's entry: %s",
+                  qPrintable(e.text()));
     } catch (const std::exception &e) {
-        reportHandlerError(QString::fromLocal8Bit(e.what()));
+        ++exceptionCount();
+        qCritical("An exception reached the event loop: %s", e.what());
     }
     return true;
 }
 
-void Application::setErrorSink(ErrorSink sink) {
-    errorSink() = std::move(sink);
+int Application::exceptionsAtEventLoop() {
+    return exceptionCount();
 }
 
-void Application::reportHandlerError(const QString &text) {
-    if (errorSink()) {
-        errorSink()(text);
-        return;
-    }
+void Application::showErrorBox(const QString &text) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, QApplication::activeWindow());
     // Errors quote file names, printer names and the text that failed to

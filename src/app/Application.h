@@ -1,23 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The application object. It is the one place where an error raised in an
-// event handler ends up: the handler stops at the failing step, the error's
-// text is shown in the standard error box and the event loop goes on.
+// The application object. It shows the errors that end event handlers in the
+// standard error box: each handler's entry catches its error (HandlerEntry.h)
+// and hands the text to the box installed here.
+
+#include "core/HandlerEntry.h"
 
 #include <QApplication>
-#include <functional>
 
 class Application : public QApplication {
     Q_OBJECT
 
   public:
     Application(int &argc, char **argv);
+    ~Application() override;
 
+    // The last guard: an exception that still reaches the event loop has
+    // already unwound through Qt's frames, a fault of the program. It is
+    // logged and counted, not shown as a handler's error.
     bool notify(QObject *receiver, QEvent *event) override;
+    static int exceptionsAtEventLoop();
 
-    // Shows a handler's error. Tests may replace the box with a recorder.
-    using ErrorSink = std::function<void(const QString &)>;
-    static void setErrorSink(ErrorSink sink);
-    static void reportHandlerError(const QString &text);
+    // The error box: the text as it stands, over the active window.
+    static void showErrorBox(const QString &text);
+
+  private:
+    HandlerErrorSink m_previousSink;
 };

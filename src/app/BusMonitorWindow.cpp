@@ -2,6 +2,8 @@
 
 #include "app/BusMonitorWindow.h"
 
+#include "core/HandlerEntry.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -224,10 +226,11 @@ BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Window
     layout->addWidget(m_scroll);
     layout->addWidget(m_report, 1);
 
-    connect(m_zoomIn, &QPushButton::clicked, this, [this] { zoom(1); });
-    connect(m_zoomOut, &QPushButton::clicked, this, [this] { zoom(-1); });
-    connect(m_fit, &QPushButton::clicked, this, &BusMonitorWindow::fitToWindow);
-    connect(m_diagram, &TimingDiagram::zoomRequested, this, &BusMonitorWindow::zoom);
+    connect(m_zoomIn, &QPushButton::clicked, this, HandlerSlot([this] { zoom(1); }));
+    connect(m_zoomOut, &QPushButton::clicked, this, HandlerSlot([this] { zoom(-1); }));
+    connect(m_fit, &QPushButton::clicked, this, HandlerSlot(this, &BusMonitorWindow::fitToWindow));
+    connect(m_diagram, &TimingDiagram::zoomRequested, this,
+            HandlerSlot(this, &BusMonitorWindow::zoom));
 
     m_model.changed = [this] { refresh(); };
     m_model.attach();

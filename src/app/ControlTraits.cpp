@@ -12,6 +12,7 @@
 #include "app/widgets/OvalButton.h"
 #include "app/widgets/ScrewPanel.h"
 #include "app/widgets/WrapButton.h"
+#include "core/HandlerEntry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,13 +204,14 @@ void styleControl(QWidget *w, const ControlTraits &t) {
 
 void connectControl(TForm1 *form, QWidget *w, const ControlTraits &t) {
     if (t.click) {
-        QObject::connect(as<QAbstractButton>(w, "click"), &QAbstractButton::clicked, form, t.click);
+        QObject::connect(as<QAbstractButton>(w, "click"), &QAbstractButton::clicked, form,
+                         HandlerSlot(form, t.click));
     }
     if (t.change) {
         if (auto *bar = qobject_cast<QScrollBar *>(w)) {
-            QObject::connect(bar, &QScrollBar::valueChanged, form, t.change);
+            QObject::connect(bar, &QScrollBar::valueChanged, form, HandlerSlot(form, t.change));
         } else if (auto *display = qobject_cast<LEDDisplay *>(w)) {
-            QObject::connect(display, &LEDDisplay::changed, form, t.change);
+            QObject::connect(display, &LEDDisplay::changed, form, HandlerSlot(form, t.change));
         } else {
             wrongRow(w, "change");
         }

@@ -21,6 +21,7 @@
 #include "app/widgets/SelectorBar.h"
 #include "app/widgets/SmallRadioButton.h"
 #include "app/widgets/WrapButton.h"
+#include "core/HandlerEntry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,12 +130,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(RefreshMs);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, HandlerSlot(this, &TForm1::Timer1Timer));
     Timer1->start();
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(Timer2Ms);
-    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(Timer2, &QTimer::timeout, this, HandlerSlot(this, &TForm1::Timer2Timer));
     Timer2->start();
 
     FormCreate();
@@ -280,11 +281,11 @@ void TForm1::connectHandlers() {
 #define FORM1_CONNECT(Type, Name, Parent, Left, Top, Width, Height, Caption, ...)                  \
     form1::connectControl(this, Name, ControlTraits{__VA_ARGS__});
 #define FORM1_CONNECT_MEMORY(Name, Channel, Hint)                                                  \
-    connect(Name, &QAbstractButton::clicked, this, &TForm1::Name##Click);
+    connect(Name, &QAbstractButton::clicked, this, HandlerSlot(this, &TForm1::Name##Click));
     FORM1_CONTROLS(FORM1_CONNECT, FORM1_CONNECT_MEMORY)
 #undef FORM1_CONNECT
 #undef FORM1_CONNECT_MEMORY
 
-    connect(Inhalt1, &QAction::triggered, this, &TForm1::Inhalt1Click);
-    connect(Info1, &QAction::triggered, this, &TForm1::Info1Click);
+    connect(Inhalt1, &QAction::triggered, this, HandlerSlot(this, &TForm1::Inhalt1Click));
+    connect(Info1, &QAction::triggered, this, HandlerSlot(this, &TForm1::Info1Click));
 }

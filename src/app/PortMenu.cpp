@@ -4,6 +4,7 @@
 
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
+#include "core/HandlerEntry.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,7 +29,8 @@ void addChoice(QMenu *menu, QActionGroup *group, const QString &text, const Port
     action->setCheckable(true);
     action->setChecked(inUse);
     group->addAction(action);
-    QObject::connect(action, &QAction::triggered, menu, [choice] { SwitchPort(choice); });
+    QObject::connect(action, &QAction::triggered, menu,
+                     HandlerSlot([choice] { SwitchPort(choice); }));
 }
 
 void fill(QMenu *menu) {
@@ -72,7 +74,7 @@ QMenu *CreatePortMenu(QMenuBar *bar, QAction *before) {
     auto *menu = new QMenu(QStringLiteral("&Port"), bar);
     menu->setObjectName(QStringLiteral("PortMenu"));
     bar->insertMenu(before, menu);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { fill(menu); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, HandlerSlot([menu] { fill(menu); }));
     return menu;
 }
 

@@ -3,6 +3,7 @@
 #include "app/PortNotices.h"
 
 #include "bus/SerialDriver.h"
+#include "core/HandlerEntry.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -66,7 +67,7 @@ void ShowPortNotice(const QString &text) {
     // Inside a handler the zero-timer fires after it has returned; a box
     // shown now would wait for nothing but could hide a frame's progress.
     if (QCoreApplication::instance() && pending().size() == 1) {
-        QTimer::singleShot(0, QCoreApplication::instance(), showPending);
+        QTimer::singleShot(0, QCoreApplication::instance(), HandlerSlot(&showPending));
     }
 }
 

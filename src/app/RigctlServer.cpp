@@ -4,6 +4,7 @@
 
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
+#include "core/HandlerEntry.h"
 #include "tuner/TunerState.h"
 #include "tuner/Tuning.h"
 
@@ -14,7 +15,8 @@
 #include <utility>
 
 RigctlServer::RigctlServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)) {
-    connect(m_server, &QTcpServer::newConnection, this, &RigctlServer::acceptClients);
+    connect(m_server, &QTcpServer::newConnection, this,
+            HandlerSlot(this, &RigctlServer::acceptClients));
 }
 
 RigctlServer::~RigctlServer() = default;
@@ -40,11 +42,11 @@ void RigctlServer::acceptClients() {
         ++m_clients;
         auto session = std::make_shared<RigctlSession>(static_cast<RigctlReceiver &>(*this));
         connect(socket, &QTcpSocket::readyRead, this,
-                [this, socket, session] { serve(socket, session); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            --m_clients;
-            socket->deleteLater();
-        });
+                HandlerSlot([this, socket, session] { serve(socket, session); }));
+        connect(socket, &QTcpSocket::disconnected, this, HandlerSlot([this, socket] {
+                    --m_clients;
+                    socket->deleteLater();
+                }));
         serve(socket, session); // bytes that came with the connection
     }
 }

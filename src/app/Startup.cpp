@@ -258,7 +258,8 @@ Then askQt(int argc, char **argv, int *exitStatus) {
 // in the window's port notice; the window tunes as before.
 RigctlServer *startRigctl(TForm1 *form, quint16 port) {
     auto *server = new RigctlServer(form);
-    QObject::connect(server, &RigctlServer::newFrequency, form, &TForm1::setNewFrequency);
+    QObject::connect(server, &RigctlServer::newFrequency, form,
+                     HandlerSlot(form, &TForm1::setNewFrequency));
     QString error;
     if (!server->listen(port, &error)) {
         delete server;

@@ -2,6 +2,8 @@
 
 #include "bus/BusTaps.h"
 
+#include "core/HandlerEntry.h"
+
 #include <QAbstractEventDispatcher>
 #include <QTimer>
 
@@ -39,7 +41,7 @@ bool addListener(BusListener *listener) {
         h.idle = new QTimer;
         h.idle->setSingleShot(true);
         h.idle->setInterval(0);
-        QObject::connect(h.idle, &QTimer::timeout, [] { endTransmissionNow(); });
+        QObject::connect(h.idle, &QTimer::timeout, HandlerSlot(&endTransmissionNow));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "bus/BusTaps.h"
 #include "bus/SimulatedBus.h"
+#include "core/HandlerEntry.h"
 
 #include <QAbstractEventDispatcher>
 #include <QPointer>
@@ -155,7 +156,7 @@ void DeadlineClock::watchEventLoop() {
     m_watch->dispatcher = dispatcher;
     if (dispatcher) {
         m_watch->connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                               [this] { m_loopWentIdle = true; });
+                                               HandlerSlot([this] { m_loopWentIdle = true; }));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "bus/SerialDriver.h"
 
 #include "bus/SerialLines.h"
+#include "core/HandlerEntry.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -329,11 +330,11 @@ void SerialDriver::waitForHandlerEnd() {
     // is, the first write of a later handler.
     m_handlerEnded = false;
     if (QCoreApplication::instance()) {
-        QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = m_alive] {
-            if (*alive) {
-                m_handlerEnded = true;
-            }
-        });
+        QTimer::singleShot(0, QCoreApplication::instance(), HandlerSlot([this, alive = m_alive] {
+                               if (*alive) {
+                                   m_handlerEnded = true;
+                               }
+                           }));
     }
 }
 

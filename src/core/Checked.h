@@ -2,8 +2,9 @@
 
 #pragma once
 // Errors raised inside event handlers, and the checked operations that raise
-// them. A HandlerError ends the handler at the failing step; the application
-// object catches it and shows its text in the standard error box.
+// them. A HandlerError ends the handler at the failing step; it is caught
+// where the handler was entered (HandlerEntry.h) and its text shown in the
+// standard error box.
 
 #include <QString>
 #include <cstdint>

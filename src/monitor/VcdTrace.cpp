@@ -2,6 +2,8 @@
 
 #include "monitor/VcdTrace.h"
 
+#include "core/HandlerEntry.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -155,11 +157,12 @@ bool StartBusTrace(const QString &path, QString *error) {
     trace = std::move(next);
     // Write what is pending before the bus and the hub go away.
     if (QCoreApplication::instance()) {
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-            if (trace) {
-                trace->close();
-            }
-        });
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         HandlerSlot([] {
+                             if (trace) {
+                                 trace->close();
+                             }
+                         }));
     }
     return true;
 }

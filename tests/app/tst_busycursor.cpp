@@ -8,15 +8,14 @@
 #include "app/BusyCursor.h"
 #include "app/Form1.h"
 #include "app/widgets/LEDButton.h"
-#include "support/BusFixture.h"
 #include "support/ModalAnswerer.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -43,33 +42,13 @@ bool busyNow() {
 
 } // namespace
 
-class TestBusyCursor : public QObject {
+class TestBusyCursor : public QObject, private WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-    QTemporaryDir m_home;
-    QByteArray m_savedHome;
-
   private slots:
-    void initTestCase() {
-        m_savedHome = qgetenv("HOME");
-        qputenv("HOME", m_home.path().toLocal8Bit()); // the fixed list file's folder
-    }
-    void cleanupTestCase() { qputenv("HOME", m_savedHome); }
-    void init() {
-        m_bus = std::make_unique<BusFixture>();
-        m_form = std::make_unique<TForm1>();
-        m_form->Timer1->stop();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        m_form->Timer1Timer();
-        m_form->Timer1Timer();
-    }
-    void cleanup() {
-        m_form.reset();
-        m_bus.reset();
-    }
+    // HOME holds the fixed list file.
+    void init() { QVERIFY(openWindow({.exposed = true, .scratchHome = true, .ticks = 2})); }
+    void cleanup() { closeWindow(); }
 
     void busyFromTheFirstWaitUntilTheHandlerReturns_data() {
         QTest::addColumn<QString>("action");
@@ -93,7 +72,7 @@ class TestBusyCursor : public QObject {
             QTest::mouseClick(m_form->memoryButton(3), Qt::LeftButton);
         } else if (action == "load") {
             // Line 2 does not convert: two waits, then the error.
-            QFile list(m_home.filePath(QStringLiteral("radiosta.txt")));
+            QFile list(m_home->filePath(QStringLiteral("radiosta.txt")));
             QVERIFY(list.open(QIODevice::WriteOnly));
             list.write("Station A,702\r\nStation B,7o2\r\n");
             list.close();

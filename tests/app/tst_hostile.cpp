@@ -4,20 +4,20 @@
 // paste or pick as a list file. Each case ends with the window working, every
 // error shown exactly once, and memory in proportion to the input.
 #include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
+#include "chips/ChipDecoders.h"
 #include "controls/KeypadEntry.h"
+#include "core/Checked.h"
 #include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
-#include "support/BusFixture.h"
+#include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
-#include "chips/ChipDecoders.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -27,13 +27,12 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolTip>
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -91,48 +90,13 @@ QString shownHint(QWidget *w) {
     return shown;
 }
 
-// Picks a file in the open dialog and deletes it just before the dialog
-// closes: the file is gone between the user's choice and the read.
-class VanishingChoice : public QObject {
-  public:
-    explicit VanishingChoice(QString path) : m_path(std::move(path)) {
-        connect(&m_timer, &QTimer::timeout, this, &VanishingChoice::poll);
-        m_timer.start(5);
-    }
-    QStringList messages;
-    int dialogs = 0;
-
-  private:
-    void poll() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) {
-            return;
-        }
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            messages << box->text();
-            box->accept();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            ++dialogs;
-            dialog->selectFile(m_path);
-            QFile::remove(m_path);
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-        }
-    }
-    QTimer m_timer;
-    QString m_path;
-};
-
 } // namespace
 
-class TestHostile : public QObject {
+class TestHostile : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-    QString m_savedHome;
-    QStringList m_errors; // texts that reached the application's error box
+    std::optional<ErrorRecorder> m_errors; // texts that reached the application's error box
 
     QString fixedFile() const { return m_home->filePath(QStringLiteral("radiosta.txt")); }
 
@@ -140,31 +104,15 @@ class TestHostile : public QObject {
     void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
   private slots:
-    void initTestCase() { m_savedHome = qEnvironmentVariable("HOME"); }
-
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("HOME", m_home->path().toLocal8Bit());
-        m_bus = std::make_unique<BusFixture>();
-        StationTable = TStationTable{};
-        KeypadEntry.clear();
-        m_form = std::make_unique<TForm1>();
-        m_form->Timer1->stop();
-        m_form->show();
-        m_errors.clear();
-        Application::setErrorSink([this](const QString &text) { m_errors << text; });
-        m_form->Timer1Timer(); // the state a user meets: one refresh done
-        m_bus->recorder.clear();
+        m_errors.emplace();
+        // The state a user meets: one refresh done.
+        QVERIFY(openWindow({.shown = true, .scratchHome = true, .ticks = 1}));
     }
 
     void cleanup() {
-        Application::setErrorSink({});
-        m_form.reset();
-        m_bus.reset();
-        KeypadEntry.clear();
-        m_home.reset();
-        qputenv("HOME", m_savedHome.toLocal8Bit());
+        m_errors.reset();
+        closeWindow();
     }
 
     // --- keypad ----------------------------------------------------------
@@ -194,7 +142,7 @@ class TestHostile : public QObject {
 
         click(m_form->calc_GO);
 
-        QCOMPARE(m_errors, QStringList{QLatin1Char('\'') + typed + NotAnInteger});
+        QCOMPARE(m_errors->texts(), QStringList{QLatin1Char('\'') + typed + NotAnInteger});
         QCOMPARE(TunerState.VcoKHz, vco);
         QCOMPARE(m_form->ScrollBar1->value(), slider);
         QCOMPARE(m_bus->recorder.compact(), QString());
@@ -243,7 +191,7 @@ class TestHostile : public QObject {
             QCoreApplication::processEvents();
         }
         QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_errors->texts(), QStringList());
         QCOMPARE(TunerState.VcoKHz, vco);
         if (field != QLatin1String("Edit4")) {
             QCOMPARE(TunerState.IfKHz, ifKHz);
@@ -256,7 +204,7 @@ class TestHostile : public QObject {
             click(key);
         }
         click(m_form->calc_GO);
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_errors->texts(), QStringList());
         QCOMPARE(TunerState.VcoKHz, 1070 + TunerState.IfKHz);
         const Lm7001Decode lm = DecodeLm7001(LineSamplesFromEvents(m_bus->recorder.events()));
         QCOMPARE(lm.words.size(), std::size_t(1));
@@ -322,12 +270,12 @@ class TestHostile : public QObject {
 
         QCOMPARE(boxes.texts(), QStringList());
         if (error.startsWith(QLatin1Char(':'))) {
-            QCOMPARE(m_errors, QStringList{QDir::toNativeSeparators(fixedFile()) + error});
+            QCOMPARE(m_errors->texts(), QStringList{QDir::toNativeSeparators(fixedFile()) + error});
         } else if (error.isEmpty()) {
-            QCOMPARE(m_errors, QStringList());
+            QCOMPARE(m_errors->texts(), QStringList());
         } else {
-            QCOMPARE(m_errors.size(), 1);
-            QVERIFY(m_errors.constFirst() == error); // no megabyte dump on failure
+            QCOMPARE(m_errors->texts().size(), 1);
+            QVERIFY(m_errors->texts().constFirst() == error); // no megabyte dump on failure
         }
         if (button == QLatin1String("Button34")) {
             QCOMPARE(m_form->Listing1->document()->blockCount(), qMax(lines, 1));
@@ -341,10 +289,10 @@ class TestHostile : public QObject {
         QVERIFY2(!ResidentSizeIsMeaningful || grown < 12 * qMin(size, ChannelListReader::MaxFileBytes) + (32 << 20),
                  qPrintable(QStringLiteral("%1 bytes more for a %2 byte file").arg(grown).arg(size)));
         // The window goes on: the next load of a good file works.
-        m_errors.clear();
+        m_errors->clear();
         writeFile(fixedFile(), "Good,1530\r\n");
         click(m_form->Button50);
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_errors->texts(), QStringList());
         QCOMPARE(StationTable[1].FrequencyKHz, 1530);
     }
 
@@ -364,15 +312,20 @@ class TestHostile : public QObject {
         writeFile(path, "A,1008\r\n");
         m_form->CheckBox1->setChecked(false);
 
-        VanishingChoice chooser(path);
+        // The file is picked in the open dialog and deleted just before the
+        // dialog closes: it is gone between the user's choice and the read.
+        ModalAnswerer chooser;
+        chooser.chooseFiles({path});
+        chooser.onFileChosen([](const QString &chosen) { QFile::remove(chosen); });
         click(m_form->findChild<QPushButton *>(button));
         QCoreApplication::processEvents();
 
-        QCOMPARE(chooser.dialogs, 1);
-        QCOMPARE(chooser.messages, message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(m_errors.size(), error.isEmpty() ? 0 : 1);
+        QCOMPARE(chooser.dialogs().size(), 1);
+        QCOMPARE(chooser.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(m_errors->texts().size(), error.isEmpty() ? 0 : 1);
         if (!error.isEmpty()) {
-            QVERIFY2(m_errors.constFirst().contains(error), qPrintable(m_errors.constFirst()));
+            QVERIFY2(m_errors->texts().constFirst().contains(error),
+                     qPrintable(m_errors->texts().constFirst()));
         }
         QCOMPARE(StationTable[1].FrequencyKHz, 0);
     }
@@ -395,7 +348,7 @@ class TestHostile : public QObject {
         writeFile(fixedFile(), (name + QStringLiteral(",702\r\n")).toUtf8());
         m_form->CheckBox1->setChecked(true);
         click(m_form->Button50);
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_errors->texts(), QStringList());
         click(m_form->Button75);
         QCOMPARE(shownHint(m_form->Button38), name);
         click(m_form->Button38);
@@ -405,19 +358,14 @@ class TestHostile : public QObject {
 
     // The error box quotes the text that failed as it stands in the file.
     void markupInAFrequencyIsQuotedInTheErrorBox() {
-        Application::setErrorSink({}); // the real box
+        ErrorSinkGuard realBox(&Application::showErrorBox);
         writeFile(fixedFile(), "A,<b>702</b>\r\n");
         m_form->CheckBox1->setChecked(true);
         QStringList shown;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box != nullptr && box->isVisible()) {
-                shown << shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
-                box->accept();
-            }
+        ModalAnswerer boxes;
+        boxes.onMessageBox([&](QMessageBox *box) {
+            shown << shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
         });
-        answer.start(5);
         click(m_form->Button50);
         QCOMPARE(shown, QStringList{QStringLiteral("'<b>702</b>' is not a valid integer value")});
     }

@@ -10,7 +10,7 @@
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
 #include "app/widgets/ScrewPanel.h"
-#include "support/BusFixture.h"
+#include "support/WindowFixture.h"
 #include "tuner/BandTable.h"
 
 #include <QAbstractButton>
@@ -168,27 +168,19 @@ bool sameColour(const QColor &a, const QColor &b) {
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, private WindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
 
     QWidget *find(const QString &name) const { return m_form->findChild<QWidget *>(name); }
 
   private slots:
     void init() {
-        m_bus = std::make_unique<BusFixture>();
-        m_form = std::make_unique<TForm1>();
         // The refresh would rewrite indicators and hide panels: the window is
         // looked at as it stands when it opens.
-        m_form->Timer1->stop();
+        QVERIFY(openWindow());
         m_form->Timer2->stop();
     }
-    void cleanup() {
-        m_form.reset();
-        m_bus.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void controls_data();
     void controls();

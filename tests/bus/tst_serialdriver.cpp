@@ -540,7 +540,7 @@ class TestSerialDriver : public QObject {
         SerialDriver *driver = installOnPty(pty.slave);
         TunerState = TTunerState{};
         TunerState.SaaSelected = 1;
-        TunerState.SaaWordB = 33232;
+        TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 955;
         QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
 
@@ -592,7 +592,7 @@ class TestSerialDriver : public QObject {
         QCOMPARE(saa.describe(),
                  DecodeSaa1057(LineSamplesFromEvents(recorder.events())).describe());
         QCOMPARE(int(saa.words.size()), 2);
-        QCOMPARE(int(saa.words[0].value), 33232 & 0xFFFF);
+        QCOMPARE(int(saa.words[0].value), DesignWordB & 0xFFFF);
         QCOMPARE(saa.words[1].divider(), 1157);
         const Lm7001Decode lm = DecodeLm7001(reached);
         QVERIFY(!lm.words.empty());

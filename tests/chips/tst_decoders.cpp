@@ -2,8 +2,9 @@
 
 // What an SAA1057 and an LM7001 make of the program's frames, and what the
 // decoders report for traces that break the chips' bus protocols.
-#include "support/BusFixture.h"
 #include "chips/ChipDecoders.h"
+#include "support/BusFixture.h"
+#include "support/ChipWords.h"
 #include "tuner/Transmissions.h"
 
 #include <QTest>
@@ -195,7 +196,7 @@ class TestDecoders : public QObject {
         TunerState.SaaSelected = !lm;
         TunerState.LmSelected = lm;
         TunerState.FrameParams = lm ? LmFrameParams : SaaFrameParams;
-        TunerState.SaaWordB = lm ? 0 : 33232; // the refresh's word with the design defaults
+        TunerState.SaaWordB = lm ? 0 : DesignWordB;
         TunerState.VcoKHz = vco;
         setOptions(0b1000110101);
         if (sender.startsWith("tuning")) {
@@ -223,7 +224,7 @@ class TestDecoders : public QObject {
     void wordBFields() {
         BusFixture bus;
         TunerState.SaaSelected = 1;
-        TunerState.SaaWordB = 32768 + 256 + 128 + 64 + 16;
+        TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 955;
         SendTuning();
         const Saa1057Decode s = decodeSaa(bus.recorder);

@@ -4,13 +4,14 @@
 // their captions, and the overflows and unreadable entries that must leave
 // everything as it was.
 #include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
 #include "app/widgets/LEDDisplay.h"
-#include "controls/KeypadEntry.h"
-#include "support/BusFixture.h"
-#include "support/ChipWords.h"
 #include "chips/ChipDecoders.h"
+#include "controls/KeypadEntry.h"
+#include "core/Checked.h"
+#include "support/ChipWords.h"
+#include "support/ErrorSinkGuard.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,12 +24,11 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
 using Handler = void (TForm1::*)();
-
-constexpr int DefaultWordB = 32768 + 256 + 128 + 64 + 16;
 
 Handler handlerNamed(const QString &name) {
     const struct {
@@ -48,12 +48,10 @@ Handler handlerNamed(const QString &name) {
 
 } // namespace
 
-class TestTuning : public QObject {
+class TestTuning : public QObject, private WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-    QStringList m_errors;
+    std::optional<ErrorRecorder> m_errors;
 
     TForm1 &form() { return *m_form; }
     void tick(int n = 1) {
@@ -73,18 +71,12 @@ class TestTuning : public QObject {
 
   private slots:
     void init() {
-        m_bus = std::make_unique<BusFixture>();
-        KeypadEntry.clear();
-        m_form = std::make_unique<TForm1>();
-        m_form->Timer1->stop(); // ticks are driven by hand
-        m_errors.clear();
-        Application::setErrorSink([this](const QString &text) { m_errors << text; });
-        m_bus->recorder.clear();
+        m_errors.emplace();
+        QVERIFY(openWindow());
     }
     void cleanup() {
-        Application::setErrorSink({});
-        m_form.reset();
-        m_bus.reset();
+        m_errors.reset();
+        closeWindow();
     }
 
     void keypadEntryKeepsEveryDigit();
@@ -125,7 +117,7 @@ void TestTuning::plusOneFromDesign() {
     QCOMPARE(TunerState.VcoKHz, 956);
     QCOMPARE(form().ScrollBar1->value(), 956);
     const ChipWords words = decode(m_bus->recorder.events());
-    QCOMPARE(words.saaB, QList<int>{DefaultWordB});
+    QCOMPARE(words.saaB, QList<int>{DesignWordB});
     QCOMPARE(words.saaA, QList<int>{956});
     QCOMPARE(words.lmVco, QList<int>{956});
     tick();
@@ -364,7 +356,7 @@ void TestTuning::keypadErrorThroughClick() {
     type(QStringLiteral("3000000000"));
     m_bus->recorder.clear();
     QTest::mouseClick(form().calc_GO, Qt::LeftButton);
-    QCOMPARE(m_errors, QStringList{"'3000000000' is not a valid integer value"});
+    QCOMPARE(m_errors->texts(), QStringList{"'3000000000' is not a valid integer value"});
     QVERIFY(m_bus->recorder.events().empty());
     QCOMPARE(form().Label1->text(), QStringLiteral("3000000000"));
 

@@ -1,3 +1,4 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 plltuner_test(core/tst_checked LOGIC)
+plltuner_test(core/tst_handlerentry LOGIC)

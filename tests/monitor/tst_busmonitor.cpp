@@ -6,6 +6,7 @@
 
 #include "app/BusMonitorWindow.h"
 #include "support/BusFixture.h"
+#include "support/ChipWords.h"
 #include "tuner/Transmissions.h"
 
 #include <QLabel>
@@ -49,7 +50,7 @@ void designDefaults() {
     TunerState.IfKHz = 455;
     TunerState.SaaSelected = 1;
     TunerState.LmSelected = 0;
-    TunerState.SaaWordB = 32768 + 256 + 128 + 64 + 16;
+    TunerState.SaaWordB = DesignWordB;
     TunerState.FrameParams = SaaFrameParams;
     TunerState.VcoKHz = 1955;
 }

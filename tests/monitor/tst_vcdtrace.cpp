@@ -4,11 +4,12 @@
 // Value Change Dump and its generic spi decoder must read the words that
 // were clocked out, for both chips.
 
-#include "support/BusFixture.h"
 #include "bus/BusTaps.h"
 #include "chips/ChipDecoders.h"
-#include "tuner/Transmissions.h"
 #include "monitor/VcdTrace.h"
+#include "support/BusFixture.h"
+#include "support/ChipWords.h"
+#include "tuner/Transmissions.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -134,7 +135,7 @@ void TestVcdTrace::sigrokReadsSaaWords_data() {
     QTest::addColumn<int>("wordB");
     QTest::addColumn<int>("wordA");
     QTest::addColumn<int>("waitMs");
-    QTest::newRow("design defaults, 1 ms") << 33232 << 955 << 1;
+    QTest::newRow("design defaults, 1 ms") << DesignWordB << 955 << 1;
     QTest::newRow("all ones, 5 ms") << 0xFFFF << 0x7FFF << 5;
     QTest::newRow("word A 512, 1 ms") << 32768 << 512 << 1;
 }
@@ -215,7 +216,7 @@ void TestVcdTrace::sigrokAgreesWithOurDecoders() {
     TunerState.IfKHz = 455;
     TunerState.SaaSelected = lmSelected ? 0 : 1;
     TunerState.LmSelected = lmSelected ? 1 : 0;
-    TunerState.SaaWordB = lmSelected ? 0 : 33232;
+    TunerState.SaaWordB = lmSelected ? 0 : DesignWordB;
     TunerState.ClockC1 = 1;
     TunerState.VcoKHz = vcoKHz;
     for (int entry = 1; entry <= 10;
@@ -253,7 +254,7 @@ void TestVcdTrace::sigrokAgreesWithOurDecoders() {
         // sigrok also cuts 17 bits out of the LM7001 frame; the SAA1057 does
         // not load it (no load pulse), so only the first two are words.
         QCOMPARE(saaBySigrok.mid(0, 2), (QList<quint32>{saa.words[0].value, saa.words[1].value}));
-        QCOMPARE(saa.words[0].value, 33232);
+        QCOMPARE(saa.words[0].value, DesignWordB);
         QCOMPARE(saa.words[1].value, vcoKHz);
     }
 }

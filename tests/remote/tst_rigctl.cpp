@@ -10,7 +10,9 @@
 #include "app/RigctlServer.h"
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
-#include "support/BusFixture.h"
+#include "core/HandlerEntry.h"
+#include "support/ChipWords.h"
+#include "support/WindowFixture.h"
 
 #include <QProcess>
 #include <QScrollBar>
@@ -160,7 +162,7 @@ class DuringFrameClock final : public BusClock {
 
 } // namespace
 
-class TestRigctl : public QObject {
+class TestRigctl : public QObject, private WindowFixture {
     Q_OBJECT
 
   private slots:
@@ -184,33 +186,28 @@ class TestRigctl : public QObject {
     void portInUseIsReported();
 
   private:
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
     std::unique_ptr<RigctlServer> m_server;
 };
 
 void TestRigctl::init() {
-    m_bus = std::make_unique<BusFixture>();
-    m_form = std::make_unique<TForm1>();
-    m_form->Timer1->stop(); // the state below is the test's, not the refresh's
+    QVERIFY(openWindow()); // the state below is the test's, not the refresh's
     TunerState.IfKHz = 455;
     TunerState.SaaSelected = 1;
-    TunerState.SaaWordB = 33232;
+    TunerState.SaaWordB = DesignWordB;
     TunerState.FrameParams = SaaFrameParams;
     TunerState.ClockC1 = 1;
     TunerState.VcoKHz = 955;
     m_form->ScrollBar1->setValue(955);
     m_server = std::make_unique<RigctlServer>();
-    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), &TForm1::setNewFrequency);
+    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(),
+            HandlerSlot(m_form.get(), &TForm1::setNewFrequency));
     QString error;
     QVERIFY2(m_server->listen(0, &error), qPrintable(error));
-    m_bus->recorder.clear();
 }
 
 void TestRigctl::cleanup() {
     m_server.reset();
-    m_form.reset();
-    m_bus.reset();
+    closeWindow();
 }
 
 void TestRigctl::realClientSetsAndReads_data() {
@@ -246,7 +243,7 @@ void TestRigctl::realClientSetsAndReads() {
     const QList<Frame> frames = framesOf(m_bus->recorder.events());
     QCOMPARE(frames.size(), 3);
     QCOMPARE(frames[0].bits, 17);
-    QCOMPARE(frames[0].msbFirst, 33232u);
+    QCOMPARE(frames[0].msbFirst, quint32(DesignWordB));
     QCOMPARE(frames[1].bits, 17);
     QCOMPARE(frames[1].msbFirst, quint32(vco));
     QCOMPARE(frames[2].bits, 24);
@@ -321,7 +318,7 @@ void TestRigctl::burstFromTwoClientsInTurn() {
                  QByteArray("RPRT 0\n"));
         const QList<Frame> frames = framesOf(m_bus->recorder.events());
         QCOMPARE(frames.size(), 3);
-        QCOMPARE(frames[0].msbFirst, 33232u);
+        QCOMPARE(frames[0].msbFirst, quint32(DesignWordB));
         QCOMPARE(frames[1].msbFirst, quint32(receiver + 455));
         QCOMPARE(frames[2].lsbFirst & 0x3FFF, quint32((receiver + 455) & 1023) << 4);
         RawClient &other = (i % 2) ? a : b;
@@ -352,9 +349,10 @@ void TestRigctl::burstWhileAFrameIsOutTakesTwoFrames() {
     // Counted before the window's handler sends, so that a wait of the
     // frame knows which frame it belongs to.
     int frame = 0;
-    disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), &TForm1::setNewFrequency);
+    disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), nullptr);
     connect(m_server.get(), &RigctlServer::newFrequency, this, [&frame] { ++frame; });
-    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), &TForm1::setNewFrequency);
+    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(),
+            HandlerSlot(m_form.get(), &TForm1::setNewFrequency));
     int handled = 0;
     std::vector<QByteArray> answers(Clients);
     QByteArray firstAnswerAtFrame2;

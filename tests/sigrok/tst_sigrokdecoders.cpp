@@ -9,6 +9,7 @@
 #include "chips/ChipDecoders.h"
 #include "monitor/VcdTrace.h"
 #include "support/BusFixture.h"
+#include "support/ChipWords.h"
 #include "tuner/Transmissions.h"
 
 #include <QFile>
@@ -460,7 +461,7 @@ void TestSigrokDecoders::programTraces_data() {
 
     // SAA1057 selected: word B, word A, and the LM7001 frame with VCO bits
     // where its options belong, which the SAA1057 sees as a 24-clock transfer.
-    QTest::newRow("SAA1057, design word B, 1 ms") << false << 33232 << 1955 << 1 << 0 << 1;
+    QTest::newRow("SAA1057, design word B, 1 ms") << false << DesignWordB << 1955 << 1 << 0 << 1;
     QTest::newRow("SAA1057, FM 12.5 kHz steps, 5 ms, twice")
         << false << 0xEDD5 << 8765 << 5 << 0 << 2;
     // LM7001 selected: its frame alone; AM, 1 kHz reference (R0 R1), B0.
@@ -790,7 +791,7 @@ void TestSigrokDecoders::unknownSampleRate_data() {
     // missing rate is reported, once, and the words are still read.
     const QString load = QStringLiteral("Cc ");
     QTest::newRow("SAA1057") << "saa1057:dlen=2:clb=1:data=0"
-                             << QStringLiteral("d3 ") + rawTransfer(0x81D0, 17, false) + load +
+                             << QStringLiteral("d3 ") + rawTransfer(DesignWordB, 17, false) + load +
                                     rawTransfer(1955, 17, false) + load + QStringLiteral("9")
                              << QStringList{"saa1057-1: Sample rate unknown: timing not checked",
                                             "saa1057-1: Leading 0, word B: 0x81D0",

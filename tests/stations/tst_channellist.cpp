@@ -4,27 +4,24 @@
 // bytes become lines, and what the four list buttons do to the listing
 // window, the station table, the file name field and the files on disk.
 #include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
+#include "core/Checked.h"
 #include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
-#include "support/BusFixture.h"
 #include "support/ChipWords.h"
+#include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -71,57 +68,12 @@ QStringList listingLines(const QPlainTextEdit *listing) {
     return lines;
 }
 
-// Answers the file dialogs and message boxes a handler opens: each file
-// dialog takes the next answer (a path to choose, or an empty text to
-// cancel); each message box is recorded and confirmed with OK.
-class DialogDriver : public QObject {
-  public:
-    explicit DialogDriver(QStringList answers) : m_answers(std::move(answers)) {
-        connect(&m_timer, &QTimer::timeout, this, &DialogDriver::poll);
-        m_timer.start(5);
-    }
-
-    QStringList dialogs;   // objectName of each file dialog
-    QStringList startedAt; // the file each dialog offered when it opened
-    QStringList messages;  // text of each message box
-
-  private:
-    void poll() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) {
-            return;
-        }
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            messages << box->text();
-            box->accept();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialogs << dialog->objectName();
-            startedAt << dialog->selectedFiles().value(0);
-            const QString answer = m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-            if (answer.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(answer);
-                static_cast<QDialog *>(dialog)
-                    ->accept(); // QFileDialog::accept, which checks the name
-            }
-        }
-    }
-
-    QTimer m_timer;
-    QStringList m_answers;
-};
-
 } // namespace
 
-class TestChannelList : public QObject {
+class TestChannelList : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-    QString m_savedHome;
     QString m_savedCwd;
 
     QString home(const QString &name = QString()) const {
@@ -151,31 +103,19 @@ class TestChannelList : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        m_savedHome = qEnvironmentVariable("HOME");
-        m_savedCwd = QDir::currentPath();
-    }
+    void initTestCase() { m_savedCwd = QDir::currentPath(); }
 
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        // The home folder stands for the "C:\" of the fixed file and the dialogs.
-        qputenv("HOME", m_home->path().toLocal8Bit());
+        // The home folder stands for the "C:\" of the fixed file and the
+        // dialogs, and is the current folder as well.
+        QVERIFY(openWindow({.scratchHome = true}));
         QDir::setCurrent(m_home->path());
-        m_bus = std::make_unique<BusFixture>();
-        StationTable = TStationTable{};
-        m_form = std::make_unique<TForm1>();
-        m_form->Timer1->stop();
         m_form->Edit9->setText(QStringLiteral("Frequenzlisten_Name"));
-        m_bus->recorder.clear();
     }
 
     void cleanup() {
-        m_form.reset();
-        m_bus.reset();
         QDir::setCurrent(m_savedCwd);
-        m_home.reset();
-        qputenv("HOME", m_savedHome.toLocal8Bit());
+        closeWindow();
     }
 
     // --- one line -------------------------------------------------------
@@ -558,18 +498,16 @@ class TestChannelList : public QObject {
     // The whole road of a user's click: button, handler, error box, and the
     // window goes on (a second click works).
     void clickedLoadShowsItsErrorAndTheWindowGoesOn() {
-        QStringList shown;
-        Application::setErrorSink([&](const QString &text) { shown << text; });
+        ErrorRecorder shown;
         m_form->show();
         m_form->CheckBox1->setChecked(true);
         QTest::mouseClick(m_form->Button50, Qt::LeftButton);
-        QCOMPARE(shown, QStringList{QStringLiteral("No such file or directory")});
+        QCOMPARE(shown.texts(), QStringList{QStringLiteral("No such file or directory")});
         writeFile(fixedFile(), "Magic 828 Leeds (GB),828\r\n");
         QTest::mouseClick(m_form->Button50, Qt::LeftButton);
-        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.texts().size(), 1);
         QCOMPARE(m_form->Listing1->toPlainText(), "1" + CountLine);
         QCOMPARE(StationTable[1].FrequencyKHz, 828);
-        Application::setErrorSink(nullptr);
     }
 
     // --- ReadAndShow ---------------------------------------------------------
@@ -636,11 +574,12 @@ class TestChannelList : public QObject {
         StationTable[1] = {QStringLiteral("Kept"), 999};
         m_form->Listing1->setPlainText(QStringLiteral("typed"));
         const QString chosen = choose.isEmpty() ? QString() : home(choose);
-        DialogDriver driver({chosen});
+        ModalAnswerer driver;
+        driver.chooseFiles({chosen});
         QCOMPARE(errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); }), error);
-        QCOMPARE(driver.dialogs, QStringList{QStringLiteral("OpenDialog1")});
-        QCOMPARE(driver.startedAt, QStringList{fixedFile()});
-        QCOMPARE(driver.messages, messages);
+        QCOMPARE(driver.dialogs(), QStringList{QStringLiteral("OpenDialog1")});
+        QCOMPARE(driver.startedAt(), QStringList{fixedFile()});
+        QCOMPARE(driver.messages(), messages);
         QCOMPARE(m_form->Edit9->text(), edit9 == "<chosen>" ? chosen : edit9);
         QCOMPARE(m_form->Listing1->toPlainText(), listing);
         QCOMPARE(StationTable[1].FrequencyKHz, record1);
@@ -696,11 +635,12 @@ class TestChannelList : public QObject {
         const QString target = home(QStringLiteral("chosen.txt"));
         writeFile(target, "old\r\n");
         m_form->Listing1->setPlainText(QStringLiteral("Radio Vaticana,1530"));
-        DialogDriver driver({choose.isEmpty() ? QString() : target});
+        ModalAnswerer driver;
+        driver.chooseFiles({choose.isEmpty() ? QString() : target});
         QCOMPARE(errorOf([&] { m_form->Button44Click(); }), QString());
-        QCOMPARE(driver.dialogs, QStringList{QStringLiteral("SaveDialog1")});
-        QCOMPARE(driver.startedAt, QStringList{fixedFile()});
-        QCOMPARE(driver.messages, QStringList{}); // no question before replacing
+        QCOMPARE(driver.dialogs(), QStringList{QStringLiteral("SaveDialog1")});
+        QCOMPARE(driver.startedAt(), QStringList{fixedFile()});
+        QCOMPARE(driver.messages(), QStringList{}); // no question before replacing
         if (choose.isEmpty()) {
             QCOMPARE(readFile(target), QByteArray("old\r\n"));
             QCOMPARE(m_form->Edit9->text(), QStringLiteral("Frequenzlisten_Name"));

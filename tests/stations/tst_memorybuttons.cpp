@@ -3,12 +3,13 @@
 // "Program Channels" and the 64 memory buttons: what each button shows, where
 // it tunes, and which words reach the chips on the simulated bus.
 #include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
-#include "stations/StationTable.h"
-#include "support/BusFixture.h"
-#include "support/ChipWords.h"
 #include "chips/ChipDecoders.h"
+#include "core/Checked.h"
+#include "stations/StationTable.h"
+#include "support/ChipWords.h"
+#include "support/ErrorSinkGuard.h"
+#include "support/WindowFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,41 +52,28 @@ const ChannelButton Channels[64] = {
 };
 // clang-format on
 
-// SAA1057 word B with the design defaults: KBcontrol, SB2, SLA, PDM0, BRM.
-constexpr int DefaultWordB = 32768 + 256 + 128 + 64 + 16;
-
 } // namespace
 
-class TestMemoryButtons : public QObject {
+class TestMemoryButtons : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-
     void selectChip(bool lm) {
         TunerState.SaaSelected = lm ? 0 : 1;
         TunerState.LmSelected = lm ? 1 : 0;
         TunerState.FrameParams = lm ? LmFrameParams : SaaFrameParams;
-        TunerState.SaaWordB = lm ? 0 : DefaultWordB;
+        TunerState.SaaWordB = lm ? 0 : DesignWordB;
     }
 
   private slots:
     void init() {
-        m_bus = std::make_unique<BusFixture>();
-        StationTable = TStationTable{};
-        m_form = std::make_unique<TForm1>();
         // The refresh would rewrite the tuner state between the steps under test.
-        m_form->Timer1->stop();
+        QVERIFY(openWindow());
         TunerState.IfKHz = 455;
         selectChip(false);
-        m_bus->recorder.clear();
     }
 
-    void cleanup() {
-        m_form.reset();
-        m_bus.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void everyChannelHasItsButtonAndHandler() {
         for (int k = 1; k <= 64; ++k) {
@@ -166,15 +154,14 @@ class TestMemoryButtons : public QObject {
         QCOMPARE(m_form->ScrollBar1->value(), 1157);
 
         const ChipWords words = decode(m_bus->recorder.events());
-        QCOMPARE(words.saaB, QList<int>(saaSends, DefaultWordB));
+        QCOMPARE(words.saaB, QList<int>(saaSends, DesignWordB));
         QCOMPARE(words.saaA, QList<int>(saaSends, 1157));
         QCOMPARE(words.lmClocks24, lmFrames);
         QCOMPARE(words.lmVco, QList<int>(lmFrames, 1157 & 0x3FF));
     }
 
     void clickedButtonTunesAndOverflowReachesTheErrorBox() {
-        QStringList shown;
-        Application::setErrorSink([&](const QString &text) { shown << text; });
+        ErrorRecorder shown;
         m_form->show();
         StationTable[3] = {QStringLiteral("Magic 828 Leeds (GB)"), 828};
         StationTable[4] = {QStringLiteral("Too high"), 2147483647};
@@ -183,10 +170,9 @@ class TestMemoryButtons : public QObject {
         QCOMPARE(m_form->Label43->text(), QStringLiteral("Magic 828 Leeds (GB)"));
         QCOMPARE(decode(m_bus->recorder.events()).saaA, QList<int>{828 + 455});
         QTest::mouseClick(m_form->Button53, Qt::LeftButton);
-        QCOMPARE(shown, QStringList{QStringLiteral("Integer overflow")});
+        QCOMPARE(shown.texts(), QStringList{QStringLiteral("Integer overflow")});
         QCOMPARE(TunerState.VcoKHz, 828 + 455);
         QCOMPARE(m_form->Edit3->text(), QStringLiteral("4"));
-        Application::setErrorSink(nullptr);
     }
 
     void recallOfAnEmptyRecordTunesToTheIf() {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -15,6 +16,14 @@ ModalAnswerer::ModalAnswerer(Answer answer, QObject *parent) : QObject(parent), 
 void ModalAnswerer::clear() {
     m_texts.clear();
     m_titles.clear();
+    m_messages.clear();
+    m_dialogs.clear();
+    m_startedAt.clear();
+}
+
+void ModalAnswerer::chooseFiles(const QStringList &paths) {
+    m_choosesFiles = true;
+    m_paths = paths;
 }
 
 void ModalAnswerer::poll() {
@@ -23,12 +32,30 @@ void ModalAnswerer::poll() {
     if (dialog == nullptr || !dialog->isVisible()) {
         return;
     }
+    m_titles << dialog->windowTitle();
     if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
         m_texts << box->text();
-    } else {
-        m_texts << dialog->objectName();
+        m_messages << box->text();
+        if (m_onMessageBox) {
+            m_onMessageBox(box);
+        }
+        answer(dialog);
+        return;
     }
-    m_titles << dialog->windowTitle();
+    m_texts << dialog->objectName();
+    m_dialogs << dialog->objectName();
+    auto *files = qobject_cast<QFileDialog *>(dialog);
+    if (files != nullptr) {
+        m_startedAt << files->selectedFiles().value(0);
+    }
+    if (files != nullptr && m_choosesFiles) {
+        choose(files);
+    } else {
+        answer(dialog);
+    }
+}
+
+void ModalAnswerer::answer(QDialog *dialog) {
     switch (m_answer) {
     case Answer::Accept:
         dialog->accept();
@@ -42,4 +69,17 @@ void ModalAnswerer::poll() {
         break;
     }
     }
+}
+
+void ModalAnswerer::choose(QFileDialog *dialog) {
+    const QString path = m_paths.isEmpty() ? QString() : m_paths.takeFirst();
+    if (path.isEmpty()) {
+        dialog->reject();
+        return;
+    }
+    dialog->selectFile(path);
+    if (m_onFileChosen) {
+        m_onFileChosen(path);
+    }
+    static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, which checks the name
 }

@@ -9,14 +9,13 @@
 // bench_monkey (long). Header-only; needs a running Application, a
 // BusFixture and a shown TForm1, with HOME set to a scratch folder.
 
-#include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
+#include "chips/ChipDecoders.h"
 #include "controls/KeypadEntry.h"
 #include "stations/ChannelListFile.h"
 #include "support/BusFixture.h"
+#include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
-#include "chips/ChipDecoders.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -58,10 +57,7 @@ inline qint64 MonkeyResidentBytes() {
 
 class Monkey {
   public:
-    Monkey(TForm1 &form, BusFixture &bus, quint32 seed) : m_form(form), m_bus(bus), m_rng(seed) {
-        Application::setErrorSink([this](const QString &) { ++m_report.errors; });
-    }
-    ~Monkey() { Application::setErrorSink({}); }
+    Monkey(TForm1 &form, BusFixture &bus, quint32 seed) : m_form(form), m_bus(bus), m_rng(seed) {}
 
     const MonkeyReport &report() const { return m_report; }
 
@@ -154,12 +150,9 @@ class Monkey {
         }
     }
 
+    // As Timer1 enters it: an error goes to the error sink.
     void tick() {
-        try {
-            m_form.Timer1Timer();
-        } catch (const HandlerError &) {
-            ++m_report.errors; // as the application would show it
-        }
+        RunHandler([this] { m_form.Timer1Timer(); });
     }
 
     void mismatch(const QString &what) {
@@ -217,4 +210,5 @@ class Monkey {
     BusFixture &m_bus;
     QRandomGenerator m_rng;
     MonkeyReport m_report;
+    ErrorSinkGuard m_errorBoxes{[this](const QString &) { ++m_report.errors; }};
 };

@@ -4,9 +4,10 @@
 // order, the waits per clock setting, the BitBuffer layouts and the levels
 // each sender leaves on the lines. Expected sequences come from a small
 // generator written from the frame tables, not from the code under test.
-#include "support/BusFixture.h"
-#include "support/StallClock.h"
 #include "chips/ChipDecoders.h"
+#include "support/BusFixture.h"
+#include "support/ChipWords.h"
+#include "support/StallClock.h"
 #include "tuner/Transmissions.h"
 
 #include <QTest>
@@ -140,7 +141,7 @@ class TestFrames : public QObject {
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("linesAfter"); // DATA CLB DLEN
 
-        const int vco = 955, wordB = 33232;
+        const int vco = 955, wordB = DesignWordB;
         QTest::newRow("SendTuning, SAA1057, no clock chosen")
             << "tuning-saa"
             << saaFrame(wordBits(wordB), 1) + " " + saaFrame(wordBits(vco), 1) + " 764:1 w1 " +
@@ -171,7 +172,7 @@ class TestFrames : public QObject {
         setOptions(Options);
         if (sender == "tuning-saa") {
             selectSaa();
-            TunerState.SaaWordB = 33232;
+            TunerState.SaaWordB = DesignWordB;
             SendTuning();
         } else if (sender == "tuning-lm") {
             selectLm();
@@ -179,12 +180,12 @@ class TestFrames : public QObject {
             SendTuning();
         } else if (sender == "lm") {
             selectSaa(); // the frame goes out whatever the chip selector says
-            TunerState.SaaWordB = 33232;
+            TunerState.SaaWordB = DesignWordB;
             setClock("C1");
             SendLmFrame();
         } else if (sender == "go-saa") {
             selectSaa();
-            TunerState.SaaWordB = 33232;
+            TunerState.SaaWordB = DesignWordB;
             setClock("c3"); // Go ignores the clock buttons
             SendGo();
         } else if (sender == "go-lm") {
@@ -230,7 +231,7 @@ class TestFrames : public QObject {
         QFETCH(int, lmWait);
         BusFixture bus;
         selectSaa();
-        TunerState.SaaWordB = 33232;
+        TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 955;
         setOptions(Bits(10, 0));
         setClock(clock);
@@ -293,7 +294,7 @@ class TestFrames : public QObject {
     void sendTuningLeavesTheSpecifiedLayout() {
         BusFixture bus;
         selectSaa();
-        TunerState.SaaWordB = 33232;
+        TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 30455; // 0b111011011110111
         setOptions(Options);
         SendTuning();
@@ -340,14 +341,14 @@ class TestFrames : public QObject {
                                  : params == "lm"  ? LmFrameParams
                                  : params == "odd" ? TFrameParams{0, 20, 10, 24, -1}
                                                    : TFrameParams{};
-        TunerState.SaaWordB = 33232;
+        TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 955;
         setOptions(Options);
         SendGo();
         QString expected;
         if (sends == "saa") {
             expected =
-                saaFrame(wordBits(33232), 1) + " " + saaFrame(wordBits(955), 1) + " 764:1 w1";
+                saaFrame(wordBits(DesignWordB), 1) + " " + saaFrame(wordBits(955), 1) + " 764:1 w1";
         } else if (sends == "lm") {
             expected = lmFrame(lmBits(955, Options), 1);
         }
@@ -364,7 +365,7 @@ class TestFrames : public QObject {
         selectSaa();
         TunerState.BitBuffer[0] = 1;
         TunerState.BitBuffer[17] = 1;
-        TunerState.SaaWordB = 33232;
+        TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 65536 + 955;
         SendGo();
         QCOMPARE(entries(0, 17), QString("1") + "0000001110111011" + "1");
@@ -416,7 +417,7 @@ class TestFrames : public QObject {
             TunerState = TTunerState{};
             selectSaa();
             setClock(clock);
-            TunerState.SaaWordB = 33232; // SLA 1: 1.3 ms after word A
+            TunerState.SaaWordB = DesignWordB; // SLA 1: 1.3 ms after word A
             TunerState.VcoKHz = 955;
             BusRecorder recorder;
             const std::int64_t start = stall->nowNs();

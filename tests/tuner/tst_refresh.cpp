@@ -3,15 +3,16 @@
 // The 100 ms refresh: what the window and the tuner state show after each
 // tick, in the order the tick does its work, and an idle window that stays
 // still. Ticks are driven by hand; Timer1 is stopped.
-#include "app/Application.h"
 #include "app/Form1.h"
 #include "app/widgets/AnalogClock.h"
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
 #include "app/widgets/ScrewPanel.h"
-#include "support/BusFixture.h"
+#include "support/ChipWords.h"
+#include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -51,10 +52,6 @@ const std::map<QString, QStringList> &SelectorBoxes() {
     };
     return boxes;
 }
-
-// SAA1057 word B with every selector at its design position: KBcontrol,
-// SB2, SLA, PDM0 (phase detector at 2) and BRM.
-constexpr int DesignWordB = 32768 + 256 + 128 + 64 + 16;
 
 QString bitBufferEntries1To10() {
     QString s;
@@ -101,13 +98,10 @@ class PaintCounter : public QObject {
 
 } // namespace
 
-class TestRefresh : public QObject {
+class TestRefresh : public QObject, private WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<TForm1> m_form;
-
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
             m_form->Timer1Timer();
@@ -138,17 +132,8 @@ class TestRefresh : public QObject {
     }
 
   private slots:
-    void init() {
-        m_bus = std::make_unique<BusFixture>();
-        m_form = std::make_unique<TForm1>();
-        m_form->Timer1->stop();
-        m_bus->recorder.clear();
-    }
-
-    void cleanup() {
-        m_form.reset();
-        m_bus.reset();
-    }
+    void init() { QVERIFY(openWindow()); }
+    void cleanup() { closeWindow(); }
 
     // ------------------------------------------------------------ selectors
 
@@ -603,8 +588,7 @@ class TestRefresh : public QObject {
         QFETCH(int, ifKHz);
 
         ModalAnswerer boxes;
-        QStringList errors;
-        Application::setErrorSink([&](const QString &e) { errors << e; });
+        ErrorRecorder errors;
         const QColor goodText = m_form->Edit4->palette().color(QPalette::Text);
 
         tick(2);
@@ -623,8 +607,7 @@ class TestRefresh : public QObject {
         QCOMPARE(m_form->Edit4->palette().color(QPalette::Text), goodText);
 
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(errors, QStringList());
-        Application::setErrorSink({});
+        QCOMPARE(errors.texts(), QStringList());
     }
 
     // Text typed into Edit2 is read once by the next tick, which then writes
@@ -650,8 +633,7 @@ class TestRefresh : public QObject {
         QFETCH(QString, led);
 
         ModalAnswerer boxes;
-        QStringList errors;
-        Application::setErrorSink([&](const QString &e) { errors << e; });
+        ErrorRecorder errors;
 
         tick(2);
         m_form->Edit2->setText(text);
@@ -661,8 +643,7 @@ class TestRefresh : public QObject {
         tick();
         QCOMPARE(m_form->LEDDisplay1->text(), QStringLiteral("00000500"));
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(errors, QStringList());
-        Application::setErrorSink({});
+        QCOMPARE(errors.texts(), QStringList());
     }
 
     // ------------------------------------------------------------ stillness

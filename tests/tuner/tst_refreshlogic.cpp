@@ -4,6 +4,7 @@
 // option entries of BitBuffer, both chips' control words, the boxes to tick
 // and the displays out. Expected words are written from the chips' bit
 // tables, not from the code under test.
+#include "support/ChipWords.h"
 #include "tuner/Refresh.h"
 
 #include <QTest>
@@ -55,7 +56,8 @@ class TestRefreshLogic : public QObject {
         // KB 0x8000 + SB2 0x100 + SLA 0x80 + the row's PDM0 box (weight 64) + BRM 0x10.
         QTest::newRow("design values")
             << 1 << QList<int>{2, 1, 1, 1, 1} << QList<bool>{true, true, true}
-            << QList<int>{1, 1, 1} << 0 << 0x81D0 << 0 << "0000000000" << QList<int>{1, 0, 0, 0, 0};
+            << QList<int>{1, 1, 1} << 0 << DesignWordB << 0 << "0000000000"
+            << QList<int>{1, 0, 0, 0, 0};
         // + FM 0x4000, REFH 0x2000, CP3 CP2 CP1 0x1C00, both PDM boxes 0x60, T2 T0 5.
         QTest::newRow("every SAA1057 selector at its top")
             << 1 << QList<int>{4, 5, 2, 4, 2} << QList<bool>{true, true, true}
@@ -71,7 +73,7 @@ class TestRefreshLogic : public QObject {
             << QList<int>{1, 0, 0, 5, 9};
         QTest::newRow("SAA1057 chosen: the LM7001 word keeps its value")
             << 1 << QList<int>{2, 1, 1, 1, 1} << QList<bool>{true, true, true}
-            << QList<int>{6, 10, 2} << 12345 << 0x81D0 << 12345 << "1101101100"
+            << QList<int>{6, 10, 2} << 12345 << DesignWordB << 12345 << "1101101100"
             << QList<int>{1, 0, 0, 5, 9};
         QTest::newRow("positions beyond the ends are held there")
             << 2 << QList<int>{0, 9, 1, 1, 1} << QList<bool>{true, true, true}

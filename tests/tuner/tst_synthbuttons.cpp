@@ -5,8 +5,9 @@
 // and "Go".
 #include "app/Form1.h"
 #include "app/widgets/LEDButton.h"
-#include "support/BusFixture.h"
 #include "chips/ChipDecoders.h"
+#include "support/BusFixture.h"
+#include "support/ChipWords.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,7 +112,7 @@ class TestSynthButtons : public QObject {
         if (goFirst) {
             TunerState.SaaSelected = 1;
             TunerState.FrameParams = SaaFrameParams;
-            TunerState.SaaWordB = 33232;
+            TunerState.SaaWordB = DesignWordB;
             TunerState.VcoKHz = 955;
             form->C_und_F->click();
             QCOMPARE(lines(*bus.sim), QStringLiteral("010"));
@@ -243,13 +244,13 @@ class TestSynthButtons : public QObject {
         BusFixture bus;
         TunerState.SaaSelected = 1;
         TunerState.FrameParams = SaaFrameParams;
-        TunerState.SaaWordB = 33232;
+        TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 1234;
         TunerState.ClockC3 = 1;
         form->C_und_F->click();
         const Saa1057Decode d = DecodeSaa1057(LineSamplesFromEvents(bus.recorder.events()));
         QCOMPARE(d.words.size(), std::size_t(2));
-        QCOMPARE(int(d.words[0].value), 33232);
+        QCOMPARE(int(d.words[0].value), DesignWordB);
         QCOMPARE(d.words[1].divider(), 1234);
         QVERIFY(d.violations.empty());
         for (const BusEvent &e : bus.recorder.events()) {

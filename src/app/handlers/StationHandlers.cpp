@@ -8,6 +8,7 @@
 #include "app/widgets/ScrewPanel.h"
 #include "bus/Port.h"
 #include "core/Checked.h"
+#include "core/HandlerEntry.h"
 #include "stations/ChannelListFile.h"
 #include "stations/Directory.h"
 #include "stations/StationTable.h"
@@ -257,7 +258,7 @@ void TForm1::SRColorButton1Click() {
         // QPrinter is no QObject: it goes with the window. By the time
         // destroyed() is sent the dialog that points at it is gone.
         QPrinter *printer = Printer;
-        connect(this, &QObject::destroyed, [printer] { delete printer; });
+        connect(this, &QObject::destroyed, HandlerSlot([printer] { delete printer; }));
     }
     if (PrinterSetupDialog1 == nullptr) {
         PrinterSetupDialog1 = new QPrintDialog(Printer, this);

@@ -3,6 +3,7 @@
 #include "app/widgets/AnalogClock.h"
 
 #include "app/widgets/InstrumentPaint.h"
+#include "core/HandlerEntry.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -57,7 +58,7 @@ double numeralRadius(double faceRadius) {
 AnalogClock::AnalogClock(QWidget *parent) : QWidget(parent), m_now(&QTime::currentTime) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &AnalogClock::tick);
+    connect(&m_timer, &QTimer::timeout, this, HandlerSlot(this, &AnalogClock::tick));
     tick();
 }
 

@@ -3,6 +3,7 @@
 #include "app/widgets/ColourKeyMask.h"
 
 #include "app/widgets/AnalogClock.h"
+#include "core/HandlerEntry.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -12,8 +13,10 @@ ColourKeyMask::ColourKeyMask(QWidget *window, QScrollArea *scroll, AnalogClock *
     : QObject(window), m_window(window), m_scroll(scroll), m_clock(clock) {
     window->installEventFilter(this);
     scroll->viewport()->installEventFilter(this);
-    connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { apply(); });
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { apply(); });
+    connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            HandlerSlot([this] { apply(); }));
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            HandlerSlot([this] { apply(); }));
     apply();
 }
 
