@@ -2,9 +2,9 @@
 // order, the waits per clock setting, the BitBuffer layouts and the levels
 // each sender leaves on the lines. Expected sequences come from a small
 // generator written from the frame tables, not from the code under test.
+#include "chips/ChipDecoders.h"
 #include "support/BusFixture.h"
 #include "support/StallClock.h"
-#include "chips/ChipDecoders.h"
 #include "tuner/Transmissions.h"
 
 #include <QTest>
@@ -363,7 +363,7 @@ class TestFrames : public QObject {
         TunerState.BitBuffer[0] = 1;
         TunerState.BitBuffer[17] = 1;
         TunerState.SaaWordB = 33232;
-        TunerState.VcoKHz = 65536 + 955;
+        TunerState.VcoKHz = 955; // bit 16 is 0: a split down to entry 0 would clear it
         SendGo();
         QCOMPARE(entries(0, 17), QString("1") + "0000001110111011" + "1");
     }
