@@ -34,11 +34,11 @@ void RequireVcoFits(SynthChip chip, std::int32_t vcoKHz) {
     if (chip != SynthChip::Saa1057 || SaaVcoField.holds(vcoKHz)) {
         return;
     }
-    throw HandlerError(
-        QStringLiteral("VCO %1 kHz does not fit the SAA1057's divider (%2 to %3 kHz)")
-            .arg(vcoKHz)
-            .arg(SaaVcoField.min)
-            .arg(SaaVcoField.max));
+    throw HandlerError(QStringLiteral("VCO %1 kHz does not fit the %2's divider (%3 to %4 kHz)")
+                           .arg(vcoKHz)
+                           .arg(QLatin1String(ChipName(chip)))
+                           .arg(SaaVcoField.min)
+                           .arg(SaaVcoField.max));
 }
 
 void RequireVcoFitsSelectedChip(std::int32_t vcoKHz) {

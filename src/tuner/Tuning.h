@@ -5,6 +5,8 @@
 // path, TForm1::TuneVco (app/handlers/SynthHandlers.cpp), checks the value,
 // sets VcoKHz and the slider and then calls Transmit.
 
+#include "chips/SynthChip.h"
+
 #include <cstdint>
 
 // The transmission a tuning action sends after it has set the VCO.
@@ -19,8 +21,6 @@ void Transmit(TuningSend send);
 // Receiver frequency plus IfKHz; raises HandlerError when the sum leaves the
 // 32-bit range.
 std::int32_t VcoForReceiver(std::int32_t receiverKHz);
-
-enum class SynthChip { Saa1057, Lm7001 };
 
 // The chip whose words SendTuning sends: the LM7001 while its flag is set,
 // else the SAA1057, also before the first tick has set either flag.
