@@ -36,15 +36,9 @@ bool levelOf(const LineLevels &l, int row) {
     return row == 0 ? l.data : row == 1 ? l.clb : l.dlen;
 }
 
-// "20 ms", "1.5 ms", "250 µs"
+// The waits and the time axis, each with its unit.
 QString durationText(double ms) {
-    if (ms == 0.0) {
-        return QStringLiteral("0");
-    }
-    if (ms >= 1.0) {
-        return QStringLiteral("%1 ms").arg(ms, 0, 'g', 4);
-    }
-    return QStringLiteral("%1 µs").arg(ms * 1000.0, 0, 'g', 3);
+    return DurationText(ms);
 }
 
 } // namespace
@@ -187,7 +181,7 @@ BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Window
     setObjectName(QStringLiteral("BusMonitor"));
     setWindowTitle(QStringLiteral("Bus monitor"));
 
-    m_summary = new QLabel(QStringLiteral("Nothing sent yet."), this);
+    m_summary = new QLabel(m_model.summary(), this);
     m_summary->setObjectName(QStringLiteral("MonitorSummary"));
     m_zoomIn = new QPushButton(QStringLiteral("Zoom in"), this);
     m_zoomOut = new QPushButton(QStringLiteral("Zoom out"), this);
@@ -247,11 +241,7 @@ void BusMonitorWindow::fitToWindow() {
 }
 
 void BusMonitorWindow::refresh() {
-    const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
-    m_summary->setText(QStringLiteral("Transmission %1: %2 bus operations, %3")
-                           .arg(m_model.transmissionCount())
-                           .arg(m_model.events().size())
-                           .arg(durationText(ms)));
+    m_summary->setText(m_model.summary());
     QStringList text = m_model.decoded();
     if (!m_model.warnings().isEmpty()) {
         text << QString() << QStringLiteral("Warnings:");
