@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -328,8 +329,19 @@ class BesidePanel : public QObject {
 
 } // namespace
 
+namespace {
+
+// The one monitor of the run, so that the menu finds the one --monitor opened.
+QPointer<BusMonitorWindow> &runMonitor() {
+    static QPointer<BusMonitorWindow> monitor;
+    return monitor;
+}
+
+} // namespace
+
 BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel) {
     auto *window = new BusMonitorWindow;
+    runMonitor() = window;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (mainWindow && panel) {
         auto *beside = new BesidePanel(window, mainWindow, panel);
@@ -337,5 +349,18 @@ BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel) {
         QObject::connect(mainWindow, &QObject::destroyed, window, &QObject::deleteLater);
     }
     window->show();
+    return window;
+}
+
+BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel) {
+    BusMonitorWindow *window = runMonitor();
+    if (window == nullptr) {
+        return StartBusMonitor(mainWindow, panel); // shown and activated by the window system
+    }
+    // Hidden by its close box, or behind the main window since the last
+    // click there.
+    window->show();
+    window->raise();
+    window->activateWindow();
     return window;
 }
