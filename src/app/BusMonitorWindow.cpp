@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -42,15 +43,9 @@ bool levelOf(const LineLevels &l, int row) {
     return row == 0 ? l.data : row == 1 ? l.clb : l.dlen;
 }
 
-// "20 ms", "1.5 ms", "250 µs"
+// The waits and the time axis, each with its unit.
 QString durationText(double ms) {
-    if (ms == 0.0) {
-        return QStringLiteral("0");
-    }
-    if (ms >= 1.0) {
-        return QStringLiteral("%1 ms").arg(ms, 0, 'g', 4);
-    }
-    return QStringLiteral("%1 µs").arg(ms * 1000.0, 0, 'g', 3);
+    return DurationText(ms);
 }
 
 } // namespace
@@ -200,7 +195,7 @@ BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Window
     setObjectName(QStringLiteral("BusMonitor"));
     setWindowTitle(QStringLiteral("Bus monitor"));
 
-    m_summary = new QLabel(QStringLiteral("Nothing sent yet."), this);
+    m_summary = new QLabel(m_model.summary(), this);
     m_summary->setObjectName(QStringLiteral("MonitorSummary"));
     m_zoomIn = new QPushButton(QStringLiteral("Zoom in"), this);
     m_zoomOut = new QPushButton(QStringLiteral("Zoom out"), this);
@@ -261,11 +256,7 @@ void BusMonitorWindow::fitToWindow() {
 }
 
 void BusMonitorWindow::refresh() {
-    const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
-    m_summary->setText(QStringLiteral("Transmission %1: %2 bus operations, %3")
-                           .arg(m_model.transmissionCount())
-                           .arg(m_model.events().size())
-                           .arg(durationText(ms)));
+    m_summary->setText(m_model.summary());
     QStringList text = m_model.decoded();
     if (!m_model.warnings().isEmpty()) {
         text << QString() << QStringLiteral("Warnings:");
@@ -352,8 +343,19 @@ class BesidePanel : public QObject {
 
 } // namespace
 
+namespace {
+
+// The one monitor of the run, so that the menu finds the one --monitor opened.
+QPointer<BusMonitorWindow> &runMonitor() {
+    static QPointer<BusMonitorWindow> monitor;
+    return monitor;
+}
+
+} // namespace
+
 BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel) {
     auto *window = new BusMonitorWindow;
+    runMonitor() = window;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (mainWindow && panel) {
         auto *beside = new BesidePanel(window, mainWindow, panel);
@@ -361,5 +363,18 @@ BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel) {
         QObject::connect(mainWindow, &QObject::destroyed, window, &QObject::deleteLater);
     }
     window->show();
+    return window;
+}
+
+BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel) {
+    BusMonitorWindow *window = runMonitor();
+    if (window == nullptr) {
+        return StartBusMonitor(mainWindow, panel); // shown and activated by the window system
+    }
+    // Hidden by its close box, or behind the main window since the last
+    // click there.
+    window->show();
+    window->raise();
+    window->activateWindow();
     return window;
 }

@@ -91,5 +91,10 @@ QRect PlaceBesidePanel(const QRect &available, const QRect &panel, const QSize &
 // panel and keeps it there while the main window is still being placed (a
 // maximised window gets its size from the window manager after it is
 // shown), until the user moves the monitor. It lives until the program
-// ends.
+// ends; its close box only hides it.
 BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel);
+
+// The Port menu's "Bus monitor": the monitor that StartBusMonitor opened,
+// or a new one beside the panel if there is none yet, shown, raised above
+// the main window and made the active window.
+BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel);

@@ -2,6 +2,8 @@
 
 #include "app/PortMenu.h"
 
+#include "app/BusMonitorWindow.h"
+#include "app/Form1.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "core/HandlerEntry.h"
@@ -66,6 +68,16 @@ void fill(QMenu *menu) {
     }
     menu->addSeparator();
     addChoice(menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}}, inUse.isEmpty());
+    menu->addSeparator();
+    // The monitor falls behind the main window at the first click there;
+    // this opens it, or brings it back to the front.
+    QAction *monitor = menu->addAction(QStringLiteral("Bus monitor"));
+    QObject::connect(monitor, &QAction::triggered, menu, [menu] {
+        // The menu is a window of its own; the bar it hangs from is in the main window.
+        QWidget *mainWindow = menu->parentWidget()->window();
+        auto *form = qobject_cast<TForm1 *>(mainWindow);
+        ShowBusMonitor(mainWindow, form != nullptr ? form->Content : nullptr);
+    });
 }
 
 } // namespace

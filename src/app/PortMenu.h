@@ -5,7 +5,8 @@
 // opens, and the simulated bus, with the one in use checked. A choice
 // switches the bus at once: the menu's handler runs between transmissions,
 // never inside one. The new port is opened, which drives its lines low, and
-// remembered for the next start.
+// remembered for the next start. The last entry, "Bus monitor", opens the
+// bus monitor or brings it back in front of the main window.
 
 #include "bus/PortChoice.h"
 

@@ -95,16 +95,21 @@ void RigctlServer::sendNewest() {
     }
     const std::int32_t vco = *std::exchange(m_newestVcoKHz, std::nullopt);
     const std::vector<Waiting> answered = std::exchange(m_waiting, {});
-    emit newFrequency(vco); // the frame; the event loop waits until it is out
+    // The range was checked when each request came in; the chip may have
+    // been changed since, and the window's handler would refuse the value.
+    const bool fits = receiveRangeKHz().contains(std::int64_t(vco) - TunerState.IfKHz);
+    if (fits) {
+        emit newFrequency(vco); // the frame; the event loop waits until it is out
+    }
     for (const Waiting &w : answered) {
         if (w.socket && w.socket->state() == QAbstractSocket::ConnectedState) {
-            answer(w.socket, w.session, w.session->tuned());
+            answer(w.socket, w.session, fits ? w.session->tuned() : w.session->refused());
         }
     }
 }
 
 ReceiverRange RigctlServer::receiveRangeKHz() const {
-    return ReceiverRangeForIf(TunerState.IfKHz);
+    return ReceiverRangeForIf(TunerState.IfKHz, SelectedChip());
 }
 
 std::int64_t RigctlServer::receiverHz() const {

@@ -46,11 +46,14 @@ void walkEdges(const std::vector<LineSample> &samples, std::vector<ProtocolViola
         }
         if (!p.clb && c.clb) {
             if (p.dlen != c.dlen) {
+                // The span that DLEN's edge begins or ends: the rise has
+                // counted it already, the fall comes after.
                 violations.push_back(
                     {c.tNs,
                      QStringLiteral("%1: CLB rose at the same instant as DLEN %2; the "
                                     "chip may take the edges in either order")
-                         .arg(chip, c.dlen ? QStringLiteral("rose") : QStringLiteral("fell"))});
+                         .arg(chip, c.dlen ? QStringLiteral("rose") : QStringLiteral("fell")),
+                     h.transfer});
             }
             h.clbRise(c);
         }
@@ -64,12 +67,14 @@ struct SaaState {
     explicit SaaState(Saa1057Decode &o) : out(o) {}
 
     Saa1057Decode &out;
+    int transfer = -1; // the span being walked, as BusTransfers counts them
     bool inTransfer = false;
     std::vector<bool> received;
     bool dataAtRise = false;
     bool clbRoseInTransfer = false;
     bool pending = false;
     std::uint16_t pendingValue = 0;
+    int pendingTransfer = -1;
     bool haveWordB = false;
     Saa1057Word lastWordB;
 
@@ -81,21 +86,31 @@ struct SaaState {
     std::int64_t dataChangeNs = NoTime;
     bool inLoadPulse = false;
     Saa1057Word::Kind loadedKind = Saa1057Word::WordA;
+    int loadedTransfer = -1;
     std::int64_t recoveryFromNs = NoTime; // end of the last load pulse
 
-    void violation(std::int64_t t, const QString &text) { out.violations.push_back({t, text}); }
+    // A violation in the span being walked, or in the span named.
+    void violation(std::int64_t t, const QString &text) { violationIn(transfer, t, text); }
+    void violationIn(int span, std::int64_t t, const QString &text) {
+        out.violations.push_back({t, text, span});
+    }
 
     // A breach of a timing minimum: what happened, then what the chip needs.
-    void tooShort(std::int64_t t, const QString &what, std::int64_t needed,
-                  const QString &note = {}) {
-        violation(t, QStringLiteral("%1; the chip needs %2%3").arg(what, duration(needed), note));
+    void tooShort(std::int64_t t, const QString &what, std::int64_t needed) {
+        tooShortIn(transfer, t, what, needed, {});
+    }
+    void tooShortIn(int span, std::int64_t t, const QString &what, std::int64_t needed,
+                    const QString &note) {
+        violationIn(span, t,
+                    QStringLiteral("%1; the chip needs %2%3").arg(what, duration(needed), note));
     }
 
     void dropPending(std::int64_t t) {
         if (pending) {
-            violation(t, QStringLiteral("SAA1057 word 0x%1 was not loaded: no CLB pulse with DLEN "
-                                        "low followed the transfer")
-                             .arg(pendingValue, 4, 16, QLatin1Char('0')));
+            violationIn(pendingTransfer, t,
+                        QStringLiteral("SAA1057 word 0x%1 was not loaded: no CLB pulse with DLEN "
+                                       "low followed the transfer")
+                            .arg(pendingValue, 4, 16, QLatin1Char('0')));
             pending = false;
         }
     }
@@ -114,15 +129,16 @@ struct SaaState {
             }
             const std::int64_t gap = s.tNs - recoveryFromNs;
             if (gap < needed) {
-                tooShort(s.tNs,
-                         QStringLiteral("SAA1057: DLEN rose %1 after the load pulse of word %2")
-                             .arg(duration(gap), loadedKind == Saa1057Word::WordA
-                                                     ? QStringLiteral("A")
-                                                     : QStringLiteral("B")),
-                         needed, why);
+                tooShortIn(loadedTransfer, s.tNs,
+                           QStringLiteral("SAA1057: DLEN rose %1 after the load pulse of word %2")
+                               .arg(duration(gap), loadedKind == Saa1057Word::WordA
+                                                       ? QStringLiteral("A")
+                                                       : QStringLiteral("B")),
+                           needed, why);
             }
             recoveryFromNs = NoTime;
         }
+        ++transfer;
         if (s.data) {
             violation(s.tNs, QStringLiteral("SAA1057: DATA was high when DLEN rose; it must be "
                                             "low before a transfer"));
@@ -200,8 +216,11 @@ struct SaaState {
         }
     }
     void dlenFall(const LineSample &s) {
-        inTransfer = false;
         dlenFallNs = s.tNs;
+        if (!inTransfer) {
+            return; // a span that began before the trace: the chip missed its start
+        }
+        inTransfer = false;
         const int n = int(received.size());
         if (n != Saa1057::TransferBits) {
             violation(s.tNs, QStringLiteral("SAA1057 transfer had %1 clock pulses; it takes %2 "
@@ -222,16 +241,19 @@ struct SaaState {
         }
         pending = true;
         pendingValue = v;
+        pendingTransfer = transfer;
     }
 
     void load(std::int64_t t) {
         pending = false;
         Saa1057Word w;
         w.tNs = t;
+        w.transfer = pendingTransfer;
         w.value = pendingValue;
         w.kind =
             Saa1057::isSet(pendingValue, Saa1057::WordB) ? Saa1057Word::WordB : Saa1057Word::WordA;
         loadedKind = w.kind;
+        loadedTransfer = pendingTransfer;
         if (w.kind == Saa1057Word::WordB) {
             haveWordB = true;
             lastWordB = w;
@@ -240,10 +262,11 @@ struct SaaState {
                 w.vcoKHz = Saa1057::vcoKHz(w.divider(), lastWordB.fm(), lastWordB.refh());
             }
             if (w.divider() < Saa1057::MinDivider) {
-                violation(t, QStringLiteral("SAA1057 word A divider %1 is below the chip's "
-                                            "minimum of %2")
-                                 .arg(w.divider())
-                                 .arg(Saa1057::MinDivider));
+                violationIn(pendingTransfer, t,
+                            QStringLiteral("SAA1057 word A divider %1 is below the chip's "
+                                           "minimum of %2")
+                                .arg(w.divider())
+                                .arg(Saa1057::MinDivider));
             }
         }
         out.words.push_back(w);
@@ -254,6 +277,7 @@ struct LmState {
     explicit LmState(Lm7001Decode &o) : out(o) {}
 
     Lm7001Decode &out;
+    int transfer = -1; // the span being walked, as BusTransfers counts them
     bool inTransfer = false;
     int count = 0;
     std::uint32_t reg = 0;
@@ -268,13 +292,16 @@ struct LmState {
     // format holds one place for the measured time.
     void tooShort(std::int64_t t, const QString &format, std::int64_t measured) {
         if (measured < Lm7001::MinimumNs) {
-            out.violations.push_back({t, format.arg(duration(measured)) +
-                                             QStringLiteral("; the chip needs ") +
-                                             duration(Lm7001::MinimumNs)});
+            out.violations.push_back({t,
+                                      format.arg(duration(measured)) +
+                                          QStringLiteral("; the chip needs ") +
+                                          duration(Lm7001::MinimumNs),
+                                      transfer});
         }
     }
 
     void dlenRise(const LineSample &s) {
+        ++transfer;
         inTransfer = true;
         count = 0;
         ceRiseNs = s.tNs;
@@ -291,7 +318,8 @@ struct LmState {
         if (inTransfer && clb) {
             out.violations.push_back(
                 {s.tNs,
-                 QStringLiteral("LM7001 bit %1: DATA changed while CL was high").arg(count - 1)});
+                 QStringLiteral("LM7001 bit %1: DATA changed while CL was high").arg(count - 1),
+                 transfer});
         }
         if (inTransfer && count > 0) {
             tooShort(s.tNs,
@@ -304,8 +332,12 @@ struct LmState {
         clb = true;
         if (inTransfer) {
             if (count == 0) {
-                tooShort(s.tNs, QStringLiteral("LM7001: the first CL rise came %1 after CE rose"),
-                         s.tNs - ceRiseNs);
+                // Unless CE rose before the trace began.
+                if (ceRiseNs != NoTime) {
+                    tooShort(s.tNs,
+                             QStringLiteral("LM7001: the first CL rise came %1 after CE rose"),
+                             s.tNs - ceRiseNs);
+                }
             } else {
                 tooShort(s.tNs, QStringLiteral("LM7001 bit %1: CL low for %2").arg(count),
                          s.tNs - clFallNs);
@@ -329,19 +361,81 @@ struct LmState {
         }
         Lm7001Word w;
         w.tNs = s.tNs;
+        w.transfer = transfer;
         w.clockCount = count;
         w.bits = reg;
         out.words.push_back(w);
         if (count != Lm7001::WordBits) {
             out.violations.push_back(
-                {s.tNs, QStringLiteral("LM7001 received %1 clock pulses; the datasheet defines %2")
-                            .arg(count)
-                            .arg(Lm7001::WordBits)});
+                {s.tNs,
+                 QStringLiteral("LM7001 received %1 clock pulses; the datasheet defines %2")
+                     .arg(count)
+                     .arg(Lm7001::WordBits),
+                 transfer});
+        }
+    }
+};
+
+// Counts the spans and their clocks with the edge order the chips use.
+struct SpanState {
+    std::vector<BusTransfer> &out;
+    int transfer = -1;
+    bool open = false;
+
+    void dlenRise(const LineSample &s) {
+        ++transfer;
+        out.push_back({s.tNs, s.tNs, 0, true, false});
+        open = true;
+    }
+    void clbFall(const LineSample &) {}
+    void dataChange(const LineSample &) {}
+    void clbRise(const LineSample &) {
+        if (open) {
+            ++out.back().clockCount;
+        }
+    }
+    void dlenFall(const LineSample &s) {
+        if (open) {
+            out.back().endNs = s.tNs;
+            out.back().ended = true;
+            open = false;
         }
     }
 };
 
 } // namespace
+
+std::optional<SynthChip> BusTransfer::fits() const {
+    if (!begun || !ended) {
+        return std::nullopt;
+    }
+    if (clockCount == Saa1057::TransferBits) {
+        return SynthChip::Saa1057;
+    }
+    if (clockCount == Lm7001::WordBits) {
+        return SynthChip::Lm7001;
+    }
+    return std::nullopt;
+}
+
+std::vector<BusTransfer> BusTransfers(const std::vector<LineSample> &samples) {
+    std::vector<BusTransfer> out;
+    if (samples.empty()) {
+        return out;
+    }
+    SpanState state{out};
+    if (samples.front().dlen) {
+        out.push_back({samples.front().tNs, samples.front().tNs, 0, false, false});
+        state.transfer = 0;
+        state.open = true;
+    }
+    std::vector<ProtocolViolation> ignored; // the chips report those
+    walkEdges(samples, ignored, QString(), state);
+    if (state.open) {
+        out.back().endNs = samples.back().tNs;
+    }
+    return out;
+}
 
 std::vector<LineSample> LineSamplesFromEvents(const std::vector<BusEvent> &events,
                                               LineSample start) {
@@ -404,6 +498,11 @@ QStringList Saa1057Decode::describe() const {
 Saa1057Decode DecodeSaa1057(const std::vector<LineSample> &samples) {
     Saa1057Decode out;
     SaaState state(out);
+    // A trace that begins inside a span: the chip has missed its start and
+    // takes nothing from it, but the span keeps its number.
+    if (!samples.empty() && samples.front().dlen) {
+        state.transfer = 0;
+    }
     walkEdges(samples, out.violations, QStringLiteral("SAA1057"), state);
     const std::int64_t end = samples.empty() ? 0 : samples.back().tNs;
     if (state.inTransfer) {
@@ -442,11 +541,13 @@ Lm7001Decode DecodeLm7001(const std::vector<LineSample> &samples) {
     if (!samples.empty()) {
         state.clb = samples.front().clb;
         state.inTransfer = samples.front().dlen;
+        state.transfer = samples.front().dlen ? 0 : -1;
     }
     walkEdges(samples, out.violations, QStringLiteral("LM7001"), state);
     if (state.inTransfer) {
-        out.violations.push_back(
-            {samples.back().tNs, QStringLiteral("LM7001: the trace ends with CE still high")});
+        out.violations.push_back({samples.back().tNs,
+                                  QStringLiteral("LM7001: the trace ends with CE still high"),
+                                  state.transfer});
     }
     return out;
 }

@@ -8,10 +8,12 @@
 #include "bus/Port.h"
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
+#include "chips/SynthChip.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The three lines after one change.
@@ -30,10 +32,33 @@ struct LineSample {
 std::vector<LineSample> LineSamplesFromEvents(const std::vector<BusEvent> &events,
                                               LineSample start = {});
 
+// One span with DLEN (the LM7001's CE) high: a transfer on the bus, before
+// any chip has had its say. Both chips see every span.
+struct BusTransfer {
+    std::int64_t startNs = 0; // DLEN rose, or the trace began
+    std::int64_t endNs = 0;   // DLEN fell, or the trace ended
+    int clockCount = 0;       // CLB rising edges while DLEN was high
+    bool begun = true;        // DLEN rose within the trace
+    bool ended = true;        // DLEN fell within the trace
+
+    // The chip whose frame the clock count fits: 17 (the leading 0 and 16
+    // bits) the SAA1057's, 24 the LM7001's. None for another count, or for
+    // a span the trace holds only part of.
+    std::optional<SynthChip> fits() const;
+};
+
+// The spans in the order they began, counted from 0; a trace that begins
+// with DLEN high begins with the span it is in.
+std::vector<BusTransfer> BusTransfers(const std::vector<LineSample> &samples);
+
 // Something in the sequence that the chip's protocol does not allow.
 struct ProtocolViolation {
     std::int64_t tNs = 0;
     QString text;
+    // The span it concerns, as BusTransfers counts them; -1 for none. A
+    // word left unloaded, or a transfer begun before the chip had loaded
+    // the last word, concerns the span that brought that word.
+    int transfer = -1;
 };
 
 // ---------------------------------------------------------------- SAA1057
@@ -42,6 +67,7 @@ struct Saa1057Word {
     enum Kind { WordA, WordB };
 
     std::int64_t tNs = 0; // when the load pulse rose
+    int transfer = -1;    // the span it came in, as BusTransfers counts them
     Kind kind = WordA;
     std::uint16_t value = 0; // the 16 bits after the leading zero, first sent = bit 15
 
@@ -78,6 +104,7 @@ Saa1057Decode DecodeSaa1057(const std::vector<LineSample> &samples);
 
 struct Lm7001Word {
     std::int64_t tNs = 0; // when CE fell
+    int transfer = -1;    // the span it ended, as BusTransfers counts them
     int clockCount = 0;   // CL rising edges while CE was high
     // The shift register when CE fell: word bit k (D0 = bit 0 ... S = bit 23)
     // is the k-th of the last 24 bits sent. Bits of earlier transfers stay

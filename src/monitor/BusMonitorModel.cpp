@@ -7,12 +7,21 @@
 #include "chips/Saa1057.h"
 #include "tuner/TunerState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 QString kHzText(double kHz) {
     return QString::number(kHz, 'f', std::fmod(kHz, 1.0) == 0.0 ? 0 : 2) + QStringLiteral(" kHz");
+}
+
+// "1 transfer", "2 transfers"
+QString countText(qsizetype n, const char *thing) {
+    return QStringLiteral("%1 %2%3")
+        .arg(n)
+        .arg(QLatin1String(thing))
+        .arg(n == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString bitsText(unsigned value, int width) {
@@ -39,6 +48,19 @@ QString phaseDetectorText(unsigned pdm) {
 }
 
 } // namespace
+
+QString DurationText(double ms) {
+    if (ms == 0.0) {
+        return QStringLiteral("0 ms");
+    }
+    if (ms < 1.0) {
+        return QStringLiteral("%1 \u00b5s").arg(ms * 1000.0, 0, 'g', 3);
+    }
+    if (ms < 1000.0) {
+        return QStringLiteral("%1 ms").arg(ms, 0, 'g', 4);
+    }
+    return QStringLiteral("%1 s").arg(ms / 1000.0, 0, 'g', 4);
+}
 
 QStringList DescribeSaaWordB(unsigned word) {
     using namespace Saa1057;
@@ -116,6 +138,16 @@ QStringList DescribeLmWord(std::uint32_t word) {
     return out;
 }
 
+QString BusMonitorModel::summary() const {
+    if (m_count == 0) {
+        return QStringLiteral("Nothing sent yet.");
+    }
+    return QStringLiteral("Transmission %1: %2, %3")
+        .arg(m_count)
+        .arg(countText(qsizetype(m_last.size()), "bus operation"),
+             DurationText(double(m_endNs - m_startNs) / 1e6));
+}
+
 BusMonitorModel::BusMonitorModel() {
     m_pending.reserve(Capacity);
     m_last.reserve(Capacity);
@@ -186,13 +218,13 @@ void BusMonitorModel::rebuild() {
     }
 }
 
-// What each chip made of the transmission. Both decoders see every frame, as
-// both chips would on a shared bus; the warnings shown are those of the chip
-// the program has selected, since the other chip's complaints about frames
-// not meant for it say nothing about the receiver.
+// What each chip made of the transmission. Both decoders see every
+// transfer, as both chips would on a shared bus; each transfer is shown, and
+// judged, only by the chip whose frame it fits.
 void BusMonitorModel::decode() {
     const LineSample start{m_startNs, m_lastStart.data, m_lastStart.clb, m_lastStart.dlen};
     const std::vector<LineSample> samples = LineSamplesFromEvents(m_last, start);
+    const std::vector<BusTransfer> transfers = BusTransfers(samples);
     const Saa1057Decode saa = DecodeSaa1057(samples);
     const Lm7001Decode lm = DecodeLm7001(samples);
     const std::int32_t ifKHz = TunerState.IfKHz;
@@ -201,10 +233,19 @@ void BusMonitorModel::decode() {
             .arg(kHzText(vcoKHz - ifKHz))
             .arg(ifKHz);
     };
+    const auto fits = [&transfers](int span, SynthChip chip) {
+        return span >= 0 && span < int(transfers.size()) &&
+               transfers[std::size_t(span)].fits() == chip;
+    };
+    const auto heading = [&transfers](SynthChip chip) {
+        const auto n = std::count_if(transfers.begin(), transfers.end(),
+                                     [chip](const BusTransfer &t) { return t.fits() == chip; });
+        return QStringLiteral("%1: %2").arg(QLatin1String(ChipName(chip)),
+                                            n == 0 ? QStringLiteral("no transfer")
+                                                   : countText(qsizetype(n), "transfer"));
+    };
 
-    if (saa.words.empty()) {
-        m_decoded << QStringLiteral("SAA1057: nothing loaded");
-    }
+    m_decoded << heading(SynthChip::Saa1057);
     for (const Saa1057Word &w : saa.words) {
         if (w.kind == Saa1057Word::WordB) {
             m_lastWordB = w.value;
@@ -225,16 +266,9 @@ void BusMonitorModel::decode() {
         m_decoded << receiverLine(vco);
     }
 
-    if (lm.words.empty()) {
-        m_decoded << QStringLiteral("LM7001: nothing latched");
-    }
-    const bool saaOnly = TunerState.SaaSelected && !TunerState.LmSelected;
-    const bool lmOnly = TunerState.LmSelected && !TunerState.SaaSelected;
+    m_decoded << heading(SynthChip::Lm7001);
     for (const Lm7001Word &w : lm.words) {
-        if (saaOnly && w.clockCount == Saa1057::TransferBits) {
-            m_decoded << QStringLiteral(
-                             "LM7001 latched an SAA1057 word (%1 clock pulses): not meant for it")
-                             .arg(Saa1057::TransferBits);
+        if (!fits(w.transfer, SynthChip::Lm7001)) {
             continue;
         }
         m_decoded << DescribeLmWord(w.bits);
@@ -242,14 +276,59 @@ void BusMonitorModel::decode() {
         m_decoded << receiverLine(double(w.vcoKHz()));
     }
 
-    if (!lmOnly) {
-        for (const ProtocolViolation &v : saa.violations) {
-            m_warnings << v.text;
+    // Warnings in the order they happened on the bus.
+    std::vector<ProtocolViolation> faults;
+    for (const ProtocolViolation &v : saa.violations) {
+        if (v.transfer < 0 || fits(v.transfer, SynthChip::Saa1057)) {
+            faults.push_back(v);
         }
     }
-    if (!saaOnly) {
-        for (const ProtocolViolation &v : lm.violations) {
-            m_warnings << v.text;
+    for (const ProtocolViolation &v : lm.violations) {
+        if (v.transfer < 0 || fits(v.transfer, SynthChip::Lm7001)) {
+            faults.push_back(v);
         }
+    }
+
+    QStringList neither;
+    QStringList partial;
+    for (const BusTransfer &t : transfers) {
+        if (!t.begun || !t.ended) {
+            // Spread over several transmissions, as the line buttons send
+            // one level a click: this one holds only part of it.
+            partial << (!t.begun && !t.ended
+                            ? QStringLiteral("DLEN high throughout: part of a longer transfer "
+                                             "(%1 clock pulses)")
+                                  .arg(t.clockCount)
+                        : t.begun ? QStringLiteral("DLEN still high at the end: the transfer "
+                                                   "goes on (%1 clock pulses so far)")
+                                        .arg(t.clockCount)
+                                  : QStringLiteral("DLEN fell: the end of a transfer begun "
+                                                   "before this transmission"));
+            continue;
+        }
+        if (t.fits()) {
+            continue;
+        }
+        neither << QStringLiteral("  %1 clock pulses").arg(t.clockCount);
+        faults.push_back(
+            {t.endNs,
+             QStringLiteral("A transfer of %1 clock pulses fits neither chip: the SAA1057 takes "
+                            "%2 (the leading 0 and %3 bits), the LM7001 %4")
+                 .arg(t.clockCount)
+                 .arg(Saa1057::TransferBits)
+                 .arg(Saa1057::WordBits)
+                 .arg(Lm7001::WordBits)});
+    }
+    if (!neither.isEmpty()) {
+        m_decoded << QStringLiteral("Neither chip: %1").arg(countText(neither.size(), "transfer"));
+        m_decoded << neither;
+    }
+    m_decoded << partial;
+
+    std::stable_sort(
+        faults.begin(), faults.end(),
+        [](const ProtocolViolation &a, const ProtocolViolation &b) { return a.tNs < b.tNs; });
+    for (const ProtocolViolation &v : faults) {
+        m_warnings << v.text;
     }
 }

@@ -41,7 +41,15 @@ class BusMonitorModel final : public BusListener {
     std::int64_t droppedEvents() const { return m_dropped; }
     int transmissionCount() const { return m_count; }
 
-    // Plain-text report: one line each, in the order shown.
+    // "Transmission 3: 1 bus operation, 0 ms"; "Nothing sent yet." before
+    // the first.
+    QString summary() const;
+
+    // Plain-text report: one line each, in the order shown. Each transfer
+    // (a span with DLEN high) stands under the chip whose frame it fits:
+    // 17 clocks the SAA1057's, 24 the LM7001's. A warning is a transfer
+    // that fits neither, or one that breaks its chip's protocol or timing;
+    // what a chip would make of the other chip's frame is no warning.
     const QStringList &decoded() const { return m_decoded; }
     const QStringList &warnings() const { return m_warnings; }
 
@@ -74,3 +82,6 @@ class BusMonitorModel final : public BusListener {
 // Texts of the chip words, one line each, a field per line with its meaning.
 QStringList DescribeSaaWordB(unsigned word);
 QStringList DescribeLmWord(std::uint32_t word);
+
+// A duration with its unit: "0 ms", "250 µs", "1.5 ms", "12.5 s".
+QString DurationText(double ms);

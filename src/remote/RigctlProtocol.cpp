@@ -83,12 +83,20 @@ std::optional<std::int32_t> RigctlSession::takeTuneRequest() {
 }
 
 QByteArray RigctlSession::tuned() {
+    return endWait(Ok);
+}
+
+QByteArray RigctlSession::refused() {
+    return endWait(InvalidArgument);
+}
+
+QByteArray RigctlSession::endWait(Error code) {
     if (!m_waiting) {
         return {};
     }
     m_waiting = false;
     m_request.reset();
-    return report(Ok) + answerLines();
+    return report(code) + answerLines();
 }
 
 // Answers the complete lines held, up to a tune that has to wait.

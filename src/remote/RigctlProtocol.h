@@ -47,6 +47,10 @@ class RigctlSession {
     // A frame carrying the frequency asked for, or a newer one, is out:
     // "RPRT 0", then the answers to the lines that waited.
     QByteArray tuned();
+    // The receiver could not take the frequency after all (the chip was
+    // changed while the request waited): "RPRT -1", then the lines that
+    // waited.
+    QByteArray refused();
 
     static constexpr int MaxLineBytes = 4096;
 
@@ -54,6 +58,7 @@ class RigctlSession {
 
   private:
     QByteArray answerLines();
+    QByteArray endWait(Error code);
     QByteArray command(const QByteArray &line);
     QByteArray setFrequency(const QByteArray &argument);
     QByteArray dumpState() const;

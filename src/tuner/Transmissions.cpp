@@ -5,6 +5,7 @@
 #include "bus/Port.h"
 #include "chips/WordFrames.h"
 #include "tuner/TunerState.h"
+#include "tuner/Tuning.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void SendGo() {
     case GoChip::None:
         return;
     case GoChip::Saa1057: {
+        RequireVcoFits(SynthChip::Saa1057, TunerState.VcoKHz);
         const TFrameParams &p = SaaFrameParams;
         std::int32_t v = TunerState.SaaWordB;
         for (int n = p.wordCount; n > 0; --n) {
@@ -96,6 +98,7 @@ void SendGo() {
     case GoChip::Lm7001: {
         // The LM7001 takes 24 bits in its own frame shape: the divider
         // from VcoKHz as SendLmFrame places it, the option bits below.
+        RequireVcoFits(SynthChip::Lm7001, TunerState.VcoKHz);
         const TFrameParams &p = LmFrameParams;
         for (int i = p.fillTop + 1; i <= LmFirstSent; ++i) { // D3..D0
             TunerState.BitBuffer.at(std::size_t(i)) = 0;

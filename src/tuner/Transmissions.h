@@ -18,7 +18,8 @@ void SendLmFrame();
 // The "Go" button's transmission: the words of the current state at a fixed
 // 1 ms clock, for the chip the chip flags name (FrameParams decide when both
 // are set). Sends nothing while no flag is set or FrameParams hold neither
-// chip's row, as before the refresh has run.
+// chip's row, as before the refresh has run. Raises HandlerError, before
+// anything goes out, when VcoKHz does not fit that chip's divider.
 void SendGo();
 
 // "Send_BIN": the SAA1057 word frame of entries 1 to 16 as they stand.

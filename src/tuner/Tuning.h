@@ -2,9 +2,12 @@
 
 #pragma once
 // What every tuning action has in common, without the window: the VCO for
-// a receiver frequency, and the transmission that follows a new VCO. The
-// window's one tuning path, TForm1::TuneVco (app/handlers/SynthHandlers.cpp),
+// a receiver frequency, the check that the selected chip's word can carry
+// it, and the transmission that follows a new VCO. The window's one tuning
+// path, TForm1::TuneVco (app/handlers/SynthHandlers.cpp), checks the value,
 // sets VcoKHz and the slider and then calls Transmit.
+
+#include "chips/SynthChip.h"
 
 #include <cstdint>
 
@@ -35,6 +38,17 @@ struct ReceiverRange {
     bool contains(std::int64_t kHz) const { return kHz >= firstKHz && kHz <= lastKHz; }
 };
 
-// The receiver frequencies whose VCO (receiver + ifKHz) the slider holds,
-// none below 0 kHz.
-ReceiverRange ReceiverRangeForIf(std::int32_t ifKHz);
+// The receiver frequencies whose VCO (receiver + ifKHz) both the slider
+// holds and the chip's word carries, none below 0 kHz.
+ReceiverRange ReceiverRangeForIf(std::int32_t ifKHz, SynthChip chip);
+
+// The chip whose words SendTuning sends: the LM7001 while its flag is set,
+// else the SAA1057, also before the first tick has set either flag.
+SynthChip SelectedChip();
+
+// Raises HandlerError naming the value, the chip and its range when
+// vcoKHz does not fit the divider that chip's word carries. Every path that
+// tunes asks before it changes anything, so a refused value leaves the
+// tuner, the slider and the bus as they were.
+void RequireVcoFits(SynthChip chip, std::int32_t vcoKHz);
+void RequireVcoFitsSelectedChip(std::int32_t vcoKHz);

@@ -57,7 +57,10 @@ class TestMonkey : public QObject {
 
         QCOMPARE(r.actions, qint64(actions));
         QVERIFY2(r.mismatches == 0, qPrintable(r.firstMismatches.join(QLatin1String("; "))));
-        QVERIFY(r.frames > actions / 8); // the monkey did reach the chips
+        // The monkey did reach the chips. Most of its random values lie
+        // beyond what the selected chip's word carries and are refused, so
+        // one action in twenty or more sends.
+        QVERIFY2(r.frames > actions / 20, qPrintable(QString::number(r.frames)));
         QVERIFY2(!ResidentSizeIsMeaningful || grown < (16 << 20), qPrintable(QString::number(grown)));
 
         form.reset();

@@ -3,7 +3,9 @@
 // The Port menu as a user meets it: before "Hilfe", the ports read afresh
 // each time it opens, the one in use checked; a choice switches the bus at
 // once, drives the new port's lines low and is remembered for the next
-// start, where the command line still comes first.
+// start, where the command line still comes first. Its last entry opens or
+// raises the bus monitor.
+#include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
 #include "app/PortMenu.h"
 #include "bus/Port.h"
@@ -12,6 +14,7 @@
 #include "support/InterposerAccess.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -35,6 +38,17 @@ QStringList entries(QMenu *menu) {
     for (QAction *a : menu->actions()) {
         if (!a->isSeparator()) {
             out << (a->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + a->text();
+        }
+    }
+    return out;
+}
+
+// The bus monitor windows there are.
+QList<QWidget *> monitors() {
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("BusMonitor")) {
+            out << w;
         }
     }
     return out;
@@ -87,17 +101,60 @@ class TestPortMenu : public QObject {
         QMenu *menu = portMenu(form);
         QVERIFY(menu);
         QCOMPARE(entries(menu), (QStringList{QStringLiteral("[ ] No serial ports found"),
-                                             QStringLiteral("[x] Simulated bus")}));
+                                             QStringLiteral("[x] Simulated bus"),
+                                             QStringLiteral("[ ] Bus monitor")}));
         m_ports = {{QStringLiteral("/dev/ttyUSB0"),
                     QStringLiteral("FT232R USB UART"),
                     {},
                     QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0")},
                    {QStringLiteral("/dev/ttyS0"), {}, {}, {}}};
-        QCOMPARE(
-            entries(menu),
-            (QStringList{QStringLiteral("[ ] /dev/ttyUSB0 \u2013 FT232R USB UART \u2013 "
-                                        "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"),
-                         QStringLiteral("[ ] /dev/ttyS0"), QStringLiteral("[x] Simulated bus")}));
+        QCOMPARE(entries(menu),
+                 (QStringList{QStringLiteral("[ ] /dev/ttyUSB0 \u2013 FT232R USB UART \u2013 "
+                                             "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"),
+                              QStringLiteral("[ ] /dev/ttyS0"), QStringLiteral("[x] Simulated bus"),
+                              QStringLiteral("[ ] Bus monitor")}));
+    }
+
+    // The monitor falls behind the main window at the first click there;
+    // the menu opens it, also when the program started without --monitor,
+    // and brings it back to the front.
+    void busMonitorEntryOpensAndRaisesTheMonitor() {
+        TForm1 form;
+        form.Timer1->stop();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QMenu *menu = portMenu(form);
+        QVERIFY(monitors().isEmpty());
+
+        QAction *open = entry(menu, QStringLiteral("Bus monitor"));
+        QVERIFY(open);
+        QVERIFY(!open->isCheckable());
+        open->trigger();
+        QCOMPARE(monitors().size(), 1);
+        auto *monitor = qobject_cast<BusMonitorWindow *>(monitors().constFirst());
+        QVERIFY(monitor);
+        const std::unique_ptr<BusMonitorWindow> owner(monitor);
+        QVERIFY(QTest::qWaitForWindowActive(monitor));
+
+        // It watches the bus from now on.
+        form.Button9->click();
+        QTRY_COMPARE(monitor->model().transmissionCount(), 1);
+
+        // A click in the main window puts the monitor behind it.
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(!monitor->isActiveWindow());
+        entry(menu, QStringLiteral("Bus monitor"))->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(monitor));
+        QCOMPARE(monitors().size(), 1); // the same monitor, not a second one
+
+        // Closed with its close box, it comes back with what it saw.
+        monitor->close();
+        QVERIFY(!monitor->isVisible());
+        entry(menu, QStringLiteral("Bus monitor"))->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(monitor));
+        QCOMPARE(monitors().size(), 1);
+        QCOMPARE(monitor->model().transmissionCount(), 1);
     }
 
     void choosingAPortSwitchesDrivesLowAndIsRemembered() {

@@ -157,6 +157,9 @@ class TestRecordedScript : public QObject {
         everyPosition(f.ScrollBar5, "ScrollBar5");
         everyPosition(f.ScrollBar7, "ScrollBar7");
         everyPosition(f.ScrollBar6, "ScrollBar6");
+        // Into the ten VCO bits that the LM7001's frame carries: Go refuses
+        // a VCO beyond them.
+        act("slider to 955", [&] { f.ScrollBar1->setValue(955); });
         act("chip selector to LM7001", [&] { f.ScrollBar10->setValue(2); });
         everyPosition(f.ScrollBar2, "ScrollBar2");
         everyPosition(f.ScrollBar3, "ScrollBar3");

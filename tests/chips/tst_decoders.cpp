@@ -50,6 +50,29 @@ QStringList texts(const std::vector<ProtocolViolation> &v) {
     return s;
 }
 
+// "17:SAA1057 24:LM7001 25:-": each span's clocks and the chip it fits;
+// "<" marks a span begun before the trace, ">" one still open at its end.
+QString spansText(const std::vector<BusTransfer> &transfers) {
+    QStringList s;
+    for (const BusTransfer &t : transfers) {
+        const std::optional<SynthChip> chip = t.fits();
+        s << QStringLiteral("%1%2%3:%4")
+                 .arg(t.begun ? QString() : QStringLiteral("<"))
+                 .arg(t.clockCount)
+                 .arg(t.ended ? QString() : QStringLiteral(">"))
+                 .arg(chip ? QLatin1String(ChipName(*chip)) : QLatin1String("-"));
+    }
+    return s.join(QLatin1Char(' '));
+}
+
+QList<int> spansOf(const std::vector<ProtocolViolation> &v) {
+    QList<int> s;
+    for (const ProtocolViolation &p : v) {
+        s << p.transfer;
+    }
+    return s;
+}
+
 // Option entries 10 down to 1 (T0, T1, B0, B1, B2, TB, R0, R1, R2, S).
 void setOptions(int tToS) {
     for (int k = 0; k < 10; ++k) {
@@ -465,6 +488,57 @@ class TestDecoders : public QObject {
                                                {200, true, false, true},
                                                {300, true, true, false}};
         QCOMPARE(LineSamplesFromEvents(events), expected);
+    }
+
+    // The spans with DLEN high, their clocks and the chip whose frame each
+    // fits, and the span each chip's complaint concerns.
+    void transfersAndTheSpansTheyConcern_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("transfers");   // clocks:chip; < begun before, > still open
+        QTest::addColumn<QList<int>>("saaSpans"); // of each SAA1057 violation
+        QTest::addColumn<QList<int>>("lmSpans");  // of each LM7001 violation
+        QTest::newRow("two SAA1057 words and an LM7001 frame")
+            << saaTransfer(0x8100) + "_" + saaTransfer(955) + "_" + lmTransfer(0x3bb0, 24)
+            << "17:SAA1057 17:SAA1057 24:LM7001" << QList<int>{2} << QList<int>{0, 1};
+        QTest::newRow("a word left unloaded concerns its own span")
+            << saaTransfer(1000, false) + saaTransfer(955) << "17:SAA1057 17:SAA1057"
+            << QList<int>{0} << QList<int>{0, 1};
+        QTest::newRow("too soon after word A: the span that loaded it")
+            << saaTransfer(0x8100) + saaTransfer(955) + saaTransfer(956)
+            << "17:SAA1057 17:SAA1057 17:SAA1057" << QList<int>{1} << QList<int>{0, 1, 2};
+        QTest::newRow("CLB rises as DLEN falls")
+            << saaTransfer(955, false) + "C c [Dc] [dC]"
+            << "17:SAA1057 1:-" << QList<int>{0, 1, 1} << QList<int>{0, 1, 1, 1};
+        QTest::newRow("25 clocks") << lmTransfer(1, 25) << "25:-" << QList<int>{0} << QList<int>{0};
+        QTest::newRow("DLEN left high") << "D LCc HCc"
+                                        << "2>:-" << QList<int>{0} << QList<int>{0};
+    }
+
+    void transfersAndTheSpansTheyConcern() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, transfers);
+        QFETCH(QList<int>, saaSpans);
+        QFETCH(QList<int>, lmSpans);
+        const std::vector<LineSample> samples = trace(pattern);
+        QCOMPARE(spansText(BusTransfers(samples)), transfers);
+        QCOMPARE(spansOf(DecodeSaa1057(samples).violations), saaSpans);
+        QCOMPARE(spansOf(DecodeLm7001(samples).violations), lmSpans);
+    }
+
+    // A trace that begins with DLEN high begins with the span it is in,
+    // whose start the LM7001 did not see: no time is measured from it.
+    void traceBeginningInsideATransfer() {
+        const std::vector<LineSample> samples{{0, false, false, true},
+                                              {10000, false, true, true},
+                                              {20000, false, false, true},
+                                              {30000, false, false, false},
+                                              {40000, false, false, true}};
+        QCOMPARE(spansText(BusTransfers(samples)), QStringLiteral("<1:- 0>:-"));
+        const Lm7001Decode lm = DecodeLm7001(samples);
+        QCOMPARE(lm.words.size(), std::size_t(1));
+        QCOMPARE(lm.words.front().transfer, 0);
+        QCOMPARE(spansOf(lm.violations), (QList<int>{0, 1}));
+        QCOMPARE(spansOf(DecodeSaa1057(samples).violations), QList<int>{1});
     }
 };
 

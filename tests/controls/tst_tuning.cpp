@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The step buttons and the keypad: where they tune, what reaches the chips,
-// their captions, and the overflows and unreadable entries that must leave
-// everything as it was.
+// their captions, and the overflows, unreadable entries and values beyond
+// the chip's divider that must leave everything as it was.
 #include "app/Application.h"
 #include "app/Form1.h"
 #include "app/widgets/LEDDisplay.h"
@@ -139,8 +139,6 @@ void TestTuning::stepButtons_data() {
 
     QTest::newRow("+1 design") << 2 << 955 << false << "+1" << 956 << 956 << "+1"
                                << "-1";
-    QTest::newRow("-1 at 0") << 2 << 0 << false << "-1" << -1 << 0 << "-1"
-                             << "+1";
     QTest::newRow("+1 at 30455") << 2 << 30455 << false << "+1" << 30456 << 30455 << "+1"
                                  << "-1";
     QTest::newRow("+9 at 1000 kHz") << 2 << 1455 << false << "+9" << 1464 << 1464 << "+9"
@@ -153,8 +151,6 @@ void TestTuning::stepButtons_data() {
                                     << "+5";
     QTest::newRow("+9 at 30455") << 2 << 30455 << false << "+9" << 30460 << 30455 << "+5"
                                  << "-5";
-    QTest::newRow("-9 at 0") << 2 << 0 << false << "-9" << -9 << 0 << "-9"
-                             << "+9";
     QTest::newRow("+9 FM") << 2 << 2855 << true << "+9" << 2905 << 2905 << "+5"
                            << "-50";
     QTest::newRow("-9 FM") << 2 << 2855 << true << "-9" << 2805 << 2805 << "-5"
@@ -202,10 +198,8 @@ void TestTuning::stepButtons() {
     QCOMPARE(words.saaB.size(), 1);
     QCOMPARE(words.saaA.size(), 1);
     QCOMPARE(words.lmVco.size(), 1);
-    if (vco >= 0) {
-        QCOMPARE(words.saaA.first(), vco);
-        QCOMPARE(words.lmVco.first(), vco & 0x3FF);
-    }
+    QCOMPARE(words.saaA.first(), vco);
+    QCOMPARE(words.lmVco.first(), vco & 0x3FF);
 
     // The next tick takes the VCO back from the slider.
     tick();
@@ -213,27 +207,35 @@ void TestTuning::stepButtons() {
     QCOMPARE(form().Edit2->text(), QString::number(sliderAfter));
 }
 
+// A step past the 32-bit range, or below the SAA1057's divider, stops
+// before anything changes.
 void TestTuning::stepOverflowChangesNothing_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("vco");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("+1 at max") << "+1" << INT_MAX;
-    QTest::newRow("-1 at min") << "-1" << INT_MIN;
-    QTest::newRow("+9 near max") << "+9" << INT_MAX - 8;
-    QTest::newRow("-9 near min") << "-9" << INT_MIN + 8;
+    const QString overflow = QStringLiteral("Integer overflow");
+    QTest::newRow("+1 at max") << "+1" << INT_MAX << overflow;
+    QTest::newRow("-1 at min") << "-1" << INT_MIN << overflow;
+    QTest::newRow("+9 near max") << "+9" << INT_MAX - 8 << overflow;
+    QTest::newRow("-9 near min") << "-9" << INT_MIN + 8 << overflow;
+    QTest::newRow("-1 at 0") << "-1" << 0
+                             << "VCO -1 kHz does not fit the SAA1057's divider (0 to 32767 kHz)";
+    QTest::newRow("-9 at 0") << "-9" << 0
+                             << "VCO -9 kHz does not fit the SAA1057's divider (0 to 32767 kHz)";
 }
 
 void TestTuning::stepOverflowChangesNothing() {
     QFETCH(QString, button);
     QFETCH(int, vco);
+    QFETCH(QString, error);
 
     tick(2); // StepKHz 9
     TunerState.VcoKHz = vco;
     form().ScrollBar1->setValue(1234);
     m_bus->recorder.clear();
 
-    QCOMPARE(errorOf([&] { (m_form.get()->*handlerNamed(button))(); }),
-             QStringLiteral("Integer overflow"));
+    QCOMPARE(errorOf([&] { (m_form.get()->*handlerNamed(button))(); }), error);
     QCOMPARE(TunerState.VcoKHz, vco);
     QCOMPARE(form().ScrollBar1->value(), 1234);
     QCOMPARE(form().Button13->text(), QStringLiteral("+9"));
@@ -267,12 +269,12 @@ void TestTuning::keypadGoSendsLmFrameOnly() {
 
 void TestTuning::keypadAboveSliderRange() {
     tick(2);
-    type(QStringLiteral("99999"));
+    type(QStringLiteral("31000"));
     m_bus->recorder.clear();
     form().calc_GOClick();
-    QCOMPARE(TunerState.VcoKHz, 99999 + 455);
+    QCOMPARE(TunerState.VcoKHz, 31000 + 455);
     QCOMPARE(form().ScrollBar1->value(), 30455);
-    QCOMPARE(decode(m_bus->recorder.events()).lmVco, QList<int>{(99999 + 455) & 0x3FF});
+    QCOMPARE(decode(m_bus->recorder.events()).lmVco, QList<int>{(31000 + 455) & 0x3FF});
     tick();
     QCOMPARE(TunerState.VcoKHz, 30455);
 }
@@ -292,8 +294,12 @@ void TestTuning::keypadErrors_data() {
     QTest::addColumn<QString>("error"); // empty: tunes to entry + IF
     QTest::addColumn<int>("vco");
 
+    // Sums within 32 bits that the SAA1057's divider cannot carry.
     QTest::newRow("largest sum") << "2147483192"
-                                 << "455" << QString() << INT_MAX;
+                                 << "455"
+                                 << "VCO 2147483647 kHz does not fit the SAA1057's divider (0 to "
+                                    "32767 kHz)"
+                                 << 0;
     QTest::newRow("sum overflows") << "2147483193"
                                    << "455"
                                    << "Integer overflow" << 0;
@@ -301,7 +307,10 @@ void TestTuning::keypadErrors_data() {
                                        << "455"
                                        << "Integer overflow" << 0;
     QTest::newRow("max entry, IF 0") << "2147483647"
-                                     << "0" << QString() << INT_MAX;
+                                     << "0"
+                                     << "VCO 2147483647 kHz does not fit the SAA1057's divider "
+                                        "(0 to 32767 kHz)"
+                                     << 0;
     QTest::newRow("entry beyond 32 bits") << "2147483648"
                                           << "455"
                                           << "'2147483648' is not a valid integer value" << 0;
@@ -313,7 +322,12 @@ void TestTuning::keypadErrors_data() {
     QTest::newRow("zeros then digits") << "0000000000001500"
                                        << "455" << QString() << 1955;
     QTest::newRow("negative IF") << "0"
-                                 << "-455" << QString() << -455;
+                                 << "-455"
+                                 << "VCO -455 kHz does not fit the SAA1057's divider (0 to 32767 "
+                                    "kHz)"
+                                 << 0;
+    QTest::newRow("largest sum that fits") << "32312"
+                                           << "455" << QString() << 32767;
 }
 
 void TestTuning::keypadErrors() {

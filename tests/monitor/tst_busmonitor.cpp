@@ -5,6 +5,7 @@
 // decoded, the warnings, and the window's diagram and zoom.
 
 #include "app/BusMonitorWindow.h"
+#include "chips/WordFrames.h"
 #include "support/BusFixture.h"
 #include "support/ChipWords.h"
 #include "tuner/Transmissions.h"
@@ -55,6 +56,23 @@ void designDefaults() {
     TunerState.VcoKHz = 1955;
 }
 
+// The same with the LM7001 selected: word B 0, the LM7001's option bits
+// in the bit buffer as the refresh leaves them (AM, 1 kHz reference).
+void lmDefaults() {
+    TunerState.IfKHz = 455;
+    TunerState.SaaSelected = 0;
+    TunerState.LmSelected = 1;
+    TunerState.SaaWordB = 0;
+    TunerState.FrameParams = LmFrameParams;
+    TunerState.VcoKHz = 955;
+    const std::uint32_t options = Lm7001::weight(Lm7001::R0) | Lm7001::weight(Lm7001::R1);
+    TunerState.LmControlWord = std::int32_t(options);
+    for (int k = Lm7001::T0; k <= Lm7001::S; ++k) {
+        TunerState.BitBuffer[std::size_t(LmEntryOfBit(k))] =
+            Lm7001::isSet(options, Lm7001::Bit(k)) ? 1 : 0;
+    }
+}
+
 } // namespace
 
 class TestBusMonitor : public QObject {
@@ -69,8 +87,17 @@ class TestBusMonitor : public QObject {
     void wordAUsesTheLastLoadedWordB();
     void lmWordFields_data();
     void lmWordFields();
+    void normalTuningShowsNoWarning_data();
+    void normalTuningShowsNoWarning();
     void violationShowsAsWarning_data();
     void violationShowsAsWarning();
+    void timingFaultShowsAsWarning_data();
+    void timingFaultShowsAsWarning();
+    void transferLeftOpenIsNoFault();
+    void summaryCountsAndTimes_data();
+    void summaryCountsAndTimes();
+    void durationsHaveUnits_data();
+    void durationsHaveUnits();
     void windowShowsTheLastTransmission();
     void zoomChangesTheScale();
     void placedBesideThePanel_data();
@@ -163,11 +190,11 @@ void TestBusMonitor::decodesSendTuningWithDesignDefaults() {
         "  BRM 1: bus receiver off between transfers",
         "  T3..T0 0000: test output: high",
     };
-    QCOMPARE(d.mid(0, wordB.size()), wordB);
+    QCOMPARE(d.mid(1, wordB.size()), wordB);
     // Word A = VCO, with the step word B chose, and the receiver behind it.
-    QCOMPARE(d.mid(wordB.size(), 3), (QStringList{"SAA1057 word A 1955: divider N = 1955",
-                                                  "  VCO 1955 kHz (AM, 1 kHz step)",
-                                                  "  receiver 1500 kHz (VCO - IF 455 kHz)"}));
+    QCOMPARE(d.mid(1 + wordB.size(), 3), (QStringList{"SAA1057 word A 1955: divider N = 1955",
+                                                      "  VCO 1955 kHz (AM, 1 kHz step)",
+                                                      "  receiver 1500 kHz (VCO - IF 455 kHz)"}));
     // The LM7001 tail: low ten VCO bits in D4..D13, and in the option places
     // VCO bits 6 to 15 that the SAA1057 split left in the bit buffer.
     const std::uint32_t lmWord = (1955u & 1023) << 4 | (1955u >> 6 & 1023) << 14;
@@ -176,15 +203,13 @@ void TestBusMonitor::decodesSendTuningWithDesignDefaults() {
                             .arg(lmWord, 24, 2, QLatin1Char('0'))),
              qPrintable(d.join('\n')));
     QVERIFY(d.contains(QStringLiteral("  24 clock pulses")));
-    // The LM7001 would latch the two SAA1057 words too; with the SAA1057
-    // selected that is one line each, not a full word.
-    QCOMPARE(d.count(QStringLiteral(
-                 "LM7001 latched an SAA1057 word (17 clock pulses): not meant for it")),
-             2);
-    // The SAA1057 is selected: the LM7001's view of the SAA1057 words is not a warning.
-    for (const QString &w : model.warnings()) {
-        QVERIFY2(!w.startsWith(QStringLiteral("LM7001")), qPrintable(w));
-    }
+    // Each transfer stands under the chip whose frame it fits: the two
+    // 17-clock words under the SAA1057, the 24-clock frame under the LM7001.
+    QCOMPARE(d.count(QStringLiteral("SAA1057: 2 transfers")), 1);
+    QCOMPARE(d.count(QStringLiteral("LM7001: 1 transfer")), 1);
+    QVERIFY(d.indexOf(QStringLiteral("SAA1057: 2 transfers")) <
+            d.indexOf(QStringLiteral("LM7001: 1 transfer")));
+    QCOMPARE(model.warnings(), QStringList());
 }
 
 void TestBusMonitor::wordAUsesTheLastLoadedWordB_data() {
@@ -234,8 +259,9 @@ void TestBusMonitor::wordAUsesTheLastLoadedWordB() {
     DELAY(1);
     OUTPORT(ModemPort, 0);
     BusTaps::endTransmissionNow();
-    QCOMPARE(model.decoded().mid(0, 2),
-             (QStringList{"SAA1057 word A 1955: divider N = 1955", vcoLine}));
+    QCOMPARE(
+        model.decoded().mid(0, 3),
+        (QStringList{"SAA1057: 1 transfer", "SAA1057 word A 1955: divider N = 1955", vcoLine}));
 }
 
 void TestBusMonitor::lmWordFields_data() {
@@ -279,26 +305,215 @@ void TestBusMonitor::lmWordFields() {
     QVERIFY(model.warnings().isEmpty());
 }
 
+// What the program sends on a normal tuning, with either chip selected:
+// every transfer fits a chip and meets its timing, so nothing warns; each
+// shows under the chip whose frame it fits.
+void TestBusMonitor::normalTuningShowsNoWarning_data() {
+    QTest::addColumn<bool>("lm7001");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QStringList>("headings");
+    const QStringList both{"SAA1057: 2 transfers", "LM7001: 1 transfer"};
+    const QStringList lmOnly{"SAA1057: no transfer", "LM7001: 1 transfer"};
+    QTest::newRow("SAA1057, SendTuning") << false << "SendTuning" << both;
+    QTest::newRow("LM7001, SendTuning") << true << "SendTuning" << lmOnly;
+    QTest::newRow("SAA1057, SendLmFrame") << false << "SendLmFrame" << lmOnly;
+    QTest::newRow("LM7001, SendLmFrame") << true << "SendLmFrame" << lmOnly;
+    QTest::newRow("SAA1057, Go") << false << "Go"
+                                 << QStringList{"SAA1057: 2 transfers", "LM7001: no transfer"};
+    QTest::newRow("LM7001, Go") << true << "Go" << lmOnly;
+    QTest::newRow("SAA1057, SendTuning at c3") << false << "SendTuning c3" << both;
+}
+
+void TestBusMonitor::normalTuningShowsNoWarning() {
+    QFETCH(bool, lm7001);
+    QFETCH(QString, sender);
+    QFETCH(QStringList, headings);
+    BusFixture bus;
+    lm7001 ? lmDefaults() : designDefaults();
+    TunerState.ClockC3 = sender.endsWith(QLatin1String("c3")) ? 1 : 0;
+    BusMonitorWindow window;
+    window.show();
+    if (sender.startsWith(QLatin1String("SendTuning"))) {
+        SendTuning();
+    } else if (sender == QLatin1String("SendLmFrame")) {
+        SendLmFrame();
+    } else {
+        SendGo();
+    }
+    QTRY_COMPARE(window.model().transmissionCount(), 1);
+    const QStringList d = window.model().decoded();
+    QCOMPARE(window.model().warnings(), QStringList());
+    QVERIFY2(!window.report()->toPlainText().contains(QStringLiteral("Warnings:")),
+             qPrintable(window.report()->toPlainText()));
+    QStringList shownHeadings;
+    for (const QString &line : d) {
+        if (line.startsWith(QLatin1String("SAA1057:")) ||
+            line.startsWith(QLatin1String("LM7001:")) ||
+            line.startsWith(QLatin1String("Neither chip:"))) {
+            shownHeadings << line;
+        }
+    }
+    QCOMPARE(shownHeadings, headings);
+    // Under the SAA1057 its words; under the LM7001 the 24-clock frame with
+    // the VCO's low ten bits, and never an SAA1057 word as the LM7001 would
+    // have latched it.
+    const int lmAt = int(d.indexOf(headings.last()));
+    for (int i = 0; i < d.size(); ++i) {
+        if (d[i].startsWith(QLatin1String("SAA1057 word"))) {
+            QVERIFY2(i < lmAt, qPrintable(d.join('\n')));
+        }
+        if (d[i].startsWith(QLatin1String("LM7001 word"))) {
+            QVERIFY2(i > lmAt, qPrintable(d.join('\n')));
+        }
+    }
+    const int lmFrames = headings.contains(QStringLiteral("LM7001: 1 transfer")) ? 1 : 0;
+    QCOMPARE(d.count(QStringLiteral("  24 clock pulses")), lmFrames);
+    QVERIFY(!d.join('\n').contains(QStringLiteral("17 clock pulses")));
+}
+
+// A transfer that fits no chip's frame warns once, for both chips.
 void TestBusMonitor::violationShowsAsWarning_data() {
+    QTest::addColumn<bool>("lm7001");
     QTest::addColumn<int>("clocks");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("25 clocks") << 25 << "LM7001 received 25 clock pulses; the datasheet defines 24";
-    QTest::newRow("23 clocks") << 23 << "LM7001 received 23 clock pulses; the datasheet defines 24";
+    for (bool lm : {false, true}) {
+        const char *chip = lm ? "LM7001" : "SAA1057";
+        QTest::addRow("25 clocks, %s selected", chip)
+            << lm << 25
+            << "A transfer of 25 clock pulses fits neither chip: the SAA1057 takes 17 (the "
+               "leading 0 and 16 bits), the LM7001 24";
+        QTest::addRow("23 clocks, %s selected", chip)
+            << lm << 23
+            << "A transfer of 23 clock pulses fits neither chip: the SAA1057 takes 17 (the "
+               "leading 0 and 16 bits), the LM7001 24";
+    }
 }
 
 void TestBusMonitor::violationShowsAsWarning() {
+    QFETCH(bool, lm7001);
     QFETCH(int, clocks);
     QFETCH(QString, warning);
     BusFixture bus;
-    TunerState.LmSelected = 1;
+    lm7001 ? lmDefaults() : designDefaults();
     BusMonitorWindow window;
     window.show();
     clockLmBits(0x123456, clocks);
     QTRY_COMPARE(window.model().transmissionCount(), 1);
-    QVERIFY2(window.model().warnings().contains(warning),
-             qPrintable(window.model().warnings().join('\n')));
+    QCOMPARE(window.model().warnings(), QStringList{warning});
+    QVERIFY(window.model().decoded().contains(QStringLiteral("Neither chip: 1 transfer")));
     const QString shown = window.report()->toPlainText();
     QVERIFY2(shown.contains(QStringLiteral("Warnings:\n  ") + warning), qPrintable(shown));
+}
+
+// A frame that fits a chip but breaks its timing warns with that chip's
+// minimum, and only that chip's.
+void TestBusMonitor::timingFaultShowsAsWarning_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("otherChip");
+    QTest::newRow("SAA1057 word frame without waits")
+        << "SAA1057"
+        << "SAA1057: the first CLB rise came 0 \u00b5s after DLEN rose; the chip needs 5 \u00b5s"
+        << "LM7001";
+    QTest::newRow("LM7001 frame without waits")
+        << "LM7001"
+        << "LM7001: the first CL rise came 0 \u00b5s after CE rose; the chip needs 1.5 \u00b5s"
+        << "SAA1057";
+}
+
+void TestBusMonitor::timingFaultShowsAsWarning() {
+    QFETCH(QString, frame);
+    QFETCH(QString, warning);
+    QFETCH(QString, otherChip);
+    BusFixture bus;
+    designDefaults();
+    BusMonitorModel model;
+    model.attach();
+    SplitToBitBuffer(TunerState.BitBuffer, 1955, SaaSplitTop, SaaTuningSplitStop);
+    if (frame == QLatin1String("SAA1057")) {
+        SendWordFrame(TunerState.BitBuffer, SaaFirstSent, SaaLastSent, 0);
+    } else {
+        SendLmBits(TunerState.BitBuffer, 0);
+    }
+    BusTaps::endTransmissionNow();
+    const QStringList w = model.warnings();
+    QVERIFY2(w.contains(warning), qPrintable(w.join('\n')));
+    for (const QString &line : w) {
+        QVERIFY2(line.startsWith(frame), qPrintable(line));
+        QVERIFY2(!line.startsWith(otherChip), qPrintable(line));
+    }
+}
+
+// The line buttons write one level a click: a transfer that a click opens
+// and a later click closes is no fault of either transmission.
+void TestBusMonitor::transferLeftOpenIsNoFault() {
+    BusFixture bus;
+    designDefaults();
+    BusMonitorModel model;
+    model.attach();
+    OUTPORT(ModemPort, DlenHigh); // DLEN1
+    BusTaps::endTransmissionNow();
+    QCOMPARE(model.warnings(), QStringList());
+    QVERIFY2(model.decoded().contains(QStringLiteral(
+                 "DLEN still high at the end: the transfer goes on (0 clock pulses so far)")),
+             qPrintable(model.decoded().join('\n')));
+    OUTPORT(ModemPort, DlenHigh | ClbHigh); // CLB1
+    BusTaps::endTransmissionNow();
+    QCOMPARE(model.warnings(), QStringList());
+    OUTPORT(ModemPort, ClbHigh); // DLEN1 again
+    BusTaps::endTransmissionNow();
+    QCOMPARE(model.warnings(), QStringList());
+    QVERIFY2(model.decoded().contains(
+                 QStringLiteral("DLEN fell: the end of a transfer begun before this transmission")),
+             qPrintable(model.decoded().join('\n')));
+}
+
+// The summary over the diagram: how many operations, how long, each
+// duration with its unit.
+void TestBusMonitor::summaryCountsAndTimes_data() {
+    QTest::addColumn<int>("writes");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("one line button: one write, no wait")
+        << 1 << 0 << "Transmission 1: 1 bus operation, 0 ms";
+    QTest::newRow("two writes") << 2 << 0 << "Transmission 1: 2 bus operations, 0 ms";
+    QTest::newRow("a write and a wait") << 1 << 20 << "Transmission 1: 2 bus operations, 20 ms";
+    QTest::newRow("seconds") << 1 << 2500 << "Transmission 1: 2 bus operations, 2.5 s";
+}
+
+void TestBusMonitor::summaryCountsAndTimes() {
+    QFETCH(int, writes);
+    QFETCH(int, waitMs);
+    QFETCH(QString, summary);
+    BusFixture bus;
+    BusMonitorWindow window;
+    window.show();
+    for (int i = 0; i < writes; ++i) {
+        OUTPORT(LinePort, i % 2 == 0 ? DataHigh : 0);
+    }
+    if (waitMs > 0) {
+        DELAY(waitMs);
+    }
+    QTRY_COMPARE(window.summary()->text(), summary);
+    QCOMPARE(window.model().summary(), summary);
+}
+
+void TestBusMonitor::durationsHaveUnits_data() {
+    QTest::addColumn<double>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << 0.0 << "0 ms";
+    QTest::newRow("microseconds") << 0.25 << "250 \u00b5s";
+    QTest::newRow("a millisecond and a half") << 1.5 << "1.5 ms";
+    QTest::newRow("the 20 ms clock") << 20.0 << "20 ms";
+    QTest::newRow("just under a second") << 999.0 << "999 ms";
+    QTest::newRow("a second") << 1000.0 << "1 s";
+    QTest::newRow("a long transmission") << 12500.0 << "12.5 s";
+}
+
+void TestBusMonitor::durationsHaveUnits() {
+    QFETCH(double, ms);
+    QFETCH(QString, text);
+    QCOMPARE(DurationText(ms), text);
 }
 
 void TestBusMonitor::windowShowsTheLastTransmission() {

@@ -250,6 +250,8 @@ void TestRigctl::realClientSetsAndReads() {
     QCOMPARE(frames[2].lsbFirst & 0x3FFF, quint32(vco & 1023) << 4);
 }
 
+// With the LM7001 selected the receive range ends where its frame's ten
+// VCO bits end (VCO 1023 kHz): 600 kHz, VCO 1055, would wrap to 31 kHz.
 void TestRigctl::realClientWithLmSelected() {
     if (rigctlProgram().isEmpty()) {
         QSKIP("Hamlib's rigctl is not installed (Debian package libhamlib-utils)");
@@ -258,15 +260,20 @@ void TestRigctl::realClientWithLmSelected() {
     TunerState.SaaWordB = 0;
     TunerState.LmSelected = 1;
     TunerState.FrameParams = LmFrameParams;
+    const QString refused =
+        runClient(m_server->serverPort(), {QStringLiteral("F"), QStringLiteral("600000")});
+    QVERIFY2(refused.contains(QStringLiteral("Invalid parameter")), qPrintable(refused));
+    QVERIFY(m_bus->recorder.events().empty());
+
     int exitCode = -1;
     const QString out = runClient(m_server->serverPort(),
-                                  {QStringLiteral("F"), QStringLiteral("600000")}, &exitCode);
+                                  {QStringLiteral("F"), QStringLiteral("568000")}, &exitCode);
     QCOMPARE(exitCode, 0);
     QCOMPARE(out, QString());
     const QList<Frame> frames = framesOf(m_bus->recorder.events());
     QCOMPARE(frames.size(), 1); // only the LM7001 frame
     QCOMPARE(frames[0].bits, 24);
-    QCOMPARE(frames[0].lsbFirst & 0x3FFF, quint32((600 + 455) & 1023) << 4);
+    QCOMPARE(frames[0].lsbFirst & 0x3FFF, quint32(568 + 455) << 4);
 }
 
 // 98.5 MHz needs a VCO of 98,955 kHz, beyond the slider's 30455: the client

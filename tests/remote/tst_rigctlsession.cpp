@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(SynthChip)
+
 namespace {
 
 // A receiver behind an IF, reading like the tuner state.
@@ -17,8 +19,9 @@ class FakeReceiver : public RigctlReceiver {
     std::int32_t ifKHz = 455;
     std::int32_t vcoKHz = 955;
     bool fm = false;
+    SynthChip chip = SynthChip::Saa1057;
 
-    ReceiverRange receiveRangeKHz() const override { return ReceiverRangeForIf(ifKHz); }
+    ReceiverRange receiveRangeKHz() const override { return ReceiverRangeForIf(ifKHz, chip); }
     std::int64_t receiverHz() const override { return (std::int64_t(vcoKHz) - ifKHz) * 1000; }
     bool fmInput() const override { return fm; }
 };
@@ -49,21 +52,24 @@ class TestRigctlSession : public QObject {
     void dumpStateGivesTheRangeAndModes();
 };
 
-// The slider holds VCO 0 to 30455 kHz; the receiver is the VCO minus the IF,
-// never below 0.
+// The slider holds VCO 0 to 30455 kHz, the LM7001's frame 0 to 1023 kHz;
+// the receiver is the VCO minus the IF, never below 0.
 void TestRigctlSession::receiveRange_data() {
+    QTest::addColumn<SynthChip>("chip");
     QTest::addColumn<int>("ifKHz");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
     QTest::addColumn<bool>("empty");
-    QTest::newRow("design IF 455") << 455 << 0 << 30000 << false;
-    QTest::newRow("IF 0") << 0 << 0 << 30455 << false;
-    QTest::newRow("IF 10700") << 10700 << 0 << 19755 << false;
-    QTest::newRow("IF -100") << -100 << 100 << 30555 << false;
-    QTest::newRow("IF at the slider's top") << 30455 << 0 << 0 << false;
-    QTest::newRow("IF above the slider") << 30456 << 0 << -1 << true;
-    QTest::newRow("most negative IF") << std::numeric_limits<int>::min() << 0 << -1 << true;
-    QTest::newRow("most positive IF") << std::numeric_limits<int>::max() << 0 << -1 << true;
+    QTest::newRow("design IF 455") << SynthChip::Saa1057 << 455 << 0 << 30000 << false;
+    QTest::newRow("IF 0") << SynthChip::Saa1057 << 0 << 0 << 30455 << false;
+    QTest::newRow("IF 10700") << SynthChip::Saa1057 << 10700 << 0 << 19755 << false;
+    QTest::newRow("IF -100") << SynthChip::Saa1057 << -100 << 100 << 30555 << false;
+    QTest::newRow("IF at the slider's top") << SynthChip::Saa1057 << 30455 << 0 << 0 << false;
+    QTest::newRow("IF above the slider") << SynthChip::Saa1057 << 30456 << 0 << -1 << true;
+    QTest::newRow("most negative IF") << SynthChip::Saa1057 << std::numeric_limits<int>::min() << 0 << -1 << true;
+    QTest::newRow("most positive IF") << SynthChip::Saa1057 << std::numeric_limits<int>::max() << 0 << -1 << true;
+    QTest::newRow("LM7001, design IF") << SynthChip::Lm7001 << 455 << 0 << 568 << false;
+    QTest::newRow("LM7001, IF 10700") << SynthChip::Lm7001 << 10700 << 0 << -1 << true;
 }
 
 void TestRigctlSession::receiveRange() {
@@ -71,7 +77,8 @@ void TestRigctlSession::receiveRange() {
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(bool, empty);
-    const ReceiverRange r = ReceiverRangeForIf(ifKHz);
+    QFETCH(SynthChip, chip);
+    const ReceiverRange r = ReceiverRangeForIf(ifKHz, chip);
     QCOMPARE(r.empty(), empty);
     if (!empty) {
         QCOMPARE(r.firstKHz, first);

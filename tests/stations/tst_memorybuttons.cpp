@@ -141,23 +141,27 @@ class TestMemoryButtons : public QObject, private WindowFixture {
         QFETCH(int, saaSends);
         QFETCH(int, lmFrames);
         selectChip(lm7001);
-        StationTable[channel] = {QStringLiteral("Station A"), 702};
+        // Within the LM7001 frame's ten VCO bits when it is selected; beyond
+        // them otherwise, where the LM7001 frame keeps the low ten.
+        const int station = lm7001 ? 500 : 702;
+        const int vco = station + 455;
+        StationTable[channel] = {QStringLiteral("Station A"), station};
         std::invoke(Channels[channel - 1].handler, m_form.get());
 
         QPushButton *button =
             m_form->findChild<QPushButton *>(QLatin1String(Channels[channel - 1].name));
         QCOMPARE(m_form->Edit3->text(), QString::number(channel));
-        QCOMPARE(button->text(), QStringLiteral("702"));
+        QCOMPARE(button->text(), QString::number(station));
         QCOMPARE(button->toolTip(), QStringLiteral("Station A"));
         QCOMPARE(m_form->Label43->text(), QStringLiteral("Station A"));
-        QCOMPARE(TunerState.VcoKHz, 1157);
-        QCOMPARE(m_form->ScrollBar1->value(), 1157);
+        QCOMPARE(TunerState.VcoKHz, vco);
+        QCOMPARE(m_form->ScrollBar1->value(), vco);
 
         const ChipWords words = decode(m_bus->recorder.events());
         QCOMPARE(words.saaB, QList<int>(saaSends, DesignWordB));
-        QCOMPARE(words.saaA, QList<int>(saaSends, 1157));
+        QCOMPARE(words.saaA, QList<int>(saaSends, vco));
         QCOMPARE(words.lmClocks24, lmFrames);
-        QCOMPARE(words.lmVco, QList<int>(lmFrames, 1157 & 0x3FF));
+        QCOMPARE(words.lmVco, QList<int>(lmFrames, vco & 0x3FF));
     }
 
     void clickedButtonTunesAndOverflowReachesTheErrorBox() {

@@ -25,6 +25,7 @@ struct ChipWords {
     QList<int> saaA;        // SAA1057 words A: the 16 bits after the leading zero
     QList<int> saaB;        // SAA1057 words B
     QList<int> lmVco;       // LM7001 words of 24 clocks: the ten VcoKHz bits at D4..D13
+    QList<int> lmControl;   // the same words' option bits T0..S (word bits 14 to 23)
     int lmClocks24 = 0;     // LM7001 transfers of exactly 24 clocks
     int otherTransfers = 0; // DLEN/CE spans of any other clock count (an SAA1057 word: 17)
 };
@@ -40,6 +41,7 @@ inline ChipWords decode(const std::vector<BusEvent> &events) {
         if (w.clockCount == 24) {
             ++words.lmClocks24;
             words.lmVco << int((w.bits >> 4) & 0x3FF);
+            words.lmControl << int(w.bits >> 14);
         } else {
             ++words.otherTransfers;
         }

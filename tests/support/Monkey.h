@@ -120,7 +120,9 @@ class Monkey {
             click(steps[pick(4)]);
             break;
         }
-        case 5: f.ScrollBar10->setValue(1 + pick(2)); break;
+        // The LM7001 one time in four: its frame carries VCO 0 to 1023 kHz
+        // only, and most tuning values beyond that are refused.
+        case 5: f.ScrollBar10->setValue(pick(4) == 0 ? 2 : 1); break;
         case 6: {
             QRadioButton *clocks[] = {f.RadioButton1, f.RadioButton2, f.RadioButton3};
             click(clocks[pick(3)]);
@@ -128,7 +130,13 @@ class Monkey {
         }
         case 7: f.Edit2->setText(number()); break;
         case 8: f.Edit4->setText(pick(3) == 0 ? QString() : number()); break;
-        case 9: f.ScrollBar1->setValue(f.ScrollBar1->minimum() + pick(qMax(1, f.ScrollBar1->maximum() - f.ScrollBar1->minimum() + 1))); break;
+        case 9: {
+            // Half the time within the ten VCO bits of the LM7001's frame,
+            // so that with the LM7001 selected the tuning paths still send.
+            const int top = pick(2) == 0 ? qMin(f.ScrollBar1->maximum(), 1023) : f.ScrollBar1->maximum();
+            f.ScrollBar1->setValue(f.ScrollBar1->minimum() + pick(qMax(1, top - f.ScrollBar1->minimum() + 1)));
+            break;
+        }
         case 10: {
             QCheckBox *options[] = {f.FM, f.REF, f.CP3, f.CP2, f.CP1, f.CP0, f.SB2, f.SLA,
                                     f.PDM0, f.PDM1, f.BRM, f.LMS, f.LMB0, f.LMR0, f.LMR1};

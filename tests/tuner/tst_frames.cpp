@@ -366,7 +366,7 @@ class TestFrames : public QObject {
         TunerState.BitBuffer[0] = 1;
         TunerState.BitBuffer[17] = 1;
         TunerState.SaaWordB = DesignWordB;
-        TunerState.VcoKHz = 65536 + 955;
+        TunerState.VcoKHz = 955; // bit 16 is 0: a split down to entry 0 would clear it
         SendGo();
         QCOMPARE(entries(0, 17), QString("1") + "0000001110111011" + "1");
     }

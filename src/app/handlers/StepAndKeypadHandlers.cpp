@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Step buttons and keypad. Every new VCO value is worked out, and checked
-// for overflow, before anything changes: a failed sum leaves the tuner, the
-// slider, the captions and the keypad entry as they were and sends nothing.
+// for overflow and for the selected chip's divider, before anything
+// changes: a failed check leaves the tuner, the slider, the captions and
+// the keypad entry as they were and sends nothing.
 #include "app/Form1.h"
 #include "controls/KeypadEntry.h"
 #include "core/Checked.h"
@@ -19,6 +20,7 @@ void stepBand(TForm1 &form, QPushButton *button, int sign) {
     const std::int32_t step = form.FMcheck->isChecked() ? FmStepKHz : TunerState.StepKHz;
     const std::int32_t vco =
         sign > 0 ? CheckedAdd(TunerState.VcoKHz, step) : CheckedSub(TunerState.VcoKHz, step);
+    RequireVcoFitsSelectedChip(vco); // before the caption changes
     // The caption names the band step even when FM took 50.
     const QString caption = QString(sign > 0 ? u'+' : u'-') + QString::number(TunerState.StepKHz);
     if (button->text() != caption) {

@@ -15,6 +15,9 @@
 // The one tuning path: every button, the keypad and rigctl end here.
 
 void TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send) {
+    // Refused before anything changes: a value the chip's word cannot carry
+    // would tune it elsewhere or overwrite its control bits.
+    RequireVcoFitsSelectedChip(vcoKHz);
     TunerState.VcoKHz = vcoKHz;
     // The bar holds its own range; VcoKHz may lie outside it until the
     // next tick follows the bar.
