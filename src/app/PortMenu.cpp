@@ -63,7 +63,17 @@ void fill(QMenu *menu) {
         menu->addAction(QStringLiteral("No serial ports found"))->setEnabled(false);
     }
     menu->addSeparator();
-    addChoice(menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}}, inUse.isEmpty());
+    const bool noPort = NoPortInUse();
+    if (noPort) {
+        // Not a choice: it shows that the bus reaches nothing until one is made.
+        QAction *none = menu->addAction(QStringLiteral("No port in use"));
+        none->setCheckable(true);
+        none->setChecked(true);
+        none->setEnabled(false);
+        group->addAction(none);
+    }
+    addChoice(menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}},
+              inUse.isEmpty() && !noPort);
 }
 
 } // namespace

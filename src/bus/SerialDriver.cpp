@@ -48,6 +48,10 @@ void SetSerialWarningSink(SerialWarningSink sink) {
     warningSink() = std::move(sink);
 }
 
+void EmitSerialWarning(const QString &text) {
+    emitWarning(text);
+}
+
 void PrintSerialWarning(const QString &text) {
     std::fprintf(stderr, "plltuner: warning: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
