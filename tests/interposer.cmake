@@ -20,8 +20,11 @@ foreach(test tst_serialdriver tst_portmenu)
     endif()
 endforeach()
 
-# tst_port also runs the program itself for its command-line options.
-if(TARGET tst_port)
-    add_dependencies(tst_port plltuner)
-    target_compile_definitions(tst_port PRIVATE PLLTUNER_BINARY="$<TARGET_FILE:plltuner>")
-endif()
+# tst_port also runs the program itself for its command-line options, and
+# tst_serialdriver as the first of two programs on one port.
+foreach(test tst_port tst_serialdriver)
+    if(TARGET ${test})
+        add_dependencies(${test} plltuner)
+        target_compile_definitions(${test} PRIVATE PLLTUNER_BINARY="$<TARGET_FILE:plltuner>")
+    endif()
+endforeach()

@@ -67,17 +67,27 @@ void fill(QMenu *menu) {
         menu->addAction(QStringLiteral("No serial ports found"))->setEnabled(false);
     }
     menu->addSeparator();
-    addChoice(menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}}, inUse.isEmpty());
+    const bool noPort = NoPortInUse();
+    if (noPort) {
+        // Not a choice: it shows that the bus reaches nothing until one is made.
+        QAction *none = menu->addAction(QStringLiteral("No port in use"));
+        none->setCheckable(true);
+        none->setChecked(true);
+        none->setEnabled(false);
+        group->addAction(none);
+    }
+    addChoice(menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}},
+              inUse.isEmpty() && !noPort);
     menu->addSeparator();
     // The monitor falls behind the main window at the first click there;
     // this opens it, or brings it back to the front.
     QAction *monitor = menu->addAction(QStringLiteral("Bus monitor"));
-    QObject::connect(monitor, &QAction::triggered, menu, [menu] {
+    QObject::connect(monitor, &QAction::triggered, menu, HandlerSlot([menu] {
         // The menu is a window of its own; the bar it hangs from is in the main window.
         QWidget *mainWindow = menu->parentWidget()->window();
         auto *form = qobject_cast<TForm1 *>(mainWindow);
         ShowBusMonitor(mainWindow, form != nullptr ? form->Content : nullptr);
-    });
+    }));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 #pragma once
 // The Port menu: the system's serial ports, read afresh each time the menu
-// opens, and the simulated bus, with the one in use checked. A choice
+// opens, and the simulated bus, with the one in use checked, or a checked
+// "No port in use" while there is none (com1 is the console). A choice
 // switches the bus at once: the menu's handler runs between transmissions,
 // never inside one. The new port is opened, which drives its lines low, and
 // remembered for the next start. The last entry, "Bus monitor", opens the

@@ -7,7 +7,9 @@
 #include "bus/SimulatedBus.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <QTextStream>
@@ -23,6 +25,61 @@ QString canonical(const QString &path) {
     const QString c = QFileInfo(path).canonicalFilePath();
     return c.isEmpty() ? path : c;
 }
+
+QString &procConsoles() {
+    static QString path = QStringLiteral("/proc/consoles");
+    return path;
+}
+
+QString &activeConsoles() {
+    static QString path = QStringLiteral("/sys/class/tty/console/active");
+    return path;
+}
+
+// The names the kernel gives its consoles: their paths under /dev ("ttyS0").
+QStringList consoleNames() {
+    QStringList names;
+    // One console a line, its name first: "ttyS0  -W- (EC p a)  4:64".
+    QFile consoles(procConsoles());
+    if (consoles.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QList<QByteArray> lines = consoles.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (!fields.first().isEmpty()) {
+                names << QString::fromLocal8Bit(fields.first());
+            }
+        }
+    }
+    // All on one line: "tty0 ttyS0".
+    QFile active(activeConsoles());
+    if (active.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        names << QString::fromLocal8Bit(active.readAll())
+                     .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    }
+    return names;
+}
+
+// The device the mode text's "com1" names.
+QString com1Device() {
+    return ParseSerialMode(QString::fromLatin1(PortMode)).device;
+}
+
+// The bus while no port is in use: it opens nothing and carries nothing,
+// and says why when it is opened.
+class NoPort final : public BusDriver {
+  public:
+    explicit NoPort(QString why) : m_why(std::move(why)) {}
+    bool open(const QString &) override {
+        EmitSerialWarning(m_why);
+        return false;
+    }
+    void setData(bool) override {}
+    void setClockAndLatch(bool, bool) override {}
+    QString name() const override { return QStringLiteral("no port"); }
+
+  private:
+    QString m_why;
+};
 
 } // namespace
 
@@ -51,11 +108,43 @@ PortChoice StartupPort(const QString &optionPort, bool optionSimulate) {
     if (!optionPort.isEmpty()) {
         return {false, optionPort};
     }
-    return RememberedPort().value_or(PortChoice{});
+    if (const std::optional<PortChoice> remembered = RememberedPort()) {
+        return *remembered;
+    }
+    // Driving the console's DTR and RTS, and holding its TxD in break, would
+    // garble what the kernel and a login there send, and the user never
+    // asked for it.
+    if (IsKernelConsole(com1Device())) {
+        return {false, {}, true};
+    }
+    return {};
+}
+
+bool IsKernelConsole(const QString &device) {
+    const QString path = canonical(device);
+    if (!path.startsWith(QLatin1String("/dev/"))) {
+        return false;
+    }
+    return consoleNames().contains(path.mid(5));
+}
+
+void SetKernelConsoleLists(const QString &procConsolesPath, const QString &activeConsolesPath) {
+    procConsoles() = procConsolesPath;
+    activeConsoles() = activeConsolesPath;
 }
 
 void InstallBusFor(const PortChoice &choice) {
-    if (choice.simulate) {
+    if (choice.none) {
+        InstallBus(std::make_unique<NoPort>(
+                       QStringLiteral(
+                           "no port in use: the first serial port, %1, is the kernel's console "
+                           "on this machine, and its lines are not driven unless you choose it. "
+                           "Frames still run with their waits but reach no device. Choose the "
+                           "adapter in the Port menu, or start with --port DEVICE (plltuner "
+                           "--list-ports lists the ports).")
+                           .arg(com1Device())),
+                   std::make_unique<RealClock>());
+    } else if (choice.simulate) {
         InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
     } else {
         InstallBus(std::make_unique<SerialDriver>(choice.device), std::make_unique<RealClock>());
@@ -65,6 +154,10 @@ void InstallBusFor(const PortChoice &choice) {
 QString CurrentBusDevice() {
     const auto *serial = dynamic_cast<const SerialDriver *>(&CurrentBusDriver());
     return serial ? serial->device() : QString();
+}
+
+bool NoPortInUse() {
+    return dynamic_cast<const NoPort *>(&CurrentBusDriver()) != nullptr;
 }
 
 QList<SerialPortEntry> SerialPorts() {

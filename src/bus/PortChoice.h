@@ -6,7 +6,9 @@
 // At start the command line decides for that run (--port, --simulate);
 // without it the port last chosen in the window's Port menu, which the
 // settings file remembers; without that the first serial port, the "com1"
-// of the mode text (/dev/ttyS0, COM1).
+// of the mode text (/dev/ttyS0, COM1), unless that is the kernel's console
+// (as on many virtual machines and some boards): then no port, until the
+// user chooses one.
 
 #include <QList>
 #include <QString>
@@ -19,6 +21,9 @@ inline constexpr const char *PortMode = "com1:9600,N,8,1";
 struct PortChoice {
     bool simulate = false;
     QString device; // empty: the port the mode text names
+    // No port at all: nothing is opened or driven, and the bus says why
+    // when it is opened. Never remembered.
+    bool none = false;
 
     bool operator==(const PortChoice &) const = default;
 };
@@ -28,16 +33,25 @@ std::optional<PortChoice> RememberedPort();
 void RememberPort(const PortChoice &choice);
 
 // The port for this run: the command line's, else the remembered one, else
-// com1.
+// com1, else (com1 being the console) none.
 PortChoice StartupPort(const QString &optionPort, bool optionSimulate);
+
+// Whether the device is the kernel's console: named in /proc/consoles or
+// /sys/class/tty/console/active. The kernel writes its messages there and
+// may run a login on it; its lines are not for the bus unless chosen.
+bool IsKernelConsole(const QString &device);
+// Where those two lists are read (tests point them at files of their own).
+void SetKernelConsoleLists(const QString &procConsoles, const QString &activeConsoles);
 
 // Puts the chosen port behind OPENCOM/OUTPORT/DELAY, on the real clock. The
 // caller opens it with OPENCOM, which drives its lines low.
 void InstallBusFor(const PortChoice &choice);
 
 // The device the installed bus drives, for telling which menu entry is in
-// use: empty for the simulated bus.
+// use: empty for the simulated bus and for no port.
 QString CurrentBusDevice();
+// Whether the installed bus is no port (PortChoice::none).
+bool NoPortInUse();
 
 // One serial port of the system.
 struct SerialPortEntry {

@@ -49,6 +49,10 @@ void SetSerialWarningSink(SerialWarningSink sink) {
     warningSink() = std::move(sink);
 }
 
+void EmitSerialWarning(const QString &text) {
+    emitWarning(text);
+}
+
 void PrintSerialWarning(const QString &text) {
     std::fprintf(stderr, "plltuner: warning: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
@@ -185,19 +189,28 @@ std::unique_ptr<QSerialPort> SerialDriver::configuredPort() const {
 }
 
 void SerialDriver::warnOpenFailed(const QSerialPort &port, bool reopening) {
+    QString why = port.errorString();
     QString hint;
     if (port.error() == QSerialPort::DeviceNotFoundError) {
         hint = QStringLiteral(" (choose the adapter in the Port menu)");
-    } else if (port.error() == QSerialPort::PermissionError &&
-               !SerialPermissionAdvice().isEmpty()) {
-        hint = QStringLiteral(" (%1)").arg(SerialPermissionAdvice());
+    } else if (port.error() == QSerialPort::PermissionError) {
+        // QSerialPort calls a lock held by another program a permission
+        // error: the program that holds it is what the user needs to know.
+        if (const QString inUse = SerialPortInUse(m_device); !inUse.isEmpty()) {
+            why = QStringLiteral("it is %1; end that program, or choose another port in the "
+                                 "Port menu")
+                      .arg(inUse);
+        } else if (const QString advice = SerialPermissionAdvice(m_device, why);
+                   !advice.isEmpty()) {
+            hint = QStringLiteral(" (%1)").arg(advice);
+        }
     }
     warnOnce(OpenFailed,
              QStringLiteral("%1 serial port %2: %3%4. Frames still run with their waits but "
                             "reach no device; it is tried again at most once a second "
                             "between transmissions.")
                  .arg(reopening ? QStringLiteral("cannot reopen") : QStringLiteral("cannot open"),
-                      m_device, port.errorString(), hint));
+                      m_device, why, hint));
 }
 
 void SerialDriver::warnLinesDropAtClose(int error) {

@@ -28,6 +28,9 @@ using SerialWarningSink = std::function<void(const QString &)>;
 void SetSerialWarningSink(SerialWarningSink sink);
 // The warning on standard error, as it goes there without a sink.
 void PrintSerialWarning(const QString &text);
+// A warning about the port, given as the driver gives its own: to the sink,
+// else to standard error.
+void EmitSerialWarning(const QString &text);
 
 // The device and line settings a mode text such as "com1:9600,N,8,1" names.
 struct SerialMode {

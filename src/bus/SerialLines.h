@@ -5,7 +5,8 @@
 // place that makes the system's line calls. Each platform has its own file,
 // and CMake builds the one for the target: SerialLinesPosix.cpp (ioctl,
 // termios), SerialLinesWindows.cpp (EscapeCommFunction). The serial driver
-// decides what goes on the lines and when; this only sets them.
+// decides what goes on the lines and when; this only sets them. The same
+// files tell, in the system's own terms, why a port could not be opened.
 
 #include <QString>
 #include <memory>
@@ -44,9 +45,14 @@ class SerialLines {
 
 // The device a mode text's "comN" names: /dev/ttyS<N-1>, or COM<N>.
 QString SerialComDevice(int number);
-// Advice to add when the system refused to open a port for want of
-// permission; empty where there is none to give.
-QString SerialPermissionAdvice();
+// Why another program keeps the device from being opened, as a phrase
+// ("in use by process 1234 (plltuner), ..."), from the lock that program
+// holds on it; empty when no running process holds one.
+QString SerialPortInUse(const QString &device);
+// Advice to add when the system refused to open the device for want of
+// permission, given the error text QSerialPort reported; empty where there
+// is none to give.
+QString SerialPermissionAdvice(const QString &device, const QString &errorText);
 // The device is there but has no such line (a pty, a USB modem without
 // handshake lines): reopening would not help.
 bool SerialErrorIsUnsupported(int error);

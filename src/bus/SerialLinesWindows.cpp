@@ -74,8 +74,16 @@ QString SerialComDevice(int number) {
     return QStringLiteral("COM%1").arg(number);
 }
 
-QString SerialPermissionAdvice() {
+QString SerialPortInUse(const QString &) {
+    // Windows keeps no lock file that would name the holder.
     return {};
+}
+
+QString SerialPermissionAdvice(const QString &, const QString &) {
+    // Windows refuses a COM port that another program has open as "access
+    // denied": there is no group to join.
+    return QStringLiteral("another program may have it open: end that program, or choose "
+                          "another port in the Port menu");
 }
 
 bool SerialErrorIsUnsupported(int error) {

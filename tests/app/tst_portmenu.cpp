@@ -8,8 +8,11 @@
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
 #include "app/PortMenu.h"
+#include "app/PortNotices.h"
+#include "app/Startup.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
+#include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
 #include "support/InterposerAccess.h"
 
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -54,6 +58,30 @@ QList<QWidget *> monitors() {
     return out;
 }
 
+// The program as started from a command line of options.
+std::unique_ptr<Program> start(const QStringList &options) {
+    int exitStatus = -1;
+    std::unique_ptr<Program> program =
+        StartProgram(QStringList{QStringLiteral("plltuner")} + options, &exitStatus);
+    if (program) {
+        program->form->Timer1->stop();
+    }
+    return program;
+}
+
+void closeNotice() {
+    if (QMessageBox *notice = PortNotice()) {
+        notice->close();
+    }
+    QCoreApplication::processEvents(); // the closed notice goes
+    SetSerialWarningSink(nullptr);
+}
+
+// The line a console has in /proc/consoles: its name first.
+QByteArray consoleLine(const QString &name) {
+    return name.toLocal8Bit() + "                -W- (EC  p a)    4:64\n";
+}
+
 QAction *entry(QMenu *menu, const QString &startsWith) {
     emit menu->aboutToShow();
     for (QAction *a : menu->actions()) {
@@ -71,16 +99,30 @@ class TestPortMenu : public QObject {
 
     QTemporaryDir m_config;
     QList<SerialPortEntry> m_ports;
+    // The kernel's console lists as this machine's would be; no console
+    // unless a test names one.
+    QTemporaryDir m_consoles;
+
+    void setConsoles(const QByteArray &procConsoles, const QByteArray &active) {
+        for (const auto &[name, text] : {std::pair{"consoles", procConsoles}, {"active", active}}) {
+            QFile file(m_consoles.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+        }
+    }
 
   private slots:
     void initTestCase() {
         // The settings file goes to a scratch folder.
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         SetSerialPortLister([this] { return m_ports; });
+        SetKernelConsoleLists(m_consoles.filePath(QStringLiteral("consoles")),
+                              m_consoles.filePath(QStringLiteral("active")));
     }
     void init() {
         QFile::remove(m_config.filePath(QStringLiteral("plltuner/plltuner.conf")));
         m_ports.clear();
+        setConsoles({}, {});
         InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
     }
 
@@ -192,40 +234,196 @@ class TestPortMenu : public QObject {
     }
 
     // The next start: the command line for that run, else the remembered
-    // choice, else com1.
+    // choice, else com1, unless com1 is the kernel's console.
     void startupPrecedence_data() {
-        QTest::addColumn<int>("remembered"); // 0 none, 1 simulated, 2 a device
+        QTest::addColumn<int>("remembered"); // 0 none, 1 simulated, 2 a device, 3 com1
         QTest::addColumn<QString>("optionPort");
         QTest::addColumn<bool>("optionSimulate");
+        QTest::addColumn<bool>("com1IsConsole");
         QTest::addColumn<bool>("simulate");
         QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("none");
         const QString usb = QStringLiteral("/dev/ttyUSB0");
         const QString acm = QStringLiteral("/dev/ttyACM0");
-        QTest::newRow("nothing: com1") << 0 << QString() << false << false << QString();
-        QTest::newRow("remembered simulated bus") << 1 << QString() << false << true << QString();
-        QTest::newRow("remembered adapter") << 2 << QString() << false << false << usb;
-        QTest::newRow("--port over the remembered one") << 2 << acm << false << false << acm;
+        const QString com1 = ParseSerialMode(QString::fromLatin1(PortMode)).device;
+        QTest::newRow("nothing: com1")
+            << 0 << QString() << false << false << false << QString() << false;
+        QTest::newRow("nothing, com1 the console: no port")
+            << 0 << QString() << false << true << false << QString() << true;
+        QTest::newRow("remembered simulated bus")
+            << 1 << QString() << false << false << true << QString() << false;
+        QTest::newRow("remembered adapter")
+            << 2 << QString() << false << false << false << usb << false;
+        QTest::newRow("remembered adapter, com1 the console")
+            << 2 << QString() << false << true << false << usb << false;
+        QTest::newRow("remembered com1 though the console")
+            << 3 << QString() << false << true << false << com1 << false;
+        QTest::newRow("--port com1 though the console")
+            << 0 << com1 << false << true << false << com1 << false;
+        QTest::newRow("--simulate, com1 the console")
+            << 0 << QString() << true << true << true << QString() << false;
+        QTest::newRow("--port over the remembered one")
+            << 2 << acm << false << false << false << acm << false;
         QTest::newRow("--simulate over the remembered one")
-            << 2 << QString() << true << true << QString();
+            << 2 << QString() << true << false << true << QString() << false;
         QTest::newRow("--port over a remembered simulated bus")
-            << 1 << acm << false << false << acm;
+            << 1 << acm << false << false << false << acm << false;
     }
 
     void startupPrecedence() {
         QFETCH(int, remembered);
         QFETCH(QString, optionPort);
         QFETCH(bool, optionSimulate);
+        QFETCH(bool, com1IsConsole);
         QFETCH(bool, simulate);
         QFETCH(QString, device);
+        QFETCH(bool, none);
+        const QString com1 = ParseSerialMode(QString::fromLatin1(PortMode)).device;
         if (remembered == 1) {
             RememberPort({true, {}});
         } else if (remembered == 2) {
             RememberPort({false, QStringLiteral("/dev/ttyUSB0")});
+        } else if (remembered == 3) {
+            RememberPort({false, com1});
         }
-        QCOMPARE(StartupPort(optionPort, optionSimulate), (PortChoice{simulate, device}));
+        if (com1IsConsole) {
+            setConsoles(consoleLine(QStringLiteral("ttyS0")), "tty0 ttyS0\n");
+        }
+        QCOMPARE(StartupPort(optionPort, optionSimulate), (PortChoice{simulate, device, none}));
         // Remembered in the XDG configuration folder.
         QCOMPARE(QFile::exists(m_config.filePath(QStringLiteral("plltuner/plltuner.conf"))),
                  remembered != 0);
+    }
+
+    // Where the kernel's console is read from: either list names it.
+    void consoleIsReadFromEitherList_data() {
+        QTest::addColumn<QByteArray>("procConsoles");
+        QTest::addColumn<QByteArray>("active");
+        QTest::addColumn<bool>("console");
+        QTest::newRow("no console") << QByteArray() << QByteArray() << false;
+        QTest::newRow("/proc/consoles")
+            << consoleLine(QStringLiteral("ttyS0")) << QByteArray() << true;
+        QTest::newRow("console/active") << QByteArray() << QByteArray("tty0 ttyS0\n") << true;
+        QTest::newRow("another port")
+            << consoleLine(QStringLiteral("ttyS1")) << QByteArray("tty0 ttyS1\n") << false;
+        QTest::newRow("the screen only")
+            << consoleLine(QStringLiteral("tty0")) << QByteArray("tty0\n") << false;
+    }
+
+    void consoleIsReadFromEitherList() {
+        QFETCH(QByteArray, procConsoles);
+        QFETCH(QByteArray, active);
+        QFETCH(bool, console);
+        setConsoles(procConsoles, active);
+        QCOMPARE(IsKernelConsole(QStringLiteral("/dev/ttyS0")), console);
+        QCOMPARE(StartupPort({}, false).none, console);
+    }
+
+    // com1 is the kernel's console on many virtual machines and some
+    // boards. Started without a choice, the program opens no port: the
+    // window says why and how to choose one, the Port menu shows that none
+    // is in use, and a choice there takes effect.
+    void defaultPortThatIsTheConsoleIsNeverDriven_data() {
+        QTest::addColumn<QByteArray>("procConsoles");
+        QTest::addColumn<QByteArray>("active");
+        QTest::newRow("in /proc/consoles") << consoleLine(QStringLiteral("ttyS0")) << QByteArray();
+        QTest::newRow("the active console") << QByteArray() << QByteArray("tty0 ttyS0\n");
+    }
+
+    void defaultPortThatIsTheConsoleIsNeverDriven() {
+        Interposer ifake;
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QByteArray, procConsoles);
+        QFETCH(QByteArray, active);
+        setConsoles(procConsoles, active);
+        const QString com1 = ParseSerialMode(QString::fromLatin1(PortMode)).device;
+        // Were com1 opened, the interposer would count the attempt and refuse
+        // it, so that the machine's real console is never touched.
+        FaultEnv device("PLL_IFAKE_DEVICE", com1.toLocal8Bit());
+        FaultEnv refuse("PLL_IFAKE_OPEN_ERRNO", "ENOENT");
+        ifake.reset();
+        {
+            const std::unique_ptr<Program> program = start({});
+            QVERIFY(program);
+            QVERIFY(NoPortInUse());
+            QCoreApplication::processEvents(); // the notice shows
+            QMessageBox *notice = PortNotice();
+            QVERIFY(notice);
+            const QString text = notice->text();
+            for (const QString &part :
+                 {com1, QStringLiteral("console"), QStringLiteral("no port in use"),
+                  QStringLiteral("Port menu"), QStringLiteral("--port")}) {
+                QVERIFY2(text.contains(part), qPrintable(text));
+            }
+            QMenu *menu = portMenu(*program->form);
+            QCOMPARE(entries(menu), (QStringList{QStringLiteral("[ ] No serial ports found"),
+                                                 QStringLiteral("[x] No port in use"),
+                                                 QStringLiteral("[ ] Simulated bus"),
+                                                 QStringLiteral("[ ] Bus monitor")}));
+            QVERIFY(!entry(menu, QStringLiteral("No port in use"))->isEnabled());
+
+            program->form->Button9->click(); // "+1": a whole frame
+            QCOMPARE(ifake.opens(), 0);
+            QCOMPARE(long(ifake.allRecords().size()), 0L);
+            QCOMPARE(RememberedPort(), std::nullopt); // nothing chosen
+            QCOMPARE(notice->text(), text);           // said once
+            closeNotice();
+        }
+        QCOMPARE(ifake.opens(), 0);
+    }
+
+    // A choice of the console itself is the user's, and is obeyed.
+    void consoleChosenIsDriven_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("--port") << "--port";
+        QTest::newRow("remembered") << "remembered";
+        QTest::newRow("Port menu") << "menu";
+    }
+
+    void consoleChosenIsDriven() {
+        const Interposer ifake;
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, how);
+        Pty pty;
+        const QString name = pty.slave.mid(int(qstrlen("/dev/")));
+        // The stand-in is the console, and so is com1.
+        setConsoles(consoleLine(name) + consoleLine(QStringLiteral("ttyS0")),
+                    "tty0 " + name.toLocal8Bit() + "\n");
+        QVERIFY(IsKernelConsole(pty.slave));
+        if (how == QLatin1String("remembered")) {
+            RememberPort({false, pty.slave});
+        }
+        m_ports = {{pty.slave, QStringLiteral("stand-in console"), {}, {}}};
+        ifake.reset();
+        const std::unique_ptr<Program> program =
+            start(how == QLatin1String("--port") ? QStringList{QStringLiteral("--port"), pty.slave}
+                                                 : QStringList{});
+        QVERIFY(program);
+        QMenu *menu = portMenu(*program->form);
+        QCoreApplication::processEvents(); // a notice would show now
+        if (how == QLatin1String("menu")) {
+            QVERIFY(NoPortInUse());
+            QVERIFY(PortNotice());
+            QCOMPARE(ifake.opens(), 0);
+            entry(menu, pty.slave)->trigger();
+        } else {
+            QCOMPARE(PortNotice(), nullptr);
+        }
+        QCOMPARE(CurrentBusDevice(), pty.slave);
+        QVERIFY(!NoPortInUse());
+        QCOMPARE(ifake.opens(), 1);
+        QCOMPARE(ifake.lines() & (PLL_IFAKE_BREAK | TIOCM_DTR | TIOCM_RTS), 0); // driven low
+        QVERIFY(entry(menu, pty.slave)->isChecked());
+        QVERIFY(!entry(menu, QStringLiteral("No port in use")));
+
+        const long before = ifake.count();
+        program->form->Button9->click(); // tuning reaches the console's lines
+        QVERIFY(ifake.count() > before);
+        closeNotice();
     }
 };
 

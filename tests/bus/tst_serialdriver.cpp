@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -33,8 +34,10 @@
 #include <algorithm>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -813,8 +816,8 @@ class TestSerialDriver : public QObject {
         QTest::addColumn<QString>("advice");
         QTest::newRow("adapter missing") << QByteArray("ENOENT") << QByteArray() << -1
                                          << QString::fromLocal8Bit(strerror(ENOENT)) << "Port menu";
-        QTest::newRow("no permission") << QByteArray("EACCES") << QByteArray() << -1
-                                       << QString::fromLocal8Bit(strerror(EACCES)) << "dialout";
+        QTest::newRow("busy") << QByteArray("EBUSY") << QByteArray() << -1
+                              << QString::fromLocal8Bit(strerror(EBUSY)) << "another program";
         QTest::newRow("no modem lines")
             << QByteArray() << QByteArray("ENOTTY") << -1
             << QString::fromLocal8Bit(strerror(ENOTTY)) << "modem control lines";
@@ -891,6 +894,123 @@ class TestSerialDriver : public QObject {
         notice->close();
         QCoreApplication::processEvents();
         SetSerialWarningSink([this](const QString &t) { warnings << t; });
+    }
+
+    // A second program on a port is stopped by the lock file QSerialPort
+    // keeps for the device (it names the holder's process), which Qt reports
+    // as a permission error: the user learns which process has the port, and
+    // no group is blamed. Once the holder lets go, the port opens.
+    void portInUseNamesTheProcessThatHoldsIt_data() {
+        QTest::addColumn<bool>("otherProgram");
+        QTest::newRow("a second driver in this program") << false;
+        QTest::newRow("the program started before") << true;
+    }
+
+    void portInUseNamesTheProcessThatHoldsIt() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(bool, otherProgram);
+        Pty pty;
+        QTemporaryDir scratch;
+        std::unique_ptr<SerialDriver> first;
+        QProcess program;
+        qint64 holder = QCoreApplication::applicationPid();
+        // The kernel keeps 15 characters of a process's name.
+        QString holderName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15);
+        if (otherProgram) {
+            const QString log = scratch.filePath(QStringLiteral("calls.log"));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.path());
+            env.insert(QStringLiteral("PLL_IFAKE_LOG"), log);
+            program.setProcessEnvironment(env);
+            program.start(QStringLiteral(PLLTUNER_BINARY), {QStringLiteral("--port"), pty.slave});
+            // It holds the port once it has driven the lines low.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 0, 30000);
+            holder = program.processId();
+            holderName = QStringLiteral("plltuner");
+        } else {
+            first = std::make_unique<SerialDriver>(pty.slave);
+            QVERIFY(first->open(QStringLiteral("com1:9600,N,8,1")));
+        }
+
+        SerialDriver *second = installOnPty(pty.slave);
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 0);
+        QVERIFY(!second->isOpen());
+        QCOMPARE(warnings.size(), 1);
+        const QString text = warnings[0];
+        QVERIFY2(text.contains(pty.slave) &&
+                     text.contains(
+                         QStringLiteral("in use by process %1 (%2)").arg(holder).arg(holderName)),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Permission")) &&
+                     !text.contains(QStringLiteral("group")),
+                 qPrintable(text));
+
+        if (otherProgram) {
+            program.terminate();
+            QVERIFY(program.waitForFinished(10000));
+        } else {
+            first.reset();
+        }
+        SerialDriver third(pty.slave);
+        QVERIFY(third.open(QStringLiteral("com1:9600,N,8,1")));
+    }
+
+    // A device the system refuses for want of permission: a group is named
+    // only where joining it would give access, and it is the device's own.
+    void refusedPortNamesTheGroupThatMayUseIt_data() {
+        QTest::addColumn<QString>("group"); // the device's; "ours": one this program is in
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("advice"); // empty: no group named
+        QTest::newRow("dialout") << "dialout" << 0660 << "'sudo adduser $USER dialout'";
+        QTest::newRow("another group") << "tty" << 0620 << "'sudo adduser $USER tty'";
+        QTest::newRow("a group this program is in") << "ours" << 0660 << QString();
+        QTest::newRow("a group that may not write") << "dialout" << 0640 << QString();
+    }
+
+    void refusedPortNamesTheGroupThatMayUseIt() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, group);
+        QFETCH(int, mode);
+        QFETCH(QString, advice);
+        gid_t gid = getegid();
+        if (group != QLatin1String("ours")) {
+            const struct group *entry = getgrnam(group.toLocal8Bit().constData());
+            if (!entry) {
+                QSKIP("the group does not exist on this system");
+            }
+            gid = entry->gr_gid;
+        }
+        Pty pty;
+        // A device of another user (nobody), as /dev/ttyS0 is root's.
+        const QByteArray node = pty.slave.toLocal8Bit();
+        if (chown(node.constData(), 65534, gid) != 0 ||
+            chmod(node.constData(), mode_t(mode)) != 0) {
+            QSKIP("giving the stand-in device another owner needs root");
+        }
+        FaultEnv fault("PLL_IFAKE_OPEN_ERRNO", "EACCES");
+        installOnPty(pty.slave);
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 0);
+        QCOMPARE(warnings.size(), 1);
+        const QString text = warnings[0];
+        QVERIFY2(text.contains(pty.slave) &&
+                     text.contains(QString::fromLocal8Bit(strerror(EACCES))),
+                 qPrintable(text));
+        if (advice.isEmpty()) {
+            QVERIFY2(!text.contains(QStringLiteral("group")) &&
+                         !text.contains(QStringLiteral("adduser")),
+                     qPrintable(text));
+        } else {
+            QVERIFY2(text.contains(QStringLiteral("belongs to the group '%1'").arg(group)) &&
+                         text.contains(advice),
+                     qPrintable(text));
+            QVERIFY2(group == QLatin1String("dialout") || !text.contains(QStringLiteral("dialout")),
+                     qPrintable(text));
+        }
     }
 
     void startUpWithoutTheDeviceShowsTheWindowAndRunsTheTimer() {
