@@ -7,6 +7,12 @@
 // without it the port last chosen in the window's Port menu, which the
 // settings file remembers; without that the first serial port, the "com1"
 // of the mode text (/dev/ttyS0, COM1).
+//
+// Each port's wiring likewise: --wiring for that run, else the one chosen
+// for that port in the Port menu and remembered beside it, else the
+// default (data=txd,clb=dtr,dlen=rts).
+
+#include "bus/Wiring.h"
 
 #include <QList>
 #include <QString>
@@ -31,8 +37,20 @@ void RememberPort(const PortChoice &choice);
 // com1.
 PortChoice StartupPort(const QString &optionPort, bool optionSimulate);
 
-// Puts the chosen port behind OPENCOM/OUTPORT/DELAY, on the real clock. The
-// caller opens it with OPENCOM, which drives its lines low.
+// The wiring remembered for a device (matched by name, or as the same
+// node), if any.
+std::optional<Wiring> RememberedWiring(const QString &device);
+// Remembers a wiring for a device; a --wiring given for this run no longer
+// counts, as the user has chosen.
+void RememberWiring(const QString &device, const Wiring &wiring);
+// --wiring: the wiring of every port for this run (empty: none given).
+void SetWiringForRun(const std::optional<Wiring> &wiring);
+// The wiring a device is driven with: --wiring, else the remembered one,
+// else the default. An empty device is the one the mode text names.
+Wiring WiringFor(const QString &device);
+
+// Puts the chosen port behind OPENCOM/OUTPORT/DELAY, on the real clock, with
+// its wiring. The caller opens it with OPENCOM, which drives its lines low.
 void InstallBusFor(const PortChoice &choice);
 
 // The device the installed bus drives, for telling which menu entry is in
