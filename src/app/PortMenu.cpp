@@ -2,6 +2,8 @@
 
 #include "app/PortMenu.h"
 
+#include "app/AdapterCheckWindow.h"
+#include "app/WiringDialog.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 
@@ -29,6 +31,19 @@ void addChoice(QMenu *menu, QActionGroup *group, const QString &text, const Port
     action->setChecked(inUse);
     group->addAction(action);
     QObject::connect(action, &QAction::triggered, menu, [choice] { SwitchPort(choice); });
+}
+
+// The wiring and the check of the serial port in use; the simulated bus has
+// neither.
+void addAdapterEntries(QMenu *menu, bool serialPort) {
+    menu->addSeparator();
+    QWidget *window = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
+    QAction *wiring = menu->addAction(QStringLiteral("Wiring\u2026"));
+    wiring->setEnabled(serialPort);
+    QObject::connect(wiring, &QAction::triggered, menu, [window] { ChooseWiring(window); });
+    QAction *check = menu->addAction(QStringLiteral("Check adapter\u2026"));
+    check->setEnabled(serialPort);
+    QObject::connect(check, &QAction::triggered, menu, [window] { CheckAdapterInWindow(window); });
 }
 
 void fill(QMenu *menu) {
@@ -64,6 +79,7 @@ void fill(QMenu *menu) {
     }
     menu->addSeparator();
     addChoice(menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}}, inUse.isEmpty());
+    addAdapterEntries(menu, !inUse.isEmpty());
 }
 
 } // namespace

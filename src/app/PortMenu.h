@@ -5,7 +5,8 @@
 // opens, and the simulated bus, with the one in use checked. A choice
 // switches the bus at once: the menu's handler runs between transmissions,
 // never inside one. The new port is opened, which drives its lines low, and
-// remembered for the next start.
+// remembered for the next start, with the wiring remembered for it. Below
+// them "Wiring…" and "Check adapter…" act on the serial port in use.
 
 #include "bus/PortChoice.h"
 
