@@ -190,6 +190,14 @@ static void opened(const char *path, int fd) {
     plug = plugText && strcmp(plugText, "loopback") == 0;
     const char *master = getenv("PLL_IFAKE_MASTER_FD");
     masterFd = master && *master ? atoi(master) : -1;
+    if (masterFd >= 0) {
+        /* Input nobody reads must not stall the program: once the pty's
+         * buffer is full, further bytes are lost, as in a UART's overrun. */
+        const int flags = fcntl(masterFd, F_GETFL);
+        if (flags >= 0) {
+            fcntl(masterFd, F_SETFL, flags | O_NONBLOCK);
+        }
+    }
     const char *breakText = getenv("PLL_IFAKE_BREAK");
     breakIgnored = breakText && strcmp(breakText, "ignore") == 0;
     breakErrno = errnoFromText(getenv("PLL_IFAKE_BREAK_ERRNO"));
