@@ -17,26 +17,33 @@
 // frame alone) go through the driver at each clock setting with 0, 0.5, 1
 // and 2 ms added per call: frame time against the sum of its waits, system
 // calls per frame and per line change.
+//
+// Last, the adapter check on the stand-in with a loopback plug at each of
+// those round trips: its verdict, how long it takes, and how far the frame
+// times it predicts lie from the ones measured before.
 #include "Summary.h"
+#include "adapter/AdapterCheck.h"
+#include "adapter/FrameCost.h"
 #include "bus/Port.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
 #include "chips/ChipDecoders.h"
 #include "support/ioctl_interposer.h"
-#include "tuner/Transmissions.h"
-#include "tuner/TunerState.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <time.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -182,27 +189,22 @@ struct Operation {
     long calls = 0;
 };
 
+// The frame replayed with each call taking callMs, by the model the adapter
+// check predicts with.
 double replayFloorMs(const std::vector<Operation> &ops, double callMs) {
-    const double breakMs = double(DeadlineClock::ChainBreakNs) / 1e6;
-    const double holdMs = double(DeadlineClock::MinHoldNs) / 1e6;
-    const double recoveryMs = double(DeadlineClock::RecoveryHoldNs) / 1e6;
-    double t = 0;
-    double deadline = 0;
+    std::vector<CostedOperation> costed;
+    costed.reserve(ops.size());
     for (const Operation &op : ops) {
-        const BusEvent &e = op.event;
-        if (e.kind == BusEvent::Write) {
-            t += double(op.calls) * callMs;
-        } else {
-            deadline = t - deadline > breakMs ? t + e.ms : deadline + e.ms;
-            const double hold =
-                e.waitKind == WaitKind::Recovery ? std::min(double(e.ms), recoveryMs) : holdMs;
-            t = std::max(deadline, t + hold);
-        }
+        costed.push_back({op.event, double(op.calls) * callMs});
     }
-    return t;
+    return FrameDurationMs(costed);
 }
 
 enum class Sender { Tuning, LmFrame };
+
+ClockSetting clockSettingOf(int clockMs) {
+    return clockMs == 1 ? ClockSetting::C1 : clockMs == 5 ? ClockSetting::C2 : ClockSetting::C3;
+}
 
 SenderResult runSender(const QString &device, Sender sender, int clockMs) {
     auto driver = std::make_unique<SerialDriver>(device);
@@ -213,14 +215,6 @@ SenderResult runSender(const QString &device, Sender sender, int clockMs) {
         std::fprintf(stderr, "bench_port: cannot open %s\n", qPrintable(device));
         std::exit(1);
     }
-    TunerState = TTunerState{};
-    TunerState.ClockC1 = clockMs == 1;
-    TunerState.ClockC2 = clockMs == 5;
-    TunerState.ClockC3 = clockMs == 20;
-    TunerState.SaaSelected = true;
-    TunerState.FrameParams = SaaFrameParams;
-    TunerState.SaaWordB = 33232;
-    TunerState.VcoKHz = 955;
     // Where the device's calls stood at each operation: a write's calls are
     // those made before the next operation.
     std::vector<long> callsAt;
@@ -230,11 +224,11 @@ SenderResult runSender(const QString &device, Sender sender, int clockMs) {
     idleGap();
     const long callsBefore = callCount();
     const std::int64_t start = nowNs();
-    if (sender == Sender::Tuning) {
-        SendTuning();
-    } else {
-        SendLmFrame();
-    }
+    // The frames the window sends at its design values (VCO 955 kHz, word B
+    // 33232), as the adapter check prices them.
+    SendProgramFrame(sender == Sender::Tuning ? ProgramFrame::Saa1057Tuning
+                                              : ProgramFrame::Lm7001Frame,
+                     clockSettingOf(clockMs));
     const std::int64_t end = nowNs();
     const long callsAfter = callCount();
     std::vector<Operation> ops;
@@ -267,6 +261,72 @@ SenderResult runSender(const QString &device, Sender sender, int clockMs) {
     r.meanCallMs = r.calls ? double(callTime) / double(r.calls) / 1e6 : 0;
     r.floorMs = std::max(double(r.nominalMs), replayFloorMs(ops, r.meanCallMs));
     return r;
+}
+
+// The adapter check on the stand-in with a loopback plug, at each round
+// trip the frames above were measured with.
+void checkAdapters(const QString &device, int master,
+                   const std::map<std::tuple<Sender, int, int>, double> &measured) {
+    setenv("PLL_IFAKE_PLUG", "loopback", 1);
+    setenv("PLL_IFAKE_MASTER_FD", std::to_string(master).c_str(), 1);
+    std::printf("\nThe adapter check on the stand-in with a loopback plug: its frame times "
+                "against those measured above (ratio to the sum of the waits)\n");
+    std::printf("%-8s %6s %9s %9s %9s %8s %-10s %6s %10s %10s %8s\n", "latency", "exit", "check s",
+                "TxD ms", "DTR ms", "fastest", "frame", "clock", "predicted", "measured", "apart");
+    for (int latencyUs : {0, 500, 1000, 2000}) {
+        setenv("PLL_IFAKE_LATENCY_US", std::to_string(latencyUs).c_str(), 1);
+        SerialDriver driver(device);
+        driver.open(QStringLiteral("com1:9600,N,8,1"));
+        const std::int64_t start = nowNs();
+        const AdapterReport report = CheckAdapter(driver);
+        const double seconds = double(nowNs() - start) / 1e9;
+        const std::string latency = QString::number(latencyUs / 1000.0).toStdString() + " ms";
+        auto median = [&](SerialOutput o) {
+            const auto &trip = report.output(o).roundTrip;
+            return trip ? trip->medianMs : -1.0;
+        };
+        double worst = 0;
+        std::string worstAt;
+        for (const FrameCost &f : report.frames) {
+            const std::optional<int> clockMs = ClockSettingMs(f.clock);
+            if (!clockMs) {
+                continue; // the measurements above ran at 1, 5 and 20 ms
+            }
+            const Sender sender =
+                f.frame == ProgramFrame::Saa1057Tuning ? Sender::Tuning : Sender::LmFrame;
+            const double m = measured.at({sender, *clockMs, latencyUs});
+            const double apart = std::abs(f.ratio / m - 1);
+            std::printf(
+                "%-8s %6d %9.2f %9.4f %9.4f %8s %-10s %6s %10.4f %10.4f %7.2f%%\n", latency.c_str(),
+                report.exitStatus(), seconds, median(SerialOutput::Txd), median(SerialOutput::Dtr),
+                report.fastestClockMs ? (std::to_string(*report.fastestClockMs) + " ms").c_str()
+                                      : "none",
+                sender == Sender::Tuning ? "SendTuning" : "LM7001",
+                (std::to_string(*clockMs) + " ms").c_str(), f.ratio, m, apart * 100);
+            if (apart >= worst) {
+                worst = apart;
+                worstAt = (sender == Sender::Tuning ? std::string("SendTuning") : "LM7001") +
+                          " at " + std::to_string(*clockMs) + " ms: predicted " +
+                          QString::number(f.ratio, 'f', 4).toStdString() + ", measured " +
+                          QString::number(m, 'f', 4).toStdString();
+            }
+        }
+        if (latencyUs == 1000) {
+            std::printf("\n%s\n", qPrintable(report.text()));
+        }
+        const std::string measure = "adapter check, loopback plug, " + latency +
+                                    " added per call: predicted frame time "
+                                    "against measured (worst of 6)";
+        SummaryRow(measure.c_str(), "<= 2 %", "%.2f %% (%s)", worst * 100, worstAt.c_str());
+        const std::string verdict =
+            "adapter check, loopback plug, " + latency + " added per call: verdict, duration";
+        SummaryRow(verdict.c_str(), "exit 0", "exit %d, fastest clock %s, %.2f s",
+                   report.exitStatus(),
+                   report.fastestClockMs ? (std::to_string(*report.fastestClockMs) + " ms").c_str()
+                                         : "none",
+                   seconds);
+    }
+    unsetenv("PLL_IFAKE_PLUG");
 }
 
 bool reexecWithInterposer(char **argv) {
@@ -344,12 +404,15 @@ int main(int argc, char **argv) {
                 "floor ms", "duration ms", "ratio", "to floor");
     double maxCallsPerChange = 0;
     double maxCallsPerWrite = 0;
+    // Measured frame time / nominal by sender, clock and added latency.
+    std::map<std::tuple<Sender, int, int>, double> measured;
     for (const Sender sender : {Sender::Tuning, Sender::LmFrame}) {
         const char *senderName = sender == Sender::Tuning ? "SendTuning" : "LM7001";
         for (int clockMs : {1, 5, 20}) {
             for (int latencyUs : {0, 500, 1000, 2000}) {
                 setenv("PLL_IFAKE_LATENCY_US", std::to_string(latencyUs).c_str(), 1);
                 const SenderResult t = runSender(device, sender, clockMs);
+                measured[{sender, clockMs, latencyUs}] = t.ratio();
                 const std::string latency = QString::number(latencyUs / 1000.0).toStdString();
                 std::printf("%-10s %-6s %-8s %6ld %7ld %6ld %9.2f %12.4f %11lld %9.1f %12.2f "
                             "%7.4f %9.4f\n",
@@ -381,6 +444,7 @@ int main(int argc, char **argv) {
                maxCallsPerChange);
     SummaryRow("system calls per OUTPORT (SendTuning, LM7001 frame)", "-", "%.2f at most",
                maxCallsPerWrite);
+    checkAdapters(device, master, measured);
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) {
         std::printf(

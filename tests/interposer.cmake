@@ -11,7 +11,7 @@ if(NOT TARGET pll_ioctl_interposer)
     target_link_options(pll_ioctl_interposer PRIVATE -fno-sanitize=all)
 endif()
 
-foreach(test tst_serialdriver tst_portmenu)
+foreach(test tst_serialdriver tst_portmenu tst_adaptercheck)
     if(TARGET ${test})
         add_dependencies(${test} pll_ioctl_interposer)
         # A sanitizer runtime wants to come first; the interposer only forwards.
@@ -20,9 +20,10 @@ foreach(test tst_serialdriver tst_portmenu)
     endif()
 endforeach()
 
-# tst_port also runs the program itself for its command-line options, and
-# tst_serialdriver as the first of two programs on one port.
-foreach(test tst_port tst_serialdriver)
+# tst_port and tst_adaptercheck also run the program itself for its
+# command-line options, and tst_serialdriver as the first of two programs on
+# one port.
+foreach(test tst_port tst_serialdriver tst_adaptercheck)
     if(TARGET ${test})
         add_dependencies(${test} plltuner)
         target_compile_definitions(${test} PRIVATE PLLTUNER_BINARY="$<TARGET_FILE:plltuner>")

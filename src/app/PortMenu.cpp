@@ -4,6 +4,8 @@
 
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
+#include "app/AdapterCheckWindow.h"
+#include "app/WiringDialog.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "core/HandlerEntry.h"
@@ -33,6 +35,20 @@ void addChoice(QMenu *menu, QActionGroup *group, const QString &text, const Port
     group->addAction(action);
     QObject::connect(action, &QAction::triggered, menu,
                      HandlerSlot([choice] { SwitchPort(choice); }));
+}
+
+// The wiring and the check of the serial port in use; the simulated bus has
+// neither.
+void addAdapterEntries(QMenu *menu, bool serialPort) {
+    menu->addSeparator();
+    QWidget *window = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
+    QAction *wiring = menu->addAction(QStringLiteral("Wiring\u2026"));
+    wiring->setEnabled(serialPort);
+    QObject::connect(wiring, &QAction::triggered, menu, HandlerSlot([window] { ChooseWiring(window); }));
+    QAction *check = menu->addAction(QStringLiteral("Check adapter\u2026"));
+    check->setEnabled(serialPort);
+    QObject::connect(check, &QAction::triggered, menu,
+                     HandlerSlot([window] { CheckAdapterInWindow(window); }));
 }
 
 void fill(QMenu *menu) {
@@ -78,6 +94,7 @@ void fill(QMenu *menu) {
     }
     addChoice(menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}},
               inUse.isEmpty() && !noPort);
+    addAdapterEntries(menu, !inUse.isEmpty());
     menu->addSeparator();
     // The monitor falls behind the main window at the first click there;
     // this opens it, or brings it back to the front.

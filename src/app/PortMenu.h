@@ -6,8 +6,10 @@
 // "No port in use" while there is none (com1 is the console). A choice
 // switches the bus at once: the menu's handler runs between transmissions,
 // never inside one. The new port is opened, which drives its lines low, and
-// remembered for the next start. The last entry, "Bus monitor", opens the
-// bus monitor or brings it back in front of the main window.
+// remembered for the next start, with the wiring remembered for it. Below
+// them "Wiring…" and "Check adapter…" act on the serial port in use; the
+// last entry, "Bus monitor", opens the bus monitor or brings it back in
+// front of the main window.
 
 #include "bus/PortChoice.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 
+#include "adapter/AdapterCheck.h"
 #include "app/Application.h"
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
@@ -9,6 +10,7 @@
 #include "app/RigctlServer.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
+#include "bus/SerialDriver.h"
 #include "monitor/VcdTrace.h"
 #include "plltuner_config.h"
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 void InstallStartupBus(const StartupOptions &options) {
+    SetWiringForRun(options.wiring);
     InstallBusFor(StartupPort(options.port, options.simulate));
 }
 
@@ -76,7 +79,8 @@ class CommandLine {
     CommandLine() {
         m_parser.setApplicationDescription(QStringLiteral(
             "Tunes a receiver through its SAA1057 or LM7001 PLL over a serial port:\n"
-            "DATA = TxD (held by break), CLB = DTR, DLEN = RTS."));
+            "DATA = TxD (held by break), CLB = DTR, DLEN = RTS unless --wiring says "
+            "otherwise."));
         // Qt's own options are single-dash words (-platform, -style).
         m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         m_help = m_parser.addHelpOption();
@@ -86,7 +90,8 @@ class CommandLine {
         // shows the port as optional, in Qt's own layout.
         m_rigctl.setFlags(QCommandLineOption::HiddenFromHelp);
         for (const QCommandLineOption *option :
-             {&m_port, &m_simulate, &m_listPorts, &m_monitor, &m_trace, &m_rigctlHelp, &m_rigctl}) {
+             {&m_port, &m_simulate, &m_wiring, &m_listPorts, &m_checkAdapter, &m_json, &m_monitor,
+              &m_trace, &m_rigctlHelp, &m_rigctl}) {
             m_parser.addOption(*option);
         }
     }
@@ -98,6 +103,7 @@ class CommandLine {
     bool hasUnknownOptions() const { return !m_parser.unknownOptionNames().isEmpty(); }
 
     bool helpAll() const { return m_parser.isSet(QStringLiteral("help-all")); }
+    bool checkAdapter() const { return m_parser.isSet(m_checkAdapter); }
     QCommandLineParser &parser() { return m_parser; }
 
     // Runs an option that prints and exits. False when there is none.
@@ -140,7 +146,61 @@ class CommandLine {
             std::fputs("plltuner: --rigctl: '[port]' is not a TCP port (1 to 65535)\n", stderr);
             return 2;
         }
+        if (m_parser.isSet(m_wiring)) {
+            QString error;
+            if (!Wiring::Parse(m_parser.value(m_wiring), &error)) {
+                std::fprintf(stderr, "plltuner: --wiring: %s\n", qPrintable(error));
+                return 2;
+            }
+        }
+        if (m_parser.isSet(m_json) && !m_parser.isSet(m_checkAdapter)) {
+            std::fputs("plltuner: --json goes with --check-adapter only.\n", stderr);
+            return 2;
+        }
+        if (m_parser.isSet(m_checkAdapter) && m_parser.isSet(m_simulate)) {
+            std::fputs("plltuner: --check-adapter needs a serial port: the simulated bus has no "
+                       "adapter to check.\n",
+                       stderr);
+            return 2;
+        }
         return std::nullopt;
+    }
+
+    // --check-adapter: checks the port and prints the report; the exit
+    // status says what it found.
+    int runAdapterCheck() const {
+        const StartupOptions o = options();
+        SetWiringForRun(o.wiring);
+        const PortChoice choice = StartupPort(o.port, false);
+        if (choice.simulate) {
+            std::fputs("plltuner: --check-adapter: the simulated bus is the remembered port; "
+                       "name a serial port with --port.\n",
+                       stderr);
+            return 2;
+        }
+        SerialDriver driver(choice.device, WiringFor(choice.device));
+        // What the driver finds at open (break refused, a CH340) goes to
+        // standard error as ever; an open that fails is the report's to say,
+        // as frames that would go on without the port do not come here.
+        QStringList atOpen;
+        SetSerialWarningSink([&atOpen](const QString &text) { atOpen << text; });
+        driver.open(QString::fromLatin1(PortMode));
+        SetSerialWarningSink(nullptr);
+        if (driver.isOpen()) {
+            for (const QString &text : atOpen) {
+                PrintSerialWarning(text);
+            }
+        }
+        const AdapterReport report = CheckAdapter(driver);
+        if (!report.failure.isEmpty()) {
+            std::fprintf(stderr, "plltuner: --check-adapter: %s\n", qPrintable(report.failure));
+            return report.exitStatus();
+        }
+        const QByteArray out =
+            m_parser.isSet(m_json) ? report.json() + '\n' : report.text().toLocal8Bit();
+        std::fputs(out.constData(), stdout);
+        std::fflush(stdout);
+        return report.exitStatus();
     }
 
     StartupOptions options() const {
@@ -152,6 +212,9 @@ class CommandLine {
             options.trace = m_parser.value(m_trace);
         }
         options.rigctlPort = tcpPort(m_parser.value(m_rigctl)).value_or(0);
+        if (m_parser.isSet(m_wiring)) {
+            options.wiring = Wiring::Parse(m_parser.value(m_wiring));
+        }
         return options;
     }
 
@@ -169,6 +232,22 @@ class CommandLine {
         QStringLiteral("simulate"),
         QStringLiteral("Drive a simulated bus instead of a serial port (no hardware "
                        "needed).")};
+    QCommandLineOption m_wiring{
+        QStringLiteral("wiring"),
+        QStringLiteral("Which output carries each bus line, as data=txd,clb=dtr,dlen=rts (the "
+                       "default); ~ before an output inverts it, so data=~txd,clb=~dtr,dlen=~rts "
+                       "is a TTL adapter without a level shifter. cl and ce name clb and dlen. "
+                       "Overrides the wiring chosen in the Port menu for this run."),
+        QStringLiteral("spec")};
+    QCommandLineOption m_checkAdapter{
+        QStringLiteral("check-adapter"),
+        QStringLiteral("Check the port (--port, --wiring as usual) and exit: with a loopback "
+                       "plug whether each line and break work, the round trip of each line, "
+                       "and the clock rates the adapter keeps. Exit status 0 when nothing "
+                       "used failed, 1 when something did, 2 when the port cannot be opened.")};
+    QCommandLineOption m_json{
+        QStringLiteral("json"),
+        QStringLiteral("With --check-adapter: print the report as one JSON object.")};
     QCommandLineOption m_listPorts{
         QStringLiteral("list-ports"),
         QStringLiteral("List the system's serial ports with description, USB "
@@ -217,6 +296,10 @@ Then readWithoutWindow(int argc, char **argv, int *exitStatus) {
         *exitStatus = *refused;
         return Then::Exit;
     }
+    if (cl.checkAdapter()) {
+        *exitStatus = cl.runAdapterCheck();
+        return Then::Exit;
+    }
     return Then::OpenWindow;
 }
 
@@ -248,6 +331,10 @@ Then askQt(int argc, char **argv, int *exitStatus) {
     }
     if (const std::optional<int> refused = cl.refusal()) {
         *exitStatus = *refused;
+        return Then::Exit;
+    }
+    if (cl.checkAdapter()) {
+        *exitStatus = cl.runAdapterCheck();
         return Then::Exit;
     }
     return Then::OpenWindow;
@@ -284,6 +371,10 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
     }
     if (const std::optional<int> refused = cl.refusal()) {
         *exitStatus = *refused;
+        return nullptr;
+    }
+    if (cl.checkAdapter()) { // with one of Qt's options beside it
+        *exitStatus = cl.runAdapterCheck();
         return nullptr;
     }
     const StartupOptions options = cl.options();

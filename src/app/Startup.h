@@ -4,6 +4,7 @@
 // Program start: command line, bus choice, the main window, the event loop.
 
 #include "app/BusyCursor.h"
+#include "bus/Wiring.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,10 +22,12 @@ struct StartupOptions {
     bool monitor = false;         // --monitor: the bus monitor beside the window
     std::optional<QString> trace; // --trace: the VCD file
     quint16 rigctlPort = 0;       // --rigctl: the TCP port to serve, 0 for none
+    std::optional<Wiring> wiring; // --wiring: for every port of this run
 };
 
 // Puts the bus for this run behind OPENCOM/OUTPORT/DELAY: the options'
-// port, else the one remembered from the Port menu, else com1.
+// port, else the one remembered from the Port menu, else com1; with the
+// options' wiring, else the one remembered for that port.
 void InstallStartupBus(const StartupOptions &options);
 
 // The program while its window is open.

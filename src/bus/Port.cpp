@@ -40,6 +40,8 @@ namespace {
 struct Bus {
     std::unique_ptr<BusDriver> driver = std::make_unique<SimulatedBus>();
     std::unique_ptr<BusClock> clock = std::make_unique<RealClock>();
+    std::vector<BusEvent> *capture = nullptr; // CaptureBusOperations is running
+    std::int64_t captureNowNs = 0;
 };
 
 Bus &bus() {
@@ -121,6 +123,10 @@ int OPENCOM(const char *mode) {
 void OUTPORT(std::uint16_t port, int value) {
     Bus &b = bus();
     const auto v = static_cast<std::uint8_t>(value & 0xFF);
+    if (b.capture) {
+        b.capture->push_back(BusEvent{BusEvent::Write, port, v, 0, b.captureNowNs});
+        return;
+    }
     if (BusTaps::listenerCount() > 0) {
         BusTaps::dispatch(BusEvent{BusEvent::Write, port, v, 0, b.clock->nowNs()});
     }
@@ -134,10 +140,35 @@ void OUTPORT(std::uint16_t port, int value) {
 
 void DELAY(int ms, WaitKind kind) {
     Bus &b = bus();
+    if (b.capture) {
+        b.capture->push_back(BusEvent{BusEvent::Wait, 0, 0, ms, b.captureNowNs, kind});
+        b.captureNowNs += std::int64_t(std::max(ms, 0)) * 1000000;
+        return;
+    }
     if (BusTaps::listenerCount() > 0) {
         BusTaps::dispatch(BusEvent{BusEvent::Wait, 0, 0, ms, b.clock->nowNs(), kind});
     }
     b.clock->delay(ms, kind);
+}
+
+std::vector<BusEvent> CaptureBusOperations(const std::function<void()> &send) {
+    Bus &b = bus();
+    std::vector<BusEvent> events;
+    std::vector<BusEvent> *outer = b.capture;
+    const std::int64_t outerNow = b.captureNowNs;
+    b.capture = &events;
+    b.captureNowNs = 0;
+    struct Restore {
+        Bus &b;
+        std::vector<BusEvent> *outer;
+        std::int64_t outerNow;
+        ~Restore() {
+            b.capture = outer;
+            b.captureNowNs = outerNow;
+        }
+    } restore{b, outer, outerNow};
+    send();
+    return events;
 }
 
 DeadlineClock::DeadlineClock() : m_watch(std::make_unique<DeadlineClockWatch>()) {}

@@ -11,7 +11,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 inline constexpr std::uint16_t LinePort = 763;  // line control register: DATA via break
 inline constexpr std::uint16_t ModemPort = 764; // modem control register: CLB = DTR, DLEN = RTS
@@ -161,3 +163,9 @@ struct BusEvent {
 void InstallBus(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clock);
 BusDriver &CurrentBusDriver();
 BusClock &CurrentBusClock();
+
+// Runs send with OUTPORT and DELAY only noting what they are given: the
+// installed bus, its listeners and its clock see none of it, and no wait
+// is slept (the events' times count the waits from 0). For working out what
+// a frame would cost without sending it.
+std::vector<BusEvent> CaptureBusOperations(const std::function<void()> &send);

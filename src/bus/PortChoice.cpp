@@ -20,6 +20,10 @@ const QString Organization = QStringLiteral("plltuner");
 const QString Application = QStringLiteral("plltuner");
 const QString SimulateKey = QStringLiteral("port/simulate");
 const QString DeviceKey = QStringLiteral("port/device");
+// One entry per port: its device name and its wiring in text form.
+const QString WiringsArray = QStringLiteral("wirings");
+const QString WiringDeviceKey = QStringLiteral("device");
+const QString WiringSpecKey = QStringLiteral("wiring");
 
 QString canonical(const QString &path) {
     const QString c = QFileInfo(path).canonicalFilePath();
@@ -81,6 +85,33 @@ class NoPort final : public BusDriver {
     QString m_why;
 };
 
+std::optional<Wiring> &wiringForRun() {
+    static std::optional<Wiring> wiring;
+    return wiring;
+}
+
+// The device an empty choice stands for.
+QString deviceOf(const QString &device) {
+    return device.isEmpty() ? com1Device() : device;
+}
+
+struct RememberedWiringEntry {
+    QString device;
+    QString spec;
+};
+
+QList<RememberedWiringEntry> rememberedWirings(QSettings &settings) {
+    QList<RememberedWiringEntry> entries;
+    const int count = settings.beginReadArray(WiringsArray);
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        entries.append(
+            {settings.value(WiringDeviceKey).toString(), settings.value(WiringSpecKey).toString()});
+    }
+    settings.endArray();
+    return entries;
+}
+
 } // namespace
 
 std::optional<PortChoice> RememberedPort() {
@@ -133,6 +164,54 @@ void SetKernelConsoleLists(const QString &procConsolesPath, const QString &activ
     activeConsoles() = activeConsolesPath;
 }
 
+std::optional<Wiring> RememberedWiring(const QString &device) {
+    QSettings settings(Organization, Application);
+    const QList<RememberedWiringEntry> entries = rememberedWirings(settings);
+    const QString wanted = deviceOf(device);
+    auto find = [&](auto matches) -> std::optional<Wiring> {
+        for (const RememberedWiringEntry &entry : entries) {
+            if (matches(entry.device)) {
+                // An entry spoilt by hand counts as none: the port then runs
+                // on the default wiring, which the Wiring dialog shows.
+                return Wiring::Parse(entry.spec);
+            }
+        }
+        return std::nullopt;
+    };
+    if (const std::optional<Wiring> exact = find([&](const QString &d) { return d == wanted; })) {
+        return exact;
+    }
+    return find([&](const QString &d) { return SameDevice(d, wanted); });
+}
+
+void RememberWiring(const QString &device, const Wiring &wiring) {
+    QSettings settings(Organization, Application);
+    QList<RememberedWiringEntry> entries = rememberedWirings(settings);
+    const QString key = deviceOf(device);
+    entries.removeIf([&](const RememberedWiringEntry &e) { return e.device == key; });
+    entries.append({key, wiring.text()});
+    settings.beginWriteArray(WiringsArray, int(entries.size()));
+    for (int i = 0; i < entries.size(); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(WiringDeviceKey, entries[i].device);
+        settings.setValue(WiringSpecKey, entries[i].spec);
+    }
+    settings.endArray();
+    settings.sync();
+    wiringForRun().reset();
+}
+
+void SetWiringForRun(const std::optional<Wiring> &wiring) {
+    wiringForRun() = wiring;
+}
+
+Wiring WiringFor(const QString &device) {
+    if (wiringForRun()) {
+        return *wiringForRun();
+    }
+    return RememberedWiring(device).value_or(Wiring{});
+}
+
 void InstallBusFor(const PortChoice &choice) {
     if (choice.none) {
         InstallBus(std::make_unique<NoPort>(
@@ -147,7 +226,8 @@ void InstallBusFor(const PortChoice &choice) {
     } else if (choice.simulate) {
         InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
     } else {
-        InstallBus(std::make_unique<SerialDriver>(choice.device), std::make_unique<RealClock>());
+        InstallBus(std::make_unique<SerialDriver>(choice.device, WiringFor(choice.device)),
+                   std::make_unique<RealClock>());
     }
 }
 

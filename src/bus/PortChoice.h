@@ -9,6 +9,12 @@
 // of the mode text (/dev/ttyS0, COM1), unless that is the kernel's console
 // (as on many virtual machines and some boards): then no port, until the
 // user chooses one.
+//
+// Each port's wiring likewise: --wiring for that run, else the one chosen
+// for that port in the Port menu and remembered beside it, else the
+// default (data=txd,clb=dtr,dlen=rts).
+
+#include "bus/Wiring.h"
 
 #include <QList>
 #include <QString>
@@ -43,8 +49,20 @@ bool IsKernelConsole(const QString &device);
 // Where those two lists are read (tests point them at files of their own).
 void SetKernelConsoleLists(const QString &procConsoles, const QString &activeConsoles);
 
-// Puts the chosen port behind OPENCOM/OUTPORT/DELAY, on the real clock. The
-// caller opens it with OPENCOM, which drives its lines low.
+// The wiring remembered for a device (matched by name, or as the same
+// node), if any.
+std::optional<Wiring> RememberedWiring(const QString &device);
+// Remembers a wiring for a device; a --wiring given for this run no longer
+// counts, as the user has chosen.
+void RememberWiring(const QString &device, const Wiring &wiring);
+// --wiring: the wiring of every port for this run (empty: none given).
+void SetWiringForRun(const std::optional<Wiring> &wiring);
+// The wiring a device is driven with: --wiring, else the remembered one,
+// else the default. An empty device is the one the mode text names.
+Wiring WiringFor(const QString &device);
+
+// Puts the chosen port behind OPENCOM/OUTPORT/DELAY, on the real clock, with
+// its wiring. The caller opens it with OPENCOM, which drives its lines low.
 void InstallBusFor(const PortChoice &choice);
 
 // The device the installed bus drives, for telling which menu entry is in

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QStringList>
 #include <QTimer>
 
@@ -27,6 +28,10 @@ void emitWarning(const QString &text) {
     }
     PrintSerialWarning(text);
 }
+
+// Bytes the port keeps from RxD while nobody reads them: only the adapter
+// check reads, and a floating RxD must not fill memory meanwhile.
+constexpr qint64 ReadBufferBytes = 1024;
 
 QSerialPort::Parity parityOf(char letter) {
     switch (letter) {
@@ -121,7 +126,35 @@ QString BreakQuirkOfDriver(const QString &kernelDriver) {
     return {};
 }
 
-SerialDriver::SerialDriver(QString deviceOverride) : m_override(std::move(deviceOverride)) {}
+QString BreakAdvice() {
+    return QStringLiteral("The three bus lines need the three outputs, so no wiring can leave "
+                          "TxD out: use an adapter whose driver holds a break (FTDI, PL2303, "
+                          "CP210x) or an on-board port.");
+}
+
+QString SerialAdapterDescription(const QString &devicePath, const QString &sysClassTty) {
+    const QString canonical = QFileInfo(devicePath).canonicalFilePath();
+    const QSerialPortInfo info(canonical.isEmpty() ? devicePath : canonical);
+    QStringList parts;
+    if (!info.description().isEmpty()) {
+        parts << info.description();
+    }
+    if (!info.manufacturer().isEmpty() && info.manufacturer() != info.description()) {
+        parts << info.manufacturer();
+    }
+    if (info.hasVendorIdentifier() && info.hasProductIdentifier()) {
+        parts << QStringLiteral("USB %1:%2")
+                     .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                     .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'));
+    }
+    if (const QString driver = SerialKernelDriver(devicePath, sysClassTty); !driver.isEmpty()) {
+        parts << QStringLiteral("driver %1").arg(driver);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+SerialDriver::SerialDriver(QString deviceOverride, Wiring wiring)
+    : m_override(std::move(deviceOverride)), m_wiring(wiring) {}
 
 SerialDriver::~SerialDriver() {
     *m_alive = false;
@@ -158,13 +191,14 @@ bool SerialDriver::openDevice(bool reopening) {
     m_handleOk = false;
     m_lastReopenNs = CurrentBusClock().nowNs();
     std::unique_ptr<QSerialPort> port = configuredPort();
-    // Write-only: nothing is read from the bus, and no read notifier wakes
-    // the event loop.
-    if (!port->open(QIODevice::WriteOnly)) {
+    // Readable too: the adapter check reads what a loopback plug brings back.
+    if (!port->open(QIODevice::ReadWrite)) {
+        m_openError = port->errorString();
         markGone();
         warnOpenFailed(*port, reopening);
         return false;
     }
+    m_openError.clear();
     m_lines = SerialLines::take(std::move(port));
     m_handleOk = true;
     m_gone = false;
@@ -183,8 +217,10 @@ std::unique_ptr<QSerialPort> SerialDriver::configuredPort() const {
     port->setDataBits(QSerialPort::DataBits(m_settings.dataBits));
     port->setParity(parityOf(m_settings.parity));
     port->setStopBits(m_settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    // Hardware flow control would hand RTS to the driver: DLEN must stay ours.
+    // Hardware flow control would hand RTS to the driver: the bus line on it
+    // must stay ours.
     port->setFlowControl(QSerialPort::NoFlowControl);
+    port->setReadBufferSize(ReadBufferBytes);
     return port;
 }
 
@@ -250,52 +286,91 @@ int SerialDriver::closeDevice() {
 
 void SerialDriver::driveLow() {
     // Opening raises DTR and RTS: take CLB, DLEN and DATA to a known low
-    // state before the first frame. The kept copies mean nothing yet, so
-    // both writes go out.
+    // state at the chip before the first frame (on a TTL wiring that is
+    // break on, DTR and RTS set). The kept copies mean nothing yet, so both
+    // writes go out.
     m_modemKnown = false;
     m_breakKnown = false;
-    m_dtr = false;
-    m_rts = false;
-    m_break = false;
+    m_bus = LineLevels{};
+    m_out = m_wiring.outputsFor(m_bus);
     if (writeModemBits()) {
-        writeBreak(false);
+        writeBreak(m_out.txd);
     }
 }
 
-// A write that leaves a line at the level it has is invisible to the chip
-// but costs a USB adapter a round trip: only changes go out, as long as the
-// kept copy is known to match the device (it is not after an open or a
-// failed write).
+void SerialDriver::setWiring(const Wiring &wiring) {
+    m_wiring = wiring;
+    if (m_handleOk) {
+        driveLow();
+    }
+}
+
+// A reopen drives every line low first: the request then changes from there.
 void SerialDriver::setData(bool high) {
     if (!m_handleOk) {
         reopenIfDue();
     }
-    if (!m_handleOk) {
-        m_break = high;
-        return;
-    }
-    if (m_breakKnown && high == m_break) {
-        return;
-    }
-    writeBreak(high);
+    m_bus.data = high;
+    apply(true, false, false);
 }
 
 void SerialDriver::setClockAndLatch(bool clb, bool dlen) {
     if (!m_handleOk) {
         reopenIfDue();
     }
-    if (m_handleOk && m_modemKnown && clb == m_dtr && dlen == m_rts) {
+    const bool dlenFalls = m_bus.dlen && !dlen;
+    m_bus.clb = clb;
+    m_bus.dlen = dlen;
+    apply(false, true, dlenFalls);
+}
+
+// A write that leaves a line at the level it has is invisible to the chip
+// but costs a USB adapter a round trip: only changes go out, as long as the
+// kept copy is known to match the device (it is not after an open or a
+// failed write).
+//
+// CLB and DLEN change at one instant through DTR and RTS; when the wiring
+// puts one of them on TxD they take two calls, and the order must not make
+// a clock edge while the chip listens: a falling DLEN goes first (the
+// transfer ends before CLB moves), a rising one last (CLB has moved before
+// the transfer starts).
+void SerialDriver::apply(bool data, bool clockAndLatch, bool dlenFalls) {
+    const OutputLevels want = m_wiring.outputsFor(m_bus);
+    OutputLevels next = m_out;
+    bool modemTouched = false;
+    bool breakTouched = false;
+    for (const BusLine line : AllBusLines) {
+        if ((line == BusLine::Data) ? !data : !clockAndLatch) {
+            continue;
+        }
+        const SerialOutput output = m_wiring.connection(line).output;
+        next.set(output, want.at(output));
+        (output == SerialOutput::Txd ? breakTouched : modemTouched) = true;
+    }
+    const bool modemChanges =
+        modemTouched && (!m_modemKnown || next.dtr != m_out.dtr || next.rts != m_out.rts);
+    const bool breakChanges = breakTouched && (!m_breakKnown || next.txd != m_out.txd);
+    if (!m_handleOk) {
+        m_out = next;
         return;
     }
-    m_dtr = clb;
-    m_rts = dlen;
-    if (m_handleOk) {
+    const BusLine first = dlenFalls ? BusLine::Dlen : BusLine::Clb;
+    const bool breakFirst = clockAndLatch && m_wiring.connection(first).output == SerialOutput::Txd;
+    if (breakChanges && breakFirst) {
+        writeBreak(next.txd);
+    }
+    if (modemChanges && m_handleOk) {
+        m_out.dtr = next.dtr;
+        m_out.rts = next.rts;
         writeModemBits();
+    }
+    if (breakChanges && !breakFirst && m_handleOk) {
+        writeBreak(next.txd);
     }
 }
 
 bool SerialDriver::writeModemBits() {
-    m_modemKnown = m_lines->setDtrRts(m_dtr, m_rts);
+    m_modemKnown = m_lines->setDtrRts(m_out.dtr, m_out.rts);
     if (!m_modemKnown) {
         writeFailed(ModemLines, m_lines->error());
         return m_handleOk;
@@ -304,7 +379,7 @@ bool SerialDriver::writeModemBits() {
 }
 
 bool SerialDriver::writeBreak(bool on) {
-    m_break = on;
+    m_out.txd = on;
     m_breakKnown = m_lines->setBreak(on);
     if (!m_breakKnown) {
         writeFailed(Break, m_lines->error());
@@ -313,9 +388,38 @@ bool SerialDriver::writeBreak(bool on) {
     return true;
 }
 
+QString SerialDriver::linesOn(SerialOutput output) const {
+    const std::optional<BusLine> line = m_wiring.lineOn(output);
+    if (!line) {
+        return QStringLiteral("no bus line");
+    }
+    return (m_wiring.connection(*line).inverted ? QStringLiteral("~") : QString()) +
+           BusLineName(*line);
+}
+
 void SerialDriver::writeFailed(Failure kind, int error) {
-    const QString what = kind == Break ? QStringLiteral("cannot set the break state of TxD (DATA)")
-                                       : QStringLiteral("cannot set DTR and RTS (CLB, DLEN)");
+    const QString what = kind == Break
+                             ? QStringLiteral("cannot set the break state of TxD (%1)")
+                                   .arg(linesOn(SerialOutput::Txd))
+                             : QStringLiteral("cannot set DTR and RTS (%1, %2)")
+                                   .arg(linesOn(SerialOutput::Dtr), linesOn(SerialOutput::Rts));
+    if (SerialErrorIsUnsupported(error) && kind == Break) {
+        // An adapter whose driver has no break: the device stays open, DTR
+        // and RTS still work.
+        const QString adapter = SerialAdapterDescription(m_device, m_sysClassTty);
+        const QString line = m_wiring.lineOn(SerialOutput::Txd)
+                                 ? BusLineName(*m_wiring.lineOn(SerialOutput::Txd))
+                                 : QStringLiteral("the line");
+        warnOnce(kind,
+                 QStringLiteral("serial port %1%2 %3: %4. The adapter's driver refuses break, so "
+                                "%5 on TxD cannot be driven. %6 Port \u25b8 Check adapter\u2026 "
+                                "(plltuner --check-adapter) tests the other lines with a "
+                                "loopback plug.")
+                     .arg(m_device,
+                          adapter.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(adapter),
+                          what, qt_error_string(error), line, BreakAdvice()));
+        return;
+    }
     if (SerialErrorIsUnsupported(error)) {
         // The device stays open: the other line may still work.
         warnOnce(kind, QStringLiteral("serial port %1 %2: %3. Is it a serial port with modem "
@@ -362,4 +466,52 @@ void SerialDriver::reopenIfDue() {
         return;
     }
     openDevice(true);
+}
+
+bool SerialDriver::setOutput(SerialOutput output, bool asserted) {
+    if (!m_handleOk) {
+        return false;
+    }
+    // The check drives the outputs behind the kept copies' back: they are
+    // rewritten in full by restoreLines().
+    if (output == SerialOutput::Txd) {
+        m_breakKnown = false;
+        return m_lines->setBreak(asserted);
+    }
+    m_modemKnown = false;
+    OutputLevels levels = m_out;
+    levels.set(output, asserted);
+    if (!m_lines->setDtrRts(levels.dtr, levels.rts)) {
+        return false;
+    }
+    m_out = levels;
+    return true;
+}
+
+bool SerialDriver::readInputs(ModemInputs *inputs) {
+    return m_handleOk && m_lines->readInputs(inputs);
+}
+
+void SerialDriver::clearInput() {
+    if (m_handleOk) {
+        m_lines->clearInput();
+    }
+}
+
+bool SerialDriver::sendBytes(const QByteArray &bytes, int waitMs) {
+    return m_handleOk && m_lines->send(bytes, waitMs);
+}
+
+ReceivedBytes SerialDriver::receiveBytes(int waitMs) {
+    return m_handleOk ? m_lines->receive(waitMs) : ReceivedBytes{};
+}
+
+void SerialDriver::restoreLines() {
+    if (m_handleOk) {
+        driveLow();
+    }
+}
+
+int SerialDriver::lastError() const {
+    return m_lines ? m_lines->error() : 0;
 }

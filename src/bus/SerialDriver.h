@@ -1,27 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The bus on a real serial port: DATA = TxD held in break, CLB = DTR,
-// DLEN = RTS.
+// The bus on a real serial port: by default DATA = TxD held in break,
+// CLB = DTR, DLEN = RTS; a Wiring may put each line on any output and
+// invert it (Wiring.h). Only this driver knows the outputs: OUTPORT and
+// everything that watches the bus speak of DATA, CLB and DLEN as the chip
+// sees them.
 //
 // QSerialPort opens the device (lock file, exclusive access, raw mode); after
 // that every bus write that changes a line is exactly one system call on the
 // native handle (SerialLines.h, one file per platform), from a kept copy of
 // the modem-control bits, because QSerialPort's own setters read the bits
 // back before each change and so double the calls (and a USB adapter's round
-// trips) of every frame. A write that changes no line costs nothing.
+// trips) of every frame. A write that changes no line costs nothing. Two bus
+// lines that change together on DTR and RTS are one call; a line on TxD is a
+// call of its own.
 //
 // Failures never stop a frame: the write is dropped, the frame keeps its
 // waits, and one warning per kind of failure goes to standard error.
 
 #include "bus/Port.h"
+#include "bus/SerialLines.h"
+#include "bus/Wiring.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
 class QSerialPort;
-class SerialLines;
 
 // Where the serial driver's warnings go: standard error unless replaced.
 using SerialWarningSink = std::function<void(const QString &)>;
@@ -49,12 +55,21 @@ QString SerialKernelDriver(const QString &devicePath,
                            const QString &sysClassTty = QStringLiteral("/sys/class/tty"));
 // Why a kernel driver cannot hold TxD in a steady break, or empty.
 QString BreakQuirkOfDriver(const QString &kernelDriver);
+// What to do about an adapter whose TxD cannot be held in break: with three
+// bus lines on three outputs every wiring puts one on TxD, so only another
+// adapter helps.
+QString BreakAdvice();
+// What the system knows of the adapter behind a device: its product,
+// maker, USB vid:pid and kernel driver ("FT232R USB UART, FTDI, USB
+// 0403:6001, driver ftdi_sio"); empty when nothing is known.
+QString SerialAdapterDescription(const QString &devicePath,
+                                 const QString &sysClassTty = QStringLiteral("/sys/class/tty"));
 
 class SerialDriver final : public BusDriver {
   public:
     // deviceOverride: a device node or COM name that replaces the one the
     // mode text names (--port).
-    explicit SerialDriver(QString deviceOverride = {});
+    explicit SerialDriver(QString deviceOverride = {}, Wiring wiring = {});
     ~SerialDriver() override;
 
     bool open(const QString &mode) override;
@@ -65,6 +80,29 @@ class SerialDriver final : public BusDriver {
     bool isOpen() const { return m_handleOk; }
     // The device tried by the last open, whether or not it opened.
     QString device() const { return m_device; }
+    // Why the last open failed, as the system says it; empty after a
+    // successful one.
+    QString openError() const { return m_openError; }
+    // What the system knows of the adapter (SerialAdapterDescription).
+    QString adapterDescription() const { return SerialAdapterDescription(m_device, m_sysClassTty); }
+
+    const Wiring &wiring() const { return m_wiring; }
+    // Takes the new wiring at once: an open port's lines go low at the chip.
+    void setWiring(const Wiring &wiring);
+
+    // For the adapter check, which owns the port while it runs. Each output
+    // by its own name, one system call each, past the wiring and unseen by
+    // the bus's listeners; the inputs; bytes out on TxD and back on RxD.
+    // False on failure, with the system's error in lastError().
+    // restoreLines() ends the check: the bus lines go low at the chip, as
+    // at open.
+    bool setOutput(SerialOutput output, bool asserted);
+    bool readInputs(ModemInputs *inputs);
+    void clearInput();
+    bool sendBytes(const QByteArray &bytes, int waitMs);
+    ReceivedBytes receiveBytes(int waitMs);
+    void restoreLines();
+    int lastError() const;
 
     // Where /sys/class/tty lies (tests point it at a fake tree).
     void setSysClassTty(const QString &path) { m_sysClassTty = path; }
@@ -90,8 +128,12 @@ class SerialDriver final : public BusDriver {
     // Returns 0, or the system's error when DTR and RTS may drop with the close.
     int closeDevice();
     void driveLow();
+    // Puts the bus levels onto the outputs that carry the lines a request
+    // names: a changed DTR or RTS is one call for both, a changed TxD one.
+    void apply(bool data, bool clockAndLatch, bool dlenFalls);
     bool writeModemBits();
     bool writeBreak(bool on);
+    QString linesOn(SerialOutput output) const;
     void writeFailed(Failure kind, int error);
     void reopenIfDue();
     void markGone();
@@ -99,6 +141,8 @@ class SerialDriver final : public BusDriver {
     void warnOnce(Failure kind, const QString &text);
 
     QString m_override;
+    Wiring m_wiring;
+    QString m_openError;
     QString m_mode;
     SerialMode m_settings;
     QString m_device;
@@ -110,11 +154,11 @@ class SerialDriver final : public BusDriver {
     std::int64_t m_lastReopenNs = 0; // last reopen attempt
     unsigned m_warned = 0;           // Failure kinds already reported
 
-    // Kept copies of the lines, never read back before a write; "known"
-    // while the device is sure to have them (a write of them went through).
-    bool m_dtr = false;
-    bool m_rts = false;
-    bool m_break = false;
+    // The bus levels as the program last wrote them, and kept copies of the
+    // outputs, never read back before a write; "known" while the device is
+    // sure to have them (a write of them went through).
+    LineLevels m_bus;
+    OutputLevels m_out;
     bool m_modemKnown = false;
     bool m_breakKnown = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

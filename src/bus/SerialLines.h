@@ -8,10 +8,30 @@
 // decides what goes on the lines and when; this only sets them. The same
 // files tell, in the system's own terms, why a port could not be opened.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
 class QSerialPort;
+
+// The port's inputs as the system reports them: what a loopback plug
+// brings back from RTS (CTS) and DTR (DSR, DCD).
+struct ModemInputs {
+    bool cts = false;
+    bool dsr = false;
+    bool dcd = false; // carrier detect
+    bool ri = false;  // ring indicator
+
+    bool operator==(const ModemInputs &) const = default;
+};
+
+// What arrived on RxD. In raw mode a break, and a byte with a framing
+// error, arrive as a NUL byte on POSIX; where the system reports such a
+// condition apart from the bytes, lineCondition says so.
+struct ReceivedBytes {
+    QByteArray bytes;
+    bool lineCondition = false;
+};
 
 class SerialLines {
   public:
@@ -30,6 +50,16 @@ class SerialLines {
     virtual bool setDtrRts(bool dtr, bool rts) = 0;
     // TxD held in the break state, or released.
     virtual bool setBreak(bool on) = 0;
+
+    // For the adapter check: the inputs, and bytes out on TxD and back on
+    // RxD. Nothing else reads the port.
+    virtual bool readInputs(ModemInputs *inputs) = 0;
+    // Drops whatever RxD has brought so far.
+    virtual void clearInput() = 0;
+    // False when the bytes are not out within waitMs.
+    virtual bool send(const QByteArray &bytes, int waitMs) = 0;
+    // What has arrived, waiting up to waitMs for the first byte.
+    virtual ReceivedBytes receive(int waitMs) = 0;
 
     // Closes the port, leaving DTR and RTS as they are where the system lets
     // it (see keepAtClose). False when that could not be arranged; the port

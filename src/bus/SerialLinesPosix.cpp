@@ -165,6 +165,39 @@ class PosixLines final : public SerialLines {
         return true;
     }
 
+    bool readInputs(ModemInputs *inputs) override {
+        int bits = 0;
+        if (ioctl(m_fd, TIOCMGET, &bits) != 0) {
+            return outcome(errno);
+        }
+        inputs->cts = (bits & TIOCM_CTS) != 0;
+        inputs->dsr = (bits & TIOCM_DSR) != 0;
+        inputs->dcd = (bits & TIOCM_CAR) != 0;
+        inputs->ri = (bits & TIOCM_RNG) != 0;
+        return true;
+    }
+
+    void clearInput() override { m_port->clear(QSerialPort::Input); }
+
+    bool send(const QByteArray &bytes, int waitMs) override {
+        if (m_port->write(bytes) != bytes.size()) {
+            return outcome(EIO);
+        }
+        return m_port->waitForBytesWritten(waitMs) || m_port->bytesToWrite() == 0 ||
+               outcome(ETIMEDOUT);
+    }
+
+    // The termios settings are raw (no IGNBRK, BRKINT or PARMRK): a break
+    // and a framing error arrive as NUL bytes, and nothing else tells of them.
+    ReceivedBytes receive(int waitMs) override {
+        ReceivedBytes received;
+        received.bytes = m_port->readAll();
+        if (received.bytes.isEmpty() && waitMs > 0 && m_port->waitForReadyRead(waitMs)) {
+            received.bytes = m_port->readAll();
+        }
+        return received;
+    }
+
     bool close() override {
         if (!m_port->isOpen()) {
             return true;

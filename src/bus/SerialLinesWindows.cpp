@@ -47,6 +47,51 @@ class WindowsLines final : public SerialLines {
         return EscapeCommFunction(m_handle, on ? SETBREAK : CLRBREAK) || failed();
     }
 
+    bool readInputs(ModemInputs *inputs) override {
+        DWORD status = 0;
+        if (!GetCommModemStatus(m_handle, &status)) {
+            return failed();
+        }
+        inputs->cts = (status & MS_CTS_ON) != 0;
+        inputs->dsr = (status & MS_DSR_ON) != 0;
+        inputs->dcd = (status & MS_RLSD_ON) != 0;
+        inputs->ri = (status & MS_RING_ON) != 0;
+        return true;
+    }
+
+    void clearInput() override {
+        m_port->clear(QSerialPort::Input);
+        DWORD errors = 0;
+        ClearCommError(m_handle, &errors, nullptr);
+    }
+
+    bool send(const QByteArray &bytes, int waitMs) override {
+        if (m_port->write(bytes) != bytes.size()) {
+            m_error = ERROR_WRITE_FAULT;
+            return false;
+        }
+        if (m_port->waitForBytesWritten(waitMs) || m_port->bytesToWrite() == 0) {
+            return true;
+        }
+        m_error = WAIT_TIMEOUT;
+        return false;
+    }
+
+    // Whether a break or a framing error puts a NUL into the data is up to
+    // the device's driver; the port's error flags tell of it either way.
+    ReceivedBytes receive(int waitMs) override {
+        ReceivedBytes received;
+        received.bytes = m_port->readAll();
+        if (received.bytes.isEmpty() && waitMs > 0 && m_port->waitForReadyRead(waitMs)) {
+            received.bytes = m_port->readAll();
+        }
+        DWORD errors = 0;
+        if (ClearCommError(m_handle, &errors, nullptr)) {
+            received.lineCondition = (errors & (CE_BREAK | CE_FRAME)) != 0;
+        }
+        return received;
+    }
+
     bool close() override {
         m_port->close();
         return true;

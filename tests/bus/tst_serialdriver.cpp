@@ -142,6 +142,42 @@ bool setHangUpOnClose(const QString &device) {
     return done;
 }
 
+// The outputs as the device holds them after the calls so far.
+OutputLevels outputsOf(int ifakeLines) {
+    return {(ifakeLines & PLL_IFAKE_BREAK) != 0, (ifakeLines & TIOCM_DTR) != 0,
+            (ifakeLines & TIOCM_RTS) != 0};
+}
+
+// What the chip's pins went through: the outputs after each call that
+// reached the device, read back through the wiring, one sample for each
+// change at the chip.
+std::vector<LineSample> chipSamples(const std::vector<PllIfakeRecord> &records,
+                                    const Wiring &wiring, OutputLevels outputs) {
+    auto sample = [&](std::int64_t t) {
+        const LineLevels bus = wiring.busFor(outputs);
+        return LineSample{t, bus.data, bus.clb, bus.dlen};
+    };
+    std::vector<LineSample> samples{sample(0)};
+    std::int64_t t = 0;
+    for (const PllIfakeRecord &r : records) {
+        if (r.result != 0) {
+            continue;
+        }
+        if (r.request == TIOCMSET) {
+            outputs.dtr = (r.arg & TIOCM_DTR) != 0;
+            outputs.rts = (r.arg & TIOCM_RTS) != 0;
+        } else if (r.request == TIOCSBRK || r.request == TIOCCBRK) {
+            outputs.txd = r.request == TIOCSBRK;
+        }
+        const LineSample next = sample(t += 1000000);
+        const LineSample &last = samples.back();
+        if (next.data != last.data || next.clb != last.clb || next.dlen != last.dlen) {
+            samples.push_back(next);
+        }
+    }
+    return samples;
+}
+
 // Sets the three lines through OUTPORT as a frame would.
 void presetLines(int lines) {
     OUTPORT(LinePort, lines & 4 ? 64 : 0);
@@ -192,6 +228,155 @@ class TestSerialDriver : public QObject {
                               QStringLiteral("CBRK")}));
         QCOMPARE(linesOf(ifake.lines()), 0);
         QVERIFY(warnings.isEmpty());
+    }
+
+    // A TTL adapter has no transceiver: DTR and RTS set and TxD in break are
+    // low at its pins. Low at the chip after open is then all three
+    // asserted, in the same two calls.
+    void ttlWiringOpensWithTheChipsLinesLow() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        ifake.reset();
+        auto driver = std::make_unique<SerialDriver>(pty.slave, Wiring::Ttl());
+        InstallBus(std::move(driver), std::make_unique<VirtualClock>());
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        QCOMPARE(callNames(ifake.records()),
+                 (QStringList{QStringLiteral("GET"), QStringLiteral("SET(DTR,RTS)"),
+                              QStringLiteral("SBRK")}));
+        QCOMPARE(Wiring::Ttl().busFor(outputsOf(ifake.lines())), LineLevels{});
+        // DATA, CLB and DLEN high: every output released.
+        OUTPORT(763, 64);
+        OUTPORT(764, 3);
+        QCOMPARE(linesOf(ifake.lines()), 0);
+        QVERIFY(warnings.isEmpty());
+    }
+
+    // Each preset and two remapped wirings: the device's outputs, read back
+    // through the same wiring as the chip's pins see them, carry the words
+    // that were sent, with one call for each change of DTR and RTS together
+    // and one for each change of TxD.
+    void everyWiringCarriesTheWordsToTheChip_data() {
+        QTest::addColumn<QString>("spec");
+        QTest::newRow("RS-232 levels") << "data=txd,clb=dtr,dlen=rts";
+        QTest::newRow("TTL levels (all inverted)") << "data=~txd,clb=~dtr,dlen=~rts";
+        QTest::newRow("DATA on DTR, DLEN on TxD") << "data=dtr,clb=~rts,dlen=txd";
+        QTest::newRow("CLB on TxD, DLEN on DTR") << "data=~rts,clb=txd,dlen=~dtr";
+    }
+
+    void everyWiringCarriesTheWordsToTheChip() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, spec);
+        const Wiring wiring = *Wiring::Parse(spec);
+        Pty pty;
+        InstallBus(std::make_unique<SerialDriver>(pty.slave, wiring),
+                   std::make_unique<VirtualClock>());
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        const OutputLevels atOpen = outputsOf(ifake.lines());
+        QCOMPARE(wiring.busFor(atOpen), LineLevels{}); // low at the chip
+        ifake.reset();
+
+        TunerState = TTunerState{};
+        TunerState.SaaSelected = 1;
+        TunerState.FrameParams = SaaFrameParams;
+        TunerState.SaaWordB = 33232;
+        TunerState.VcoKHz = 1157;
+        TunerState.ClockC1 = 1;
+        BusRecorder recorder;
+        SendTuning();
+
+        const auto records = ifake.records();
+        const std::vector<LineSample> atChip = chipSamples(records, wiring, atOpen);
+        const Saa1057Decode saa = DecodeSaa1057(atChip);
+        QCOMPARE(int(saa.words.size()), 2);
+        QCOMPARE(int(saa.words[0].value), 33232);
+        QCOMPARE(saa.words[1].divider(), 1157);
+        const Lm7001Decode lm = DecodeLm7001(atChip);
+        QVERIFY(!lm.words.empty());
+        QCOMPARE(lm.words.back().clockCount, 24);
+        QCOMPARE(lm.words.back().bits,
+                 DecodeLm7001(LineSamplesFromEvents(recorder.events())).words.back().bits);
+
+        // The calls: one per change of the DTR and RTS pair, one per change
+        // of TxD, counted from the levels the program wrote.
+        long expected = 0;
+        const std::vector<LineSample> written = LineSamplesFromEvents(recorder.events());
+        for (std::size_t i = 1; i < written.size(); ++i) {
+            const OutputLevels a =
+                wiring.outputsFor({written[i - 1].data, written[i - 1].clb, written[i - 1].dlen});
+            const OutputLevels b =
+                wiring.outputsFor({written[i].data, written[i].clb, written[i].dlen});
+            expected += (a.dtr != b.dtr || a.rts != b.rts) + (a.txd != b.txd);
+        }
+        QCOMPARE(long(records.size()), expected);
+        QVERIFY(std::all_of(records.begin(), records.end(),
+                            [](const PllIfakeRecord &r) { return r.result == 0; }));
+        QVERIFY(warnings.isEmpty());
+    }
+
+    // A wiring chosen while the port is open takes effect at once: the
+    // lines go low at the chip under it, and the next frame uses it.
+    void newWiringOnAnOpenPortDrivesTheChipsLinesLow() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        SerialDriver *driver = installOnPty(pty.slave);
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        presetLines(7);
+        ifake.reset();
+        driver->setWiring(Wiring::Ttl());
+        QCOMPARE(callNames(ifake.records()),
+                 (QStringList{QStringLiteral("SET(DTR,RTS)"), QStringLiteral("SBRK")}));
+        QCOMPARE(Wiring::Ttl().busFor(outputsOf(ifake.lines())), LineLevels{});
+        ifake.reset();
+        OUTPORT(764, 2); // DLEN up: RTS released
+        QCOMPARE(callNames(ifake.records()), QStringList{QStringLiteral("SET(DTR,-)")});
+    }
+
+    // An adapter whose driver refuses break: the window and standard error
+    // name the adapter and say what to do.
+    void refusedBreakIsShownWithTheAdapterAndWhatToDo() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        FaultEnv fault("PLL_IFAKE_BREAK_ERRNO", "ENOTTY");
+        QTemporaryDir sys;
+        const QString node = QFileInfo(pty.slave).fileName();
+        const QString target = sys.path() + QStringLiteral("/drivers/cp210x");
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QDir(sys.path()).mkpath(node + QStringLiteral("/device")));
+        QVERIFY(QFile::link(target, sys.path() + QLatin1Char('/') + node +
+                                        QStringLiteral("/device/driver")));
+        SerialDriver *driver = installOnPty(pty.slave);
+        driver->setSysClassTty(sys.path());
+        InstallPortNotices();
+        TunerState = TTunerState{};
+        TForm1 form; // opens the device: the break request at open is refused
+        form.Timer1->stop();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(driver->isOpen());
+        QCoreApplication::processEvents();
+        QMessageBox *notice = PortNotice();
+        QVERIFY(notice != nullptr);
+        const QString text = notice->text();
+        for (const QString &part :
+             {pty.slave, QStringLiteral("driver cp210x"), QStringLiteral("refuses break"),
+              QString::fromLocal8Bit(strerror(ENOTTY)), QStringLiteral("DATA on TxD"),
+              BreakAdvice(), QStringLiteral("Check adapter")}) {
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in: ") + text));
+        }
+        // DTR and RTS still work.
+        form.DLEN1->click();
+        QCOMPARE(linesOf(ifake.lines()), 2);
+        notice->close();
+        QCoreApplication::processEvents();
+        SetSerialWarningSink([this](const QString &t) { warnings << t; });
     }
 
     void adapterThatCannotHoldBreakIsNamedAtOpen_data() {

@@ -74,6 +74,7 @@ struct Pty {
             slave = QString::fromLocal8Bit(ptsname(master));
         }
         qputenv("PLL_IFAKE_DEVICE", slave.toLocal8Bit());
+        qputenv("PLL_IFAKE_MASTER_FD", QByteArray::number(master));
     }
     ~Pty() {
         if (master >= 0) {

@@ -2,7 +2,9 @@
 
 /* LD_PRELOAD library: gives one pseudo-terminal the modem-control lines and
  * break of a serial port, records each such call with its time, and can add
- * latency or fail on request. See ioctl_interposer.h for the environment. */
+ * latency or fail on request; it can also play a loopback plug at the far
+ * end, an adapter without break and a stuck input. See ioctl_interposer.h
+ * for the environment. */
 #define _GNU_SOURCE
 #include "ioctl_interposer.h"
 
@@ -36,6 +38,12 @@ static long onceLeft = -1; /* modem calls before the one that fails with onceErr
 static int onceErrno;
 static int hupclErrno; /* a tcsetattr that clears HUPCL fails with this, 0: none */
 static FILE *logFile;
+static int plug;          /* a loopback plug is fitted */
+static int masterFd = -1; /* the pty's master: the far end of the cable */
+static int breakIgnored;  /* break is accepted and does nothing */
+static int breakErrno;    /* break requests fail with this, 0: none */
+static int stuckMask;     /* inputs held at a level whatever the outputs do */
+static int stuckLevels;
 
 static int64_t nowNs(void) {
     struct timespec ts;
@@ -60,6 +68,27 @@ static int errnoFromText(const char *text) {
         }
     }
     return atoi(text);
+}
+
+/* "cts=0,dcd=1": the inputs named, each held at its level. */
+static void readStuckInputs(const char *text) {
+    stuckMask = 0;
+    stuckLevels = 0;
+    static const struct {
+        const char *name;
+        int bit;
+    } inputs[] = {{"cts", TIOCM_CTS}, {"dsr", TIOCM_DSR}, {"dcd", TIOCM_CAR}, {"ri", TIOCM_RNG}};
+    while (text && *text) {
+        for (size_t i = 0; i < sizeof inputs / sizeof inputs[0]; ++i) {
+            const size_t n = strlen(inputs[i].name);
+            if (strncmp(text, inputs[i].name, n) == 0 && text[n] == '=') {
+                stuckMask |= inputs[i].bit;
+                stuckLevels |= text[n + 1] == '1' ? inputs[i].bit : 0;
+            }
+        }
+        text = strchr(text, ',');
+        text = text ? text + 1 : NULL;
+    }
 }
 
 static int isDevice(const char *path) {
@@ -157,6 +186,22 @@ static void opened(const char *path, int fd) {
     callsLeft = (after && *after) ? atol(after) : -1;
     failAfterErrno = EIO;
     hupclErrno = errnoFromText(getenv("PLL_IFAKE_HUPCL_ERRNO"));
+    const char *plugText = getenv("PLL_IFAKE_PLUG");
+    plug = plugText && strcmp(plugText, "loopback") == 0;
+    const char *master = getenv("PLL_IFAKE_MASTER_FD");
+    masterFd = master && *master ? atoi(master) : -1;
+    if (masterFd >= 0) {
+        /* Input nobody reads must not stall the program: once the pty's
+         * buffer is full, further bytes are lost, as in a UART's overrun. */
+        const int flags = fcntl(masterFd, F_GETFL);
+        if (flags >= 0) {
+            fcntl(masterFd, F_SETFL, flags | O_NONBLOCK);
+        }
+    }
+    const char *breakText = getenv("PLL_IFAKE_BREAK");
+    breakIgnored = breakText && strcmp(breakText, "ignore") == 0;
+    breakErrno = errnoFromText(getenv("PLL_IFAKE_BREAK_ERRNO"));
+    readStuckInputs(getenv("PLL_IFAKE_STUCK"));
     const char *log = getenv("PLL_IFAKE_LOG");
     if (log && *log && !logFile) {
         logFile = fopen(log, "a");
@@ -169,6 +214,7 @@ static void opened(const char *path, int fd) {
         real_##name = (type)dlsym(RTLD_NEXT, #name);                                               \
     }
 
+typedef ssize_t (*WriteFn)(int, const void *, size_t);
 typedef int (*OpenFn)(const char *, int, ...);
 typedef int (*OpenatFn)(int, const char *, int, ...);
 typedef int (*CloseFn)(int);
@@ -291,6 +337,39 @@ int tcsetattr(int fd, int actions, const struct termios *tio) {
     return result;
 }
 
+/* Puts bytes into what the program reads from the device: the plug's wire
+ * from TxD to RxD. */
+static void intoInput(const void *bytes, size_t n) {
+    REAL(write, WriteFn);
+    if (masterFd >= 0) {
+        const ssize_t written = real_write(masterFd, bytes, n);
+        (void)written;
+    }
+}
+
+ssize_t write(int fd, const void *bytes, size_t n) {
+    REAL(write, WriteFn);
+    if (fd >= 0 && plug && isDeviceFd(fd)) {
+        /* Out on TxD and back on RxD, unless break holds the line. */
+        if (!(lines & PLL_IFAKE_BREAK)) {
+            intoInput(bytes, n);
+        }
+        return (ssize_t)n;
+    }
+    return real_write(fd, bytes, n);
+}
+
+/* The inputs as the far end sets them: without a plug a modem that holds
+ * DSR, CTS and carrier; with the loopback plug CTS follows RTS, DSR and DCD
+ * follow DTR. A stuck input keeps its level either way. */
+static int inputs(void) {
+    int in = TIOCM_DSR | TIOCM_CTS | TIOCM_CAR;
+    if (plug) {
+        in = (lines & TIOCM_RTS ? TIOCM_CTS : 0) | (lines & TIOCM_DTR ? TIOCM_DSR | TIOCM_CAR : 0);
+    }
+    return (in & ~stuckMask) | (stuckLevels & stuckMask);
+}
+
 static int isModemRequest(unsigned long request) {
     return request == TIOCMSET || request == TIOCMGET || request == TIOCMBIS ||
            request == TIOCMBIC || request == TIOCSBRK || request == TIOCCBRK;
@@ -318,6 +397,9 @@ static int modemCall(unsigned long request, void *argp) {
     }
 
     int error = modemErrno;
+    if (!error && breakErrno && (request == TIOCSBRK || request == TIOCCBRK)) {
+        error = breakErrno;
+    }
     if (!error && callsLeft == 0) {
         error = failAfterErrno;
     }
@@ -343,10 +425,16 @@ static int modemCall(unsigned long request, void *argp) {
             lines &= ~(arg & modem);
             break;
         case TIOCMGET:
-            /* A modem at the far end: DSR, CTS and carrier present. */
-            *(int *)argp = (lines & modem) | TIOCM_DSR | TIOCM_CTS | TIOCM_CD;
+            *(int *)argp = (lines & modem) | inputs();
             break;
         case TIOCSBRK:
+            if (breakIgnored) {
+                break; /* a USB driver without break support: accepted, nothing happens */
+            }
+            if (plug && !(lines & PLL_IFAKE_BREAK)) {
+                /* In raw mode a break arrives as one NUL byte. */
+                intoInput("", 1);
+            }
             lines |= PLL_IFAKE_BREAK;
             break;
         case TIOCCBRK:

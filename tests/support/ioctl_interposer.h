@@ -15,7 +15,18 @@
  *   PLL_IFAKE_EIO_AFTER    after this many modem-line calls every further one fails with EIO
  *   PLL_IFAKE_HUPCL_ERRNO  a tcsetattr that would clear HUPCL fails with this errno
  *   PLL_IFAKE_LOG          append one line per modem-line call to this file
+ *   PLL_IFAKE_MASTER_FD    the pty's master descriptor in this process: the far end
+ *                          of the cable, where bytes for the program's input go in
+ *   PLL_IFAKE_PLUG         "loopback": the RS-232 test plug. CTS follows RTS, DSR and
+ *                          DCD follow DTR; a break puts one NUL byte into the input
+ *                          (raw mode reads a break so), and bytes written to the
+ *                          device come back as input unless break holds TxD
+ *   PLL_IFAKE_BREAK        "ignore": break requests succeed and change nothing, as on
+ *                          a USB adapter whose driver has no break
+ *   PLL_IFAKE_BREAK_ERRNO  break requests fail with this errno (ENOTTY, EINVAL)
+ *   PLL_IFAKE_STUCK        inputs held at a level, as "cts=0,dcd=1" (cts, dsr, dcd, ri)
  *
+ * Without a plug TIOCMGET reports a modem at the far end: DSR, CTS and carrier on.
  * The interposer also plays the kernel's part at the last close of the device:
  * with HUPCL set in the terminal settings at that moment, DTR and RTS drop,
  * and break is always released. Each tcsetattr on the device is recorded as

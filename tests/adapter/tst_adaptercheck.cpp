@@ -1,0 +1,462 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The adapter check against stand-ins for real adapters: a pseudo-terminal
+// whose lines the ioctl interposer answers (LD_PRELOAD, set by CTest) as a
+// port with a loopback plug, one whose driver ignores or refuses break, one
+// with a stuck input, one with a round trip on every call. Then the same
+// through the program's --check-adapter.
+#include "adapter/AdapterCheck.h"
+#include "adapter/FrameCost.h"
+#include "bus/SerialDriver.h"
+#include "bus/SimulatedBus.h"
+#include "support/InterposerAccess.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <list>
+#include <sys/ioctl.h>
+
+namespace {
+
+// "PLUG=loopback;BREAK=ignore": interposer settings for one stand-in.
+struct StandIn {
+    std::list<QByteArray> names; // each FaultEnv keeps its name's pointer
+    std::vector<std::unique_ptr<FaultEnv>> settings;
+    explicit StandIn(const QString &spec) {
+        for (const QString &item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const qsizetype eq = item.indexOf(QLatin1Char('='));
+            names.push_back("PLL_IFAKE_" + item.left(eq).toLatin1());
+            settings.push_back(
+                std::make_unique<FaultEnv>(names.back().constData(), item.mid(eq + 1).toLatin1()));
+        }
+    }
+};
+
+OutputLevels outputsOf(int ifakeLines) {
+    return {(ifakeLines & PLL_IFAKE_BREAK) != 0, (ifakeLines & TIOCM_DTR) != 0,
+            (ifakeLines & TIOCM_RTS) != 0};
+}
+
+// How often each output was asked to change, refused or not.
+std::array<int, 3> changesPerOutput(const std::vector<PllIfakeRecord> &records) {
+    std::array<int, 3> changes{};
+    int modem = -1;
+    for (const PllIfakeRecord &r : records) {
+        if (r.request == TIOCSBRK || r.request == TIOCCBRK) {
+            ++changes[std::size_t(SerialOutput::Txd)];
+        } else if (r.request == TIOCMSET) {
+            if (modem >= 0) {
+                changes[std::size_t(SerialOutput::Dtr)] += ((modem ^ r.arg) & TIOCM_DTR) != 0;
+                changes[std::size_t(SerialOutput::Rts)] += ((modem ^ r.arg) & TIOCM_RTS) != 0;
+            }
+            modem = r.arg;
+        }
+    }
+    return changes;
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+} // namespace
+
+class TestAdapterCheck : public QObject {
+    Q_OBJECT
+
+    Interposer ifake;
+    QTemporaryDir m_config;
+
+    // Opens the driver on a fresh pty behind the bus, on a virtual clock.
+    SerialDriver *openOnPty(const QString &device, const Wiring &wiring = {}) {
+        auto driver = std::make_unique<SerialDriver>(device, wiring);
+        SerialDriver *raw = driver.get();
+        InstallBus(std::move(driver), std::make_unique<VirtualClock>());
+        OPENCOM("com1:9600,N,8,1");
+        return raw;
+    }
+
+    // Runs the program; the pty's master is inherited, so the stand-in at
+    // the far end works there too.
+    ProgramRun runProgram(const QStringList &arguments) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            env.remove(QString::fromLatin1(name));
+        }
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PLLTUNER_BINARY), arguments);
+        ProgramRun run;
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            run.err = QStringLiteral("still running after 60 s");
+            return run;
+        }
+        run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        run.out = program.readAllStandardOutput();
+        run.err = QString::fromLocal8Bit(program.readAllStandardError());
+        return run;
+    }
+
+  private slots:
+    void cleanup() {
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        SetSerialWarningSink(nullptr);
+    }
+
+    void reportForEachStandIn_data() {
+        QTest::addColumn<QString>("standIn");
+        QTest::addColumn<QString>("wiring");
+        QTest::addColumn<bool>("loopback");
+        QTest::addColumn<QStringList>("states"); // txd, dtr, rts
+        QTest::addColumn<QStringList>("inputs"); // txd, dtr, rts
+        QTest::addColumn<QString>("breakState");
+        QTest::addColumn<int>("exitStatus");
+        const QString rs232 = QStringLiteral("data=txd,clb=dtr,dlen=rts");
+        const QStringList watched{"rxd", "dsr+dcd", "cts"};
+        const QStringList allVerified{"verified", "verified", "verified"};
+        const QStringList allUnchecked{"unchecked", "unchecked", "unchecked"};
+        QTest::newRow("loopback, everything working")
+            << "PLUG=loopback" << rs232 << true << allVerified << watched << "works" << 0;
+        QTest::newRow("loopback, break ignored")
+            << "PLUG=loopback;BREAK=ignore" << rs232 << true
+            << QStringList{"dead", "verified", "verified"} << watched << "ignored" << 1;
+        QTest::newRow("loopback, break refused (ENOTTY)")
+            << "PLUG=loopback;BREAK_ERRNO=ENOTTY" << rs232 << true
+            << QStringList{"dead", "verified", "verified"} << watched << "refused" << 1;
+        QTest::newRow("loopback, break refused (EINVAL)")
+            << "PLUG=loopback;BREAK_ERRNO=EINVAL" << rs232 << true
+            << QStringList{"dead", "verified", "verified"} << watched << "refused" << 1;
+        QTest::newRow("loopback, CTS stuck low")
+            << "PLUG=loopback;STUCK=cts=0" << rs232 << true
+            << QStringList{"verified", "verified", "dead"} << watched << "works" << 1;
+        QTest::newRow("loopback, DSR stuck high: DTR read on DCD")
+            << "PLUG=loopback;STUCK=dsr=1" << rs232 << true << allVerified
+            << QStringList{"rxd", "dcd", "cts"} << "works" << 0;
+        QTest::newRow("loopback, TTL wiring")
+            << "PLUG=loopback"
+            << "data=~txd,clb=~dtr,dlen=~rts" << true << allVerified << watched << "works" << 0;
+        QTest::newRow("loopback, DATA on DTR")
+            << "PLUG=loopback;BREAK=ignore"
+            << "data=dtr,clb=rts,dlen=txd" << true << QStringList{"dead", "verified", "verified"}
+            << watched << "ignored" << 1;
+        QTest::newRow("no plug") << "" << rs232 << false << allUnchecked << watched << "unchecked"
+                                 << 0;
+        QTest::newRow("no plug, break ignored: only a plug could tell")
+            << "BREAK=ignore" << rs232 << false << allUnchecked << watched << "unchecked" << 0;
+        QTest::newRow("no plug, break refused")
+            << "BREAK_ERRNO=ENOTTY" << rs232 << false
+            << QStringList{"dead", "unchecked", "unchecked"} << watched << "refused" << 1;
+        QTest::newRow("no modem lines at all")
+            << "MODEM_ERRNO=ENOTTY" << rs232 << false << QStringList{"dead", "dead", "dead"}
+            << watched << "refused" << 1;
+    }
+
+    void reportForEachStandIn() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, standIn);
+        QFETCH(QString, wiring);
+        QFETCH(bool, loopback);
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, breakState);
+        QFETCH(int, exitStatus);
+        Pty pty;
+        StandIn settings(standIn);
+        SetSerialWarningSink([](const QString &) {});
+        const Wiring w = *Wiring::Parse(wiring);
+        SerialDriver *driver = openOnPty(pty.slave, w);
+        QVERIFY(driver->isOpen());
+        ifake.reset();
+        BusRecorder frames; // the check sends no frame
+
+        const AdapterReport report = CheckAdapter(*driver);
+        QVERIFY2(report.failure.isEmpty(), qPrintable(report.failure));
+        QCOMPARE(report.device, pty.slave);
+        QCOMPARE(report.wiring.text(), w.text());
+        QCOMPARE(report.loopback, loopback);
+        QStringList gotStates;
+        QStringList gotInputs;
+        for (const SerialOutput o : AllSerialOutputs) {
+            gotStates << LineStateKey(report.output(o).state);
+            gotInputs << report.output(o).input;
+        }
+        QCOMPARE(gotStates, states);
+        QCOMPARE(gotInputs, inputs);
+        QCOMPARE(BreakStateKey(report.breakState), breakState);
+        QCOMPARE(report.exitStatus(), exitStatus);
+        QVERIFY(frames.events().empty());
+
+        // Every output the wiring uses was switched at least 200 times and
+        // its round trip reported.
+        const std::array<int, 3> changes = changesPerOutput(ifake.records());
+        for (const SerialOutput o : AllSerialOutputs) {
+            QVERIFY(report.output(o).roundTrip.has_value());
+            QVERIFY2(changes[std::size_t(o)] >= 200,
+                     qPrintable(SerialOutputName(o) + QString::number(changes[std::size_t(o)])));
+            QVERIFY(report.output(o).roundTrip->changes >= 200);
+            QVERIFY(report.output(o).roundTrip->p99Ms >= report.output(o).roundTrip->medianMs);
+        }
+        // Every frame at every clock setting, and at no added round trip
+        // even the 1 ms clock keeps to its waits.
+        QCOMPARE(int(report.frames.size()), 8);
+        QCOMPARE(report.fastestClockMs, std::optional<int>(1));
+
+        // The check leaves the lines low at the chip, as after an open.
+        if (!standIn.contains(QStringLiteral("MODEM_ERRNO"))) {
+            const OutputLevels out = outputsOf(ifake.lines());
+            QCOMPARE(w.busFor(out).clb, false);
+            QCOMPARE(w.busFor(out).dlen, false);
+            if (breakState != QLatin1String("refused") && breakState != QLatin1String("ignored")) {
+                QCOMPARE(w.busFor(out).data, false);
+            }
+        }
+    }
+
+    void reportReadsAsTextAndJson() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        StandIn settings(QStringLiteral("PLUG=loopback;BREAK=ignore"));
+        SetSerialWarningSink([](const QString &) {});
+        SerialDriver *driver = openOnPty(pty.slave);
+        const AdapterReport report = CheckAdapter(*driver);
+        const QString text = report.text();
+        for (const QString &line :
+             {QStringLiteral("Adapter check of ") + pty.slave,
+              QStringLiteral("Wiring: data=txd,clb=dtr,dlen=rts"),
+              QStringLiteral("Loopback plug: fitted"), QStringLiteral("TxD     DATA     dead"),
+              QStringLiteral("DTR     CLB      verified   DSR+DCD"),
+              QStringLiteral("Break on TxD: ignored"),
+              QStringLiteral("Fastest clock within 1 % of its waits: C1, 1 ms"),
+              QStringLiteral("The adapter ignores break: DATA on TxD would never change."),
+              BreakAdvice()}) {
+            QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" in:\n") + text));
+        }
+        const QJsonObject json = QJsonDocument::fromJson(report.json()).object();
+        QCOMPARE(json.keys(), (QStringList{"break", "device", "fastest_clock_ms", "frames", "lines",
+                                           "loopback", "wiring"}));
+        QCOMPARE(json[QStringLiteral("break")].toString(), QStringLiteral("ignored"));
+        const QJsonObject lines = json[QStringLiteral("lines")].toObject();
+        QCOMPARE(lines.keys(), (QStringList{"dtr", "rts", "txd"}));
+        QCOMPARE(lines[QStringLiteral("txd")].toObject().keys(),
+                 (QStringList{"input", "median_ms", "p99_ms", "state"}));
+        QCOMPARE(lines[QStringLiteral("txd")][QStringLiteral("state")].toString(),
+                 QStringLiteral("dead"));
+        const QJsonArray frames = json[QStringLiteral("frames")].toArray();
+        QCOMPARE(frames.size(), 8);
+        for (const QJsonValue &frame : frames) {
+            QCOMPARE(frame.toObject().keys(), (QStringList{"chip", "clock_ms", "ratio"}));
+        }
+        QCOMPARE(json[QStringLiteral("fastest_clock_ms")].toInt(), 1);
+    }
+
+    // The check's frame costs against the way bench_port works them out: the
+    // program's frames through the driver on the same stand-in, the calls of
+    // each operation counted and the time of a call measured there, replayed
+    // on the deadline clock's rules. The calls the check expects of each
+    // operation are exactly those the device got. A call's time is taken as
+    // the median, as the check takes it: on a busy machine a few of the
+    // stand-in's calls oversleep by milliseconds, which would move a mean.
+    void frameCostsMatchTheBenchsFigures_data() {
+        QTest::addColumn<QString>("wiring");
+        QTest::newRow("RS-232 wiring") << "data=txd,clb=dtr,dlen=rts";
+        QTest::newRow("DLEN on TxD") << "data=~dtr,clb=rts,dlen=txd";
+    }
+
+    void frameCostsMatchTheBenchsFigures() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, wiring);
+        const Wiring w = *Wiring::Parse(wiring);
+        Pty pty;
+        StandIn settings(QStringLiteral("PLUG=loopback;LATENCY_US=1000"));
+        SerialDriver *driver = openOnPty(pty.slave, w);
+        const AdapterReport report = CheckAdapter(*driver);
+        QVERIFY2(report.failure.isEmpty(), qPrintable(report.failure));
+        QCOMPARE(report.exitStatus(), 0);
+
+        for (const ProgramFrame frame : AllProgramFrames) {
+            for (const ClockSetting clock :
+                 {ClockSetting::C1, ClockSetting::C2, ClockSetting::C3}) {
+                std::vector<long> callsAt;
+                auto recorder = std::make_unique<BusRecorder>(
+                    [&](const BusEvent &) { callsAt.push_back(ifake.count()); });
+                const long before = ifake.count();
+                SendProgramFrame(frame, clock);
+                const long after = ifake.count();
+                const std::vector<BusEvent> events = recorder->events();
+                recorder.reset();
+                const std::vector<WriteCalls> expected = CallsOfOperations(events, w);
+                for (std::size_t i = 0; i < events.size(); ++i) {
+                    const long calls =
+                        (i + 1 < events.size() ? callsAt[i + 1] : after) - callsAt[i];
+                    QCOMPARE(calls, long(expected[i].modem + expected[i].brk));
+                }
+                const auto records = ifake.allRecords();
+                std::vector<double> callMs;
+                for (long i = before; i < after; ++i) {
+                    const PllIfakeRecord &r = records[std::size_t(i)];
+                    callMs.push_back(double(r.tEndNs - r.tNs) / 1e6);
+                }
+                std::sort(callMs.begin(), callMs.end());
+                const double medianCallMs = callMs[callMs.size() / 2];
+                std::vector<CostedOperation> ops;
+                for (std::size_t i = 0; i < events.size(); ++i) {
+                    const long calls =
+                        (i + 1 < events.size() ? callsAt[i + 1] : after) - callsAt[i];
+                    ops.push_back({events[i], double(calls) * medianCallMs});
+                }
+                const double bench = std::max(1.0, FrameDurationMs(ops) / NominalMs(events));
+                const auto cost = std::find_if(
+                    report.frames.begin(), report.frames.end(),
+                    [&](const FrameCost &f) { return f.frame == frame && f.clock == clock; });
+                QVERIFY(cost != report.frames.end());
+                QVERIFY2(std::abs(cost->ratio / bench - 1) <= 0.02,
+                         qPrintable(QStringLiteral("%1 at %2: check %3, bench %4")
+                                        .arg(ProgramFrameChip(frame), ClockSettingName(clock))
+                                        .arg(cost->ratio)
+                                        .arg(bench)));
+            }
+        }
+    }
+
+    // At 2 ms a call the SAA1057's frame at the 1 ms clock is a third longer
+    // than its waits (146 calls of 2 ms against 228 waits of 1 ms), and c2
+    // is the fastest clock that keeps to them.
+    void slowAdapterKeepsTheSlowerClocks() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        StandIn settings(QStringLiteral("PLUG=loopback;LATENCY_US=2000"));
+        SerialDriver *driver = openOnPty(pty.slave);
+        const AdapterReport report = CheckAdapter(*driver);
+        for (const SerialOutput o : AllSerialOutputs) {
+            QVERIFY(report.output(o).roundTrip->medianMs >= 2.0);
+        }
+        const auto slow =
+            std::find_if(report.frames.begin(), report.frames.end(), [](const FrameCost &f) {
+                return f.frame == ProgramFrame::Saa1057Tuning && f.clock == ClockSetting::C1;
+            });
+        QVERIFY2(slow->ratio > 1.25, qPrintable(QString::number(slow->ratio)));
+        QCOMPARE(report.fastestClockMs, std::optional<int>(5));
+        QVERIFY(report.text().contains(QStringLiteral("Fastest clock within 1 % of its waits: "
+                                                      "c2, 5 ms")));
+    }
+
+    void portThatCannotBeOpenedIsAFailure() {
+        SetSerialWarningSink([](const QString &) {});
+        SerialDriver *driver = openOnPty(QStringLiteral("/dev/plltuner-no-such-port"));
+        const AdapterReport report = CheckAdapter(*driver);
+        QVERIFY2(report.failure.contains(QStringLiteral("cannot open /dev/plltuner-no-such-port")),
+                 qPrintable(report.failure));
+        QCOMPARE(report.exitStatus(), 2);
+    }
+
+    // --check-adapter: the same report, as text or JSON, and the exit
+    // status says what it found.
+    void commandLine_data() {
+        QTest::addColumn<QString>("standIn");
+        QTest::addColumn<QStringList>("arguments"); // the pty's name follows --port
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("stdoutHas");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::newRow("a working adapter")
+            << "PLUG=loopback" << QStringList{"--check-adapter"} << 0
+            << QStringList{"Loopback plug: fitted", "Every line works."} << "";
+        QTest::newRow("break ignored, as JSON")
+            << "PLUG=loopback;BREAK=ignore" << QStringList{"--check-adapter", "--json"} << 1
+            << QStringList{R"("break":"ignored")", R"("txd":{"input":"rxd","median_ms":)",
+                           R"("state":"dead")"}
+            << "";
+        QTest::newRow("TTL wiring")
+            << "PLUG=loopback"
+            << QStringList{"--json", "--check-adapter", "--wiring", "data=~txd,cl=~dtr,ce=~rts"}
+            << 0 << QStringList{R"("wiring":"data=~txd,clb=~dtr,dlen=~rts")"} << "";
+        QTest::newRow("break refused: standard error names it")
+            << "PLUG=loopback;BREAK_ERRNO=ENOTTY" << QStringList{"--check-adapter"} << 1
+            << QStringList{"Break on TxD: refused"} << "refuses break";
+        QTest::newRow("no plug") << "" << QStringList{"--check-adapter"} << 0
+                                 << QStringList{"Loopback plug: not found"} << "";
+        QTest::newRow("a bad wiring")
+            << "PLUG=loopback" << QStringList{"--check-adapter", "--wiring", "data=txd"} << 2
+            << QStringList{} << "--wiring: no output for clb";
+    }
+
+    void commandLine() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, standIn);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, stdoutHas);
+        QFETCH(QString, stderrHas);
+        Pty pty;
+        StandIn settings(standIn);
+        const ProgramRun run =
+            runProgram(arguments + QStringList{QStringLiteral("--port"), pty.slave});
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err + QString::fromLocal8Bit(run.out)));
+        for (const QString &text : stdoutHas) {
+            QVERIFY2(run.out.contains(text.toUtf8()),
+                     qPrintable(text + QStringLiteral(" in:\n") + QString::fromLocal8Bit(run.out)));
+        }
+        QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
+        if (arguments.contains(QStringLiteral("--json")) && exitCode != 2) {
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
+            QVERIFY2(doc.isObject(), qPrintable(error.errorString()));
+            QCOMPARE(doc.object()[QStringLiteral("device")].toString(), pty.slave);
+        }
+    }
+
+    void commandLineWithoutThePort() {
+        const ProgramRun run =
+            runProgram({QStringLiteral("--check-adapter"), QStringLiteral("--port"),
+                        QStringLiteral("/dev/plltuner-no-such-port")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("--check-adapter: cannot open /dev/plltuner-no-such-port")),
+                 qPrintable(run.err));
+    }
+
+    // A wiring that cannot be is refused before any port is opened.
+    void badWiringOpensNoPort() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("calls"));
+        FaultEnv logged("PLL_IFAKE_LOG", log.toLocal8Bit());
+        for (const QStringList &arguments :
+             {QStringList{"--wiring", "data=txd,clb=txd,dlen=rts"},
+              QStringList{"--check-adapter", "--wiring", "data=txd,clb=dtr"}}) {
+            const ProgramRun run =
+                runProgram(arguments + QStringList{QStringLiteral("--port"), pty.slave});
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.err.startsWith(QStringLiteral("plltuner: --wiring: ")),
+                     qPrintable(run.err));
+        }
+        QVERIFY(!QFile::exists(log)); // the stand-in never saw the device opened
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdapterCheck)
+#include "tst_adaptercheck.moc"
