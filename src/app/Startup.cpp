@@ -11,6 +11,7 @@
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
+#include "core/HandlerEntry.h"
 #include "monitor/VcdTrace.h"
 #include "plltuner_config.h"
 
@@ -397,6 +398,9 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
         StartBusMonitor(program->form.get(), program->form->Content);
     }
     if (options.rigctlPort != 0) {
+        // Clients read and tune the tuner state: the window's first refresh
+        // tick fills it (IF, VCO, chip) before the first request can come.
+        RunHandler([&] { program->form->Timer1Timer(); });
         program->rigctl = startRigctl(program->form.get(), options.rigctlPort);
     }
     *exitStatus = 0;

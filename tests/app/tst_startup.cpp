@@ -9,11 +9,14 @@
 #include "app/PortNotices.h"
 #include "app/RigctlServer.h"
 #include "app/Startup.h"
+#include "tuner/TunerState.h"
 
 #include <QHostAddress>
 #include <QMessageBox>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +78,27 @@ class TestStartup : public QObject {
                      qPrintable(PortNotice()->text()));
         }
         closeNotice();
+    }
+
+    // A client that asks at once, before the refresh timer's first tick, is
+    // told what the window shows (500 kHz at the design's IF of 455 kHz), not
+    // a tuner state the window has not filled yet.
+    void rigctlAnswersFromTheWindowsStateAtOnce() {
+        TunerState = TTunerState{}; // as at the program's start
+        const quint16 port = freePort();
+        QVERIFY(port != 0);
+        const std::unique_ptr<Program> program =
+            start({QStringLiteral("--simulate"), QStringLiteral("--rigctl"), QString::number(port)});
+        QVERIFY(program);
+        QVERIFY(program->rigctl);
+        program->form->Timer1->stop(); // no tick from here on
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_VERIFY(client.state() == QAbstractSocket::ConnectedState);
+        client.write("f\n");
+        QByteArray reply;
+        QTRY_VERIFY((reply += client.readAll()).endsWith('\n'));
+        QCOMPARE(reply, QByteArray("500000\n"));
     }
 
     void rigctlPortInUseShowsInTheWindow() {
