@@ -50,11 +50,13 @@ QDialog *createWindow(QWidget *parent) {
     auto *report = new QPlainTextEdit(dialog);
     report->setObjectName(QStringLiteral("AdapterCheckReport"));
     report->setReadOnly(true);
-    report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The tables fit the width below; the verdict's sentences wrap at the
+    // window's edge instead of running out of sight.
+    report->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     report->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // Room for the report's widest table without scrolling.
     constexpr int ReportColumns = 84;
-    constexpr int ReportRows = 26;
+    constexpr int ReportRows = 30;
     const QFontMetrics metrics(report->font());
     report->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * ReportColumns,
                            metrics.lineSpacing() * ReportRows);
