@@ -7,19 +7,26 @@
 //   bench_monkey [actions] [seed]
 #include "Summary.h"
 #include "app/Application.h"
-#include "app/Form1.h"
-#include "controls/KeypadEntry.h"
-#include "stations/StationTable.h"
-#include "support/BusFixture.h"
 #include "support/Monkey.h"
+#include "support/WindowFixture.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// The tests' window under test: fresh state, Timer1 stopped, HOME a scratch
+// folder for the list files the monkey writes.
+struct MonkeyWindow : WindowFixture {
+    using WindowFixture::m_bus;
+    using WindowFixture::m_form;
+    using WindowFixture::openWindow;
+};
+
+} // namespace
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,18 +34,17 @@ int main(int argc, char **argv) {
     const qint64 actions = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50000;
     const quint32 seed = argc > 2 ? QByteArray(argv[2]).toUInt() : 1;
 
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    BusFixture bus;
-    StationTable = TStationTable{};
-    KeypadEntry.clear();
-    auto form = std::make_unique<TForm1>();
-    form->Timer1->stop();
-    form->show();
+    MonkeyWindow window;
+    if (!window.openWindow({.shown = true, .scratchHome = true})) {
+        std::printf("monkey: the window or its scratch folder did not come up\n");
+        return 1;
+    }
+    TForm1 &form = *window.m_form;
+    BusFixture &bus = *window.m_bus;
 
-    Monkey(*form, bus, seed ^ 0x5A5A).run(1000); // warm-up
+    Monkey(form, bus, seed ^ 0x5A5A).run(1000); // warm-up
     const qint64 before = MonkeyResidentBytes();
-    Monkey monkey(*form, bus, seed);
+    Monkey monkey(form, bus, seed);
     QElapsedTimer timer;
     timer.start();
     qint64 peak = before;

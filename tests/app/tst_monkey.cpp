@@ -4,19 +4,12 @@
 // bus: no exception escapes, the words the chips latch always match the tuner
 // state, and memory does not grow. bench_monkey runs the same monkey longer.
 #include "app/Application.h"
-#include "app/Form1.h"
-#include "controls/KeypadEntry.h"
-#include "stations/StationTable.h"
-#include "support/BusFixture.h"
 #include "support/Monkey.h"
+#include "support/WindowFixture.h"
 
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <memory>
-
-class TestMonkey : public QObject {
+class TestMonkey : public QObject, private WindowFixture {
     Q_OBJECT
 
   private slots:
@@ -30,21 +23,14 @@ class TestMonkey : public QObject {
     void randomActions() {
         QFETCH(quint32, seed);
         QFETCH(int, actions);
-        QTemporaryDir home;
-        QVERIFY(home.isValid());
-        const QByteArray savedHome = qgetenv("HOME");
-        qputenv("HOME", home.path().toLocal8Bit());
-        BusFixture bus;
-        StationTable = TStationTable{};
-        KeypadEntry.clear();
-        auto form = std::make_unique<TForm1>();
-        form->Timer1->stop();
-        form->show();
+        QVERIFY(openWindow({.shown = true, .scratchHome = true}));
+        TForm1 &form = *m_form;
+        BusFixture &bus = *m_bus;
 
         // Warm up, so that caches and the first pages of every path are in.
-        Monkey(*form, bus, seed ^ 0x5A5A).run(300);
+        Monkey(form, bus, seed ^ 0x5A5A).run(300);
         const qint64 before = MonkeyResidentBytes();
-        Monkey monkey(*form, bus, seed);
+        Monkey monkey(form, bus, seed);
         try {
             monkey.run(actions);
         } catch (const std::exception &e) {
@@ -63,9 +49,7 @@ class TestMonkey : public QObject {
         QVERIFY2(r.frames > actions / 20, qPrintable(QString::number(r.frames)));
         QVERIFY2(!ResidentSizeIsMeaningful || grown < (16 << 20), qPrintable(QString::number(grown)));
 
-        form.reset();
-        KeypadEntry.clear();
-        qputenv("HOME", savedHome);
+        closeWindow();
     }
 };
 
