@@ -7,6 +7,7 @@
 #include "bus/SimulatedBus.h"
 #include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
+#include "tuner/Tuning.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,8 +32,8 @@ void setState(const Clock &c, bool lm) {
     TunerState.SaaSelected = !lm;
     TunerState.LmSelected = lm;
     TunerState.FrameParams = lm ? LmFrameParams : SaaFrameParams;
-    TunerState.SaaWordB = lm ? 0 : 33232;
-    TunerState.VcoKHz = 955;
+    TunerState.SaaWordB = lm ? 0 : DesignWordB;
+    TunerState.VcoKHz = DesignVcoKHz;
     for (int i = 1; i <= 10; ++i) {
         TunerState.BitBuffer[std::size_t(i)] = std::uint8_t(i % 2);
     }

@@ -12,6 +12,7 @@
 #include "bus/SimulatedBus.h"
 #include "monitor/VcdTrace.h"
 #include "tuner/TunerState.h"
+#include "tuner/Tuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -87,7 +88,7 @@ int main(int argc, char **argv) {
 
     TunerState.IfKHz = 455;
     TunerState.SaaSelected = 1;
-    TunerState.SaaWordB = 33232;
+    TunerState.SaaWordB = DesignWordB;
     TunerState.FrameParams = SaaFrameParams;
     TunerState.ClockC1 = 1; // 1 ms waits: the fastest frames, where overhead shows most
     TunerState.VcoKHz = 1955;

@@ -224,8 +224,8 @@ SenderResult runSender(const QString &device, Sender sender, int clockMs) {
     idleGap();
     const long callsBefore = callCount();
     const std::int64_t start = nowNs();
-    // The frames the window sends at its design values (VCO 955 kHz, word B
-    // 33232), as the adapter check prices them.
+    // The frames the window sends at its design values, as the adapter
+    // check prices them.
     SendProgramFrame(sender == Sender::Tuning ? ProgramFrame::Saa1057Tuning
                                               : ProgramFrame::Lm7001Frame,
                      clockSettingOf(clockMs));

@@ -4,17 +4,9 @@
 
 #include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
+#include "tuner/Tuning.h"
 
 #include <algorithm>
-
-namespace {
-
-// The window's design values: the frame a user sends before changing any
-// option.
-constexpr std::int32_t DesignVcoKHz = 955;
-constexpr std::int32_t DesignSaaWordB = 33232;
-
-} // namespace
 
 std::optional<int> ClockSettingMs(ClockSetting clock) {
     switch (clock) {
@@ -63,7 +55,7 @@ void SendProgramFrame(ProgramFrame frame, ClockSetting clock) {
     TunerState.SaaSelected = saa;
     TunerState.LmSelected = !saa;
     TunerState.FrameParams = saa ? SaaFrameParams : LmFrameParams;
-    TunerState.SaaWordB = saa ? DesignSaaWordB : 0;
+    TunerState.SaaWordB = saa ? DesignWordB : 0;
     TunerState.VcoKHz = DesignVcoKHz;
     SendTuning();
 }

@@ -37,7 +37,7 @@ inline constexpr std::array<ProgramFrame, 2> AllProgramFrames{ProgramFrame::Saa1
 QString ProgramFrameChip(ProgramFrame frame);
 
 // Sends the frame through OUTPORT and DELAY as the window would at its
-// design values (VCO 955 kHz, SAA1057 word B 33232) with that clock button
+// design values (DesignVcoKHz, DesignWordB) with that clock button
 // checked. TunerState is as before afterwards.
 void SendProgramFrame(ProgramFrame frame, ClockSetting clock);
 // The same frame's operations, sent nowhere (CaptureBusOperations).

@@ -114,7 +114,7 @@
     X(QPushButton,      Button14,          Content,     150, 208,  33,  18, "-9", .hint = "typical distance of broadcasters in current band", .click = &TForm1::Button14Click) \
     X(QPushButton,      Button13,          Content,     182, 208,  33,  18, "+9", .hint = "Typical distance of broadcasters in current band", .click = &TForm1::Button13Click) \
     X(QPushButton,      C_und_F,           Content,      78, 232, 137,  18, "Go", .font = {"Arial", 13, Bold, Olive}, .click = &TForm1::C_und_FClick) \
-    X(QScrollBar,       ScrollBar1,        Content,      70, 224, 153,   9, nullptr, .range = {VcoSliderMinKHz, VcoSliderMaxKHz}, .start = 955, .change = &TForm1::ScrollBar1Change) \
+    X(QScrollBar,       ScrollBar1,        Content,      70, 224, 153,   9, nullptr, .range = {VcoSliderMinKHz, VcoSliderMaxKHz}, .start = DesignVcoKHz, .change = &TForm1::ScrollBar1Change) \
     X(QLabel,           Label11,           Content,     230, 236,   0,   0, "VCO Frequency", .font = {"Arial", 11, Bold, Olive}) \
     X(QLabel,           Label21,           Content,     406, 236,   0,   0, "IF", .font = {"Arial", 11, Bold, Olive}) \
     X(QLabel,           Label9,            Content,     237,  32, 155,  20, "FM - Ultrakurzwelle", .font = {"Arial", 16, Bold, Silver}) \

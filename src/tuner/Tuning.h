@@ -7,6 +7,7 @@
 // path, TForm1::TuneVco (app/handlers/SynthHandlers.cpp), checks the value,
 // sets VcoKHz and the slider and then calls Transmit.
 
+#include "chips/Saa1057.h"
 #include "chips/SynthChip.h"
 
 #include <cstdint>
@@ -28,6 +29,16 @@ std::int32_t VcoForReceiver(std::int32_t receiverKHz);
 // slider into VcoKHz, so a VCO outside it lasts only until the next tick.
 inline constexpr std::int32_t VcoSliderMinKHz = 0;
 inline constexpr std::int32_t VcoSliderMaxKHz = 30455;
+
+// The window's design values, for what tunes or prices a frame without the
+// window: the slider's VCO at start (500 kHz received at the IF of 455 kHz),
+// and SAA1057 word B as the refresh builds it with every selector at its
+// design position: word B's own bit, SB2, SLA, the phase detector at 2 and
+// BRM.
+inline constexpr std::int32_t DesignVcoKHz = 955;
+inline constexpr std::int32_t DesignWordB =
+    Saa1057::weight(Saa1057::WordB) | Saa1057::weight(Saa1057::SB2) |
+    Saa1057::weight(Saa1057::SLA) | Saa1057::weight(Saa1057::PDM1) | Saa1057::weight(Saa1057::BRM);
 
 // Receiver frequencies in kHz, both ends included; empty when first > last.
 struct ReceiverRange {

@@ -2,24 +2,19 @@
 
 #pragma once
 // What the chips would have latched from recorded bus operations, in the
-// compact form the handler tests compare against; the design's word B; and
-// the text of the error a handler raises.
+// compact form the handler tests compare against, and the text of the
+// error a handler raises.
 
 #include "bus/Port.h"
 #include "chips/ChipDecoders.h"
 #include "chips/Saa1057.h"
 #include "core/Checked.h"
+#include "tuner/Tuning.h" // DesignWordB, which the tests compare with
 
 #include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
-
-// SAA1057 word B as the refresh builds it with every selector at its design
-// position: word B's own bit, SB2, SLA, the phase detector at 2 and BRM.
-inline constexpr int DesignWordB = Saa1057::weight(Saa1057::WordB) | Saa1057::weight(Saa1057::SB2) |
-                                   Saa1057::weight(Saa1057::SLA) | Saa1057::weight(Saa1057::PDM1) |
-                                   Saa1057::weight(Saa1057::BRM);
 
 struct ChipWords {
     QList<int> saaA;        // SAA1057 words A: the 16 bits after the leading zero
