@@ -239,7 +239,7 @@ class CommandLine {
                        "default); ~ before an output inverts it, so data=~txd,clb=~dtr,dlen=~rts "
                        "is a TTL adapter without a level shifter. cl and ce name clb and dlen. "
                        "Overrides the wiring chosen in the Port menu for this run."),
-        QStringLiteral("spec")};
+        QStringLiteral("wiring")};
     QCommandLineOption m_checkAdapter{
         QStringLiteral("check-adapter"),
         QStringLiteral("Check the port (--port, --wiring as usual) and exit: with a loopback "

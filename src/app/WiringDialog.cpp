@@ -91,11 +91,11 @@ WiringDialog::WiringDialog(const QString &device, const Wiring &wiring, QWidget 
     }
     layout->addLayout(grid);
 
-    m_spec = new QLabel(this);
-    m_spec->setObjectName(QStringLiteral("WiringSpec"));
-    m_spec->setTextFormat(Qt::PlainText);
-    m_spec->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_spec);
+    m_commandLine = new QLabel(this);
+    m_commandLine->setObjectName(QStringLiteral("WiringOption"));
+    m_commandLine->setTextFormat(Qt::PlainText);
+    m_commandLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_commandLine);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -127,7 +127,7 @@ std::optional<Wiring> WiringDialog::wiring(QString *error) const {
 void WiringDialog::showState() {
     QString error;
     const std::optional<Wiring> w = wiring(&error);
-    m_spec->setText(w ? QStringLiteral("--wiring %1").arg(w->text()) : error);
+    m_commandLine->setText(w ? QStringLiteral("--wiring %1").arg(w->text()) : error);
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(w.has_value());
 }
 

@@ -34,7 +34,7 @@ class WiringDialog : public QDialog {
 
     std::array<QComboBox *, 3> m_outputs{};  // by BusLine
     std::array<QCheckBox *, 3> m_inverted{}; // by BusLine
-    QLabel *m_spec = nullptr;
+    QLabel *m_commandLine = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
 };
 

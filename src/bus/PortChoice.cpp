@@ -23,7 +23,7 @@ const QString DeviceKey = QStringLiteral("port/device");
 // One entry per port: its device name and its wiring in text form.
 const QString WiringsArray = QStringLiteral("wirings");
 const QString WiringDeviceKey = QStringLiteral("device");
-const QString WiringSpecKey = QStringLiteral("wiring");
+const QString WiringTextKey = QStringLiteral("wiring");
 
 QString canonical(const QString &path) {
     const QString c = QFileInfo(path).canonicalFilePath();
@@ -97,7 +97,7 @@ QString deviceOf(const QString &device) {
 
 struct RememberedWiringEntry {
     QString device;
-    QString spec;
+    QString text;
 };
 
 QList<RememberedWiringEntry> rememberedWirings(QSettings &settings) {
@@ -106,7 +106,7 @@ QList<RememberedWiringEntry> rememberedWirings(QSettings &settings) {
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
         entries.append(
-            {settings.value(WiringDeviceKey).toString(), settings.value(WiringSpecKey).toString()});
+            {settings.value(WiringDeviceKey).toString(), settings.value(WiringTextKey).toString()});
     }
     settings.endArray();
     return entries;
@@ -173,7 +173,7 @@ std::optional<Wiring> RememberedWiring(const QString &device) {
             if (matches(entry.device)) {
                 // An entry spoilt by hand counts as none: the port then runs
                 // on the default wiring, which the Wiring dialog shows.
-                return Wiring::Parse(entry.spec);
+                return Wiring::Parse(entry.text);
             }
         }
         return std::nullopt;
@@ -194,7 +194,7 @@ void RememberWiring(const QString &device, const Wiring &wiring) {
     for (int i = 0; i < entries.size(); ++i) {
         settings.setArrayIndex(i);
         settings.setValue(WiringDeviceKey, entries[i].device);
-        settings.setValue(WiringSpecKey, entries[i].spec);
+        settings.setValue(WiringTextKey, entries[i].text);
     }
     settings.endArray();
     settings.sync();

@@ -128,9 +128,9 @@ std::optional<Wiring> Wiring::FromConnections(const Connections &connections, QS
     return w;
 }
 
-std::optional<Wiring> Wiring::Parse(const QString &spec, QString *error) {
+std::optional<Wiring> Wiring::Parse(const QString &text, QString *error) {
     const QString example = QStringLiteral("data=txd,clb=dtr,dlen=rts");
-    if (spec.trimmed().isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         fail(error,
              QStringLiteral("no wiring given: name each bus line's output, as in %1").arg(example));
         return std::nullopt;
@@ -138,7 +138,7 @@ std::optional<Wiring> Wiring::Parse(const QString &spec, QString *error) {
     Connections connections{};
     std::array<bool, 3> given{};
     std::array<QString, 3> givenAs;
-    for (const QString &rawItem : spec.split(QLatin1Char(','))) {
+    for (const QString &rawItem : text.split(QLatin1Char(','))) {
         const QString item = rawItem.trimmed();
         const qsizetype eq = item.indexOf(QLatin1Char('='));
         if (item.isEmpty() || eq < 0) {

@@ -73,7 +73,7 @@ class Wiring {
     // Reads the text form; empty, with the reason in *error, when it names
     // a line or an output that does not exist, leaves a line out, gives one
     // twice, or puts two on one output.
-    static std::optional<Wiring> Parse(const QString &spec, QString *error = nullptr);
+    static std::optional<Wiring> Parse(const QString &text, QString *error = nullptr);
 
     // The text form with the lines in the order data, clb, dlen.
     QString text() const;

@@ -28,8 +28,8 @@ namespace {
 struct StandIn {
     std::list<QByteArray> names; // each FaultEnv keeps its name's pointer
     std::vector<std::unique_ptr<FaultEnv>> settings;
-    explicit StandIn(const QString &spec) {
-        for (const QString &item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    explicit StandIn(const QString &setup) {
+        for (const QString &item : setup.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const qsizetype eq = item.indexOf(QLatin1Char('='));
             names.push_back("PLL_IFAKE_" + item.left(eq).toLatin1());
             settings.push_back(

@@ -268,10 +268,10 @@ class TestPortMenu : public QObject {
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<WiringDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("WiringSpec"))->text(),
+            QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("WiringOption"))->text(),
                      QStringLiteral("--wiring data=txd,clb=dtr,dlen=rts"));
             dialog->findChild<QPushButton *>(QStringLiteral("TtlPreset"))->click();
-            shown = dialog->findChild<QLabel *>(QStringLiteral("WiringSpec"))->text();
+            shown = dialog->findChild<QLabel *>(QStringLiteral("WiringOption"))->text();
             for (const char *line : {"data", "clb", "dlen"}) {
                 QVERIFY(dialog
                             ->findChild<QCheckBox *>(QString::fromLatin1(line) +
@@ -317,7 +317,7 @@ class TestPortMenu : public QObject {
         auto *clb = dialog.findChild<QComboBox *>(QStringLiteral("clbOutput"));
         clb->setCurrentIndex(clb->findText(QStringLiteral("RTS")));
         QVERIFY(!ok->isEnabled());
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("WiringSpec"))->text(),
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("WiringOption"))->text(),
                  QStringLiteral("CLB and DLEN are both on RTS: each bus line needs an output of "
                                 "its own"));
         auto *dlen = dialog.findChild<QComboBox *>(QStringLiteral("dlenOutput"));

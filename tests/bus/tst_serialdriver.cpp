@@ -258,7 +258,7 @@ class TestSerialDriver : public QObject {
     // that were sent, with one call for each change of DTR and RTS together
     // and one for each change of TxD.
     void everyWiringCarriesTheWordsToTheChip_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("wiringText");
         QTest::newRow("RS-232 levels") << "data=txd,clb=dtr,dlen=rts";
         QTest::newRow("TTL levels (all inverted)") << "data=~txd,clb=~dtr,dlen=~rts";
         QTest::newRow("DATA on DTR, DLEN on TxD") << "data=dtr,clb=~rts,dlen=txd";
@@ -269,8 +269,8 @@ class TestSerialDriver : public QObject {
         if (!ifake.loaded()) {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
-        QFETCH(QString, spec);
-        const Wiring wiring = *Wiring::Parse(spec);
+        QFETCH(QString, wiringText);
+        const Wiring wiring = *Wiring::Parse(wiringText);
         Pty pty;
         InstallBus(std::make_unique<SerialDriver>(pty.slave, wiring),
                    std::make_unique<VirtualClock>());

@@ -10,8 +10,8 @@ class TestWiring : public QObject {
     Q_OBJECT
 
   private slots:
-    void goodSpecsReadInNormalForm_data() {
-        QTest::addColumn<QString>("spec");
+    void goodWiringsReadInNormalForm_data() {
+        QTest::addColumn<QString>("wiringText");
         QTest::addColumn<QString>("normal");
         QTest::newRow("the default") << "data=txd,clb=dtr,dlen=rts"
                                      << "data=txd,clb=dtr,dlen=rts";
@@ -25,18 +25,18 @@ class TestWiring : public QObject {
                                              << "data=~txd,clb=rts,dlen=dtr";
     }
 
-    void goodSpecsReadInNormalForm() {
-        QFETCH(QString, spec);
+    void goodWiringsReadInNormalForm() {
+        QFETCH(QString, wiringText);
         QFETCH(QString, normal);
         QString error;
-        const std::optional<Wiring> w = Wiring::Parse(spec, &error);
+        const std::optional<Wiring> w = Wiring::Parse(wiringText, &error);
         QVERIFY2(w.has_value(), qPrintable(error));
         QCOMPARE(w->text(), normal);
         QCOMPARE(Wiring::Parse(w->text()), w); // the normal form reads back the same
     }
 
-    void badSpecsAreRefusedWithTheReason_data() {
-        QTest::addColumn<QString>("spec");
+    void badWiringsAreRefusedWithTheReason_data() {
+        QTest::addColumn<QString>("wiringText");
         QTest::addColumn<QString>("reason");
         QTest::newRow("empty") << ""
                                << "no wiring given";
@@ -66,11 +66,11 @@ class TestWiring : public QObject {
                                                << "'~data' is no bus line";
     }
 
-    void badSpecsAreRefusedWithTheReason() {
-        QFETCH(QString, spec);
+    void badWiringsAreRefusedWithTheReason() {
+        QFETCH(QString, wiringText);
         QFETCH(QString, reason);
         QString error;
-        QVERIFY(!Wiring::Parse(spec, &error));
+        QVERIFY(!Wiring::Parse(wiringText, &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
     }
 
@@ -91,7 +91,7 @@ class TestWiring : public QObject {
     // Bus levels to outputs (asserted: TxD in break, DTR or RTS set) and
     // back, for every level of the three lines.
     void outputsForBusLevels_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("wiringText");
         QTest::addColumn<int>("bus");     // 4 DATA, 2 DLEN, 1 CLB
         QTest::addColumn<int>("outputs"); // 4 TxD, 2 RTS, 1 DTR
         const char *rs232 = "data=txd,clb=dtr,dlen=rts";
@@ -107,10 +107,10 @@ class TestWiring : public QObject {
     }
 
     void outputsForBusLevels() {
-        QFETCH(QString, spec);
+        QFETCH(QString, wiringText);
         QFETCH(int, bus);
         QFETCH(int, outputs);
-        const Wiring w = *Wiring::Parse(spec);
+        const Wiring w = *Wiring::Parse(wiringText);
         const LineLevels levels{(bus & 4) != 0, (bus & 1) != 0, (bus & 2) != 0};
         const OutputLevels out = w.outputsFor(levels);
         QCOMPARE((out.txd ? 4 : 0) | (out.rts ? 2 : 0) | (out.dtr ? 1 : 0), outputs);
