@@ -137,7 +137,7 @@ void ApplyWiring(const Wiring &wiring) {
         return;
     }
     RememberWiring(driver->device(), wiring);
-    driver->setWiring(wiring);
+    RunOnBus([&] { driver->setWiring(wiring); });
 }
 
 void ChooseWiring(QWidget *parent) {
