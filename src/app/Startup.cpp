@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "app/PortNotices.h"
 #include "app/RigctlServer.h"
+#include "app/TerminationSignals.h"
 #include "bus/FramePlayer.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
@@ -431,6 +432,7 @@ int RunProgram(int argc, char **argv) {
         return exitStatus;
     }
     Application app(argc, argv);
+    EndOnTerminationSignals();
     setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("PLL Tuner"));
     const std::unique_ptr<Program> program =

@@ -113,3 +113,25 @@ std::uint64_t SendFrame(BusFrame frame) {
     });
     return ++g_directFrames;
 }
+
+double ShortestHoldRatio(const std::vector<BusEvent> &events) {
+    double shortest = 1.0;
+    LineLevels levels;
+    std::int64_t changedAtNs = -1; // the request that last changed a line
+    std::int64_t nominalNs = 0;    // the waits since
+    for (const BusEvent &event : events) {
+        if (event.kind == BusEvent::Wait) {
+            nominalNs += event.ms > 0 ? std::int64_t(event.ms) * 1000000 : 0;
+            continue;
+        }
+        if (!levels.apply(event)) {
+            continue;
+        }
+        if (changedAtNs >= 0 && nominalNs > 0) {
+            shortest = std::min(shortest, double(event.tNs - changedAtNs) / double(nominalNs));
+        }
+        changedAtNs = event.tNs;
+        nominalNs = 0;
+    }
+    return shortest;
+}

@@ -62,3 +62,9 @@ FrameOutcome PlayFrame(const BusFrame &frame, BusDriver &driver, BusClock &clock
 // handed to the bus's listeners. Returns the frame's number, 0 for an empty
 // frame (nothing is sent).
 std::uint64_t SendFrame(BusFrame frame);
+
+// The shortest time any level was held, from the request that set it to the
+// next request that changed a line, as a fraction of the nominal waits
+// between the two; 1 when the operations hold no two line changes with a
+// wait between. For the benchmarks and the tests of the clock's floors.
+double ShortestHoldRatio(const std::vector<BusEvent> &events);

@@ -31,11 +31,15 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -793,6 +797,104 @@ class TestSerialDriver : public QObject {
         QCOMPARE(lm.words.back().clockCount, 24);
         QCOMPARE(lm.words.back().bits,
                  DecodeLm7001(LineSamplesFromEvents(recorder.events())).words.back().bits);
+    }
+
+    // SIGTERM, SIGINT or SIGHUP in the middle of a frame: the program lets
+    // the frame finish, so the chip latches a whole word and CLB and DLEN end
+    // low, then ends as "OFF" ends it, closing the port and its lock file.
+    void terminationSignalLetsTheFrameFinish_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void terminationSignalLetsTheFrameFinish() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(int, signal);
+        Pty pty;
+        QTemporaryDir scratch;
+        const QString log = scratch.filePath(QStringLiteral("calls.log"));
+        quint16 rigctlPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            rigctlPort = probe.serverPort();
+        }
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.path());
+        env.insert(QStringLiteral("PLL_IFAKE_LOG"), log);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(PLLTUNER_BINARY),
+                      {QStringLiteral("--port"), pty.slave, QStringLiteral("--rigctl"),
+                       QString::number(rigctlPort)});
+        QVERIFY(program.waitForStarted());
+        auto logLines = [&log] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>{};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().size() > 1, 30000); // the lines driven low at open
+        const qsizetype atOpen = logLines().size();
+
+        // A tuning by rigctl: the SAA1057 words at 1 ms a step, then the
+        // LM7001 frame at 20 ms, two seconds. The signal comes in the middle
+        // of the LM7001 frame.
+        QTcpSocket client;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (client.state() != QAbstractSocket::ConnectedState) {
+                    client.abort();
+                    client.connectToHost(QHostAddress::LocalHost, rigctlPort);
+                    client.waitForConnected(200);
+                }
+                return client.state() == QAbstractSocket::ConnectedState;
+            }(),
+            30000);
+        client.write("F 1000000\n");
+        QVERIFY(client.waitForBytesWritten(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().size() > atOpen + 140, 30000);
+        QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        // What reached the device after the open: both SAA1057 words and a
+        // whole LM7001 word, the lines left with CLB and DLEN low.
+        std::vector<PllIfakeRecord> records;
+        const QList<QByteArray> lines = logLines();
+        for (qsizetype i = atOpen - 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].split(' ');
+            if (fields.size() < 5) {
+                continue;
+            }
+            PllIfakeRecord r{};
+            r.request = fields[1].toULong(nullptr, 16);
+            r.arg = fields[2].toInt();
+            r.result = fields[3].toInt();
+            records.push_back(r);
+        }
+        const std::vector<LineSample> reached = deviceSamples(records);
+        const Saa1057Decode saa = DecodeSaa1057(reached);
+        QCOMPARE(int(saa.words.size()), 2);
+        QCOMPARE(saa.words[1].divider(), 1000 + 455);
+        const Lm7001Decode lm = DecodeLm7001(reached);
+        QVERIFY(!lm.words.empty());
+        QCOMPARE(lm.words.back().clockCount, 24);
+        QCOMPARE(int((lm.words.back().bits >> 4) & 0x3FF), (1000 + 455) & 0x3FF);
+        QVERIFY(!reached.back().clb && !reached.back().dlen);
+        // The port is free: no lock file names the ended program.
+        QCOMPARE(SerialPortInUse(pty.slave), QString());
+        const QString lockName =
+            QStringLiteral("LCK..") + pty.slave.mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+        for (const char *folder : {"/var/lock", "/run/lock", "/tmp", "/var/tmp"}) {
+            const QString path = QString::fromLatin1(folder) + QLatin1Char('/') + lockName;
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        }
     }
 
     void linesStayAsLeftWhenTheProgramEnds() {
