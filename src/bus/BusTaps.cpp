@@ -107,6 +107,21 @@ void dispatch(const BusEvent &event) {
     }
 }
 
+void goesOn() {
+    Hub &h = hub();
+    if (!h.inBurst) {
+        return;
+    }
+    const auto listeners = h.listeners;
+    const int count = h.count;
+    for (int i = 0; i < count; ++i) {
+        auto *end = h.listeners.begin() + h.count;
+        if (std::find(h.listeners.begin(), end, listeners[i]) != end) {
+            listeners[i]->transmissionGoesOn();
+        }
+    }
+}
+
 } // namespace BusTaps
 
 bool LineLevels::apply(const BusEvent &event) {

@@ -29,6 +29,9 @@ class BusListener {
     virtual void busEvent(const BusEvent &event) = 0;
     // After the handler that sent has returned.
     virtual void transmissionEnded() {}
+    // While the frame player plays: operations have come in and more are
+    // to come. A listener may show what it has so far.
+    virtual void transmissionGoesOn() {}
 };
 
 namespace BusTaps {
@@ -49,6 +52,9 @@ void holdBurstOpen(bool held);
 
 // Hands one operation to every listener.
 void dispatch(const BusEvent &event);
+
+// Tells every listener that the transmission goes on (transmissionGoesOn).
+void goesOn();
 
 } // namespace BusTaps
 

@@ -222,9 +222,11 @@ void FramePlayer::drain() {
         items.swap(s.out);
         s.drainPosted = false;
     }
+    bool events = false;
     for (const Shared::Out &item : items) {
         switch (item.kind) {
         case Shared::Out::Event:
+            events = true;
             if (!m_waitSeen && item.event.kind == BusEvent::Wait && item.event.ms > 0) {
                 m_waitSeen = true;
                 emit firstWait();
@@ -249,6 +251,9 @@ void FramePlayer::drain() {
             emit frameFinished(item.report);
             break;
         }
+    }
+    if (events && busy() && BusTaps::listenerCount() > 0) {
+        BusTaps::goesOn();
     }
 }
 

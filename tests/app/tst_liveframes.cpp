@@ -11,6 +11,7 @@
 #include "bus/FramePlayer.h"
 #include "bus/SimulatedBus.h"
 #include "controls/KeypadEntry.h"
+#include "monitor/BusMonitorModel.h"
 #include "stations/StationTable.h"
 #include "support/ChipWords.h"
 #include "support/HeldClock.h"
@@ -150,6 +151,35 @@ class TestLiveFrames : public QObject {
         m_form->Timer1Timer();
         QCOMPARE(m_form->Edit2->text(), QStringLiteral("1155"));
         QCOMPARE(m_form->LEDDisplay1->text().toInt(), 700);
+    }
+
+    // The bus monitor's model draws the levels of a frame while it goes out,
+    // and what the chips made of it once it has ended.
+    void monitorShowsTheFrameAsItGoes() {
+        auto clock = std::make_unique<HeldClock>(40);
+        HeldClock *held = clock.get();
+        open(std::move(clock));
+        BusMonitorModel monitor;
+        monitor.attach();
+        int pictures = 0;
+        monitor.changed = [&] { ++pictures; };
+
+        m_form->Button9->click();
+        held->waitUntilHeld();
+        QTRY_VERIFY(monitor.live());
+        QVERIFY(pictures > 0);
+        QVERIFY(monitor.samples().size() > 10);
+        QVERIFY2(monitor.summary().startsWith(QStringLiteral("Sending transmission 1: ")),
+                 qPrintable(monitor.summary()));
+        QVERIFY(monitor.decoded().isEmpty());
+
+        held->release();
+        QVERIFY(m_player->waitForIdle(10000));
+        QVERIFY(!monitor.live());
+        QVERIFY2(monitor.summary().startsWith(QStringLiteral("Transmission 1: ")),
+                 qPrintable(monitor.summary()));
+        QVERIFY(monitor.decoded().join(QLatin1Char('\n')).contains(QStringLiteral("N = 956")));
+        monitor.detach();
     }
 
     // The scheduler lets the player wait 30 ms at one wait of a tuning, at
