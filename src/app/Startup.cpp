@@ -167,41 +167,59 @@ class CommandLine {
         return std::nullopt;
     }
 
-    // --check-adapter: checks the port and prints the report; the exit
-    // status says what it found.
+    // --check-adapter: checks the port the window would drive (the options',
+    // else the remembered one, never the kernel's console unless named) and
+    // prints the report; the exit status says what it found.
     int runAdapterCheck() const {
         const StartupOptions o = options();
         SetWiringForRun(o.wiring);
         const PortChoice choice = StartupPort(o.port, false);
-        if (choice.simulate) {
-            std::fputs("plltuner: --check-adapter: the simulated bus is the remembered port; "
-                       "name a serial port with --port.\n",
-                       stderr);
-            return 2;
+        AdapterReport report;
+        if (choice.none) {
+            report.device = ParseSerialMode(QString::fromLatin1(PortMode)).device;
+            report.wiring = WiringFor(report.device);
+            report.failure =
+                QStringLiteral("no port to check: the first serial port, %1, is the kernel's "
+                               "console on this machine, and its lines are not driven unless "
+                               "named; name the adapter with --port DEVICE (plltuner "
+                               "--list-ports lists the ports)")
+                    .arg(report.device);
+        } else if (choice.simulate) {
+            report.failure = QStringLiteral("the simulated bus is the remembered port, and it "
+                                            "has no adapter to check; name a serial port with "
+                                            "--port DEVICE");
+        } else {
+            report = checkPort(choice.device);
         }
-        SerialDriver driver(choice.device, WiringFor(choice.device));
+        if (!report.failure.isEmpty()) {
+            std::fprintf(stderr, "plltuner: --check-adapter: %s\n", qPrintable(report.failure));
+        }
+        const bool json = m_parser.isSet(m_json);
+        if (json || report.failure.isEmpty()) {
+            const QByteArray out = json ? report.json() + '\n' : report.text().toLocal8Bit();
+            std::fputs(out.constData(), stdout);
+            std::fflush(stdout);
+        }
+        return report.exitStatus();
+    }
+
+    static AdapterReport checkPort(const QString &device) {
+        SerialDriver driver(device, WiringFor(device));
         // What the driver finds at open (break refused, a CH340) goes to
-        // standard error as ever; an open that fails is the report's to say,
-        // as frames that would go on without the port do not come here.
+        // standard error as ever; a port that cannot be checked is the
+        // report's to say, as frames that would go on without the port do
+        // not come here.
         QStringList atOpen;
         SetSerialWarningSink([&atOpen](const QString &text) { atOpen << text; });
         driver.open(QString::fromLatin1(PortMode));
         SetSerialWarningSink(nullptr);
-        if (driver.isOpen()) {
+        AdapterReport report = CheckAdapter(driver);
+        if (report.failure.isEmpty()) {
             for (const QString &text : atOpen) {
                 PrintSerialWarning(text);
             }
         }
-        const AdapterReport report = CheckAdapter(driver);
-        if (!report.failure.isEmpty()) {
-            std::fprintf(stderr, "plltuner: --check-adapter: %s\n", qPrintable(report.failure));
-            return report.exitStatus();
-        }
-        const QByteArray out =
-            m_parser.isSet(m_json) ? report.json() + '\n' : report.text().toLocal8Bit();
-        std::fputs(out.constData(), stdout);
-        std::fflush(stdout);
-        return report.exitStatus();
+        return report;
     }
 
     StartupOptions options() const {
