@@ -36,11 +36,17 @@ void setApplicationNames() {
 
 const QString RigctlName = QStringLiteral("rigctl");
 
+// Whether a word is meant as a value: no option, or a negative number.
+bool isValueWord(const QString &word) {
+    return !word.startsWith(QLatin1Char('-')) ||
+           (word.size() > 1 && word[1] >= QLatin1Char('0') && word[1] <= QLatin1Char('9'));
+}
+
 // "--rigctl" takes an optional port: "--rigctl", "--rigctl 4533" and
 // "--rigctl=4533" all work, which QCommandLineParser cannot say by itself.
 // The port is made explicit here. A word after "--rigctl" that is no
-// option is its port, and is judged as one: "--rigctl abc" is a bad port,
-// not "--rigctl" and a stray "abc".
+// option is its port, and is judged as one: "--rigctl abc" and "--rigctl
+// -1" are bad ports, not "--rigctl" and a stray word or unknown option.
 QStringList withRigctlPort(const QStringList &arguments) {
     QStringList out;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -50,8 +56,7 @@ QStringList withRigctlPort(const QStringList &arguments) {
             break;
         }
         if (i > 0 && (a == QLatin1String("--rigctl") || a == QLatin1String("-rigctl"))) {
-            const bool portFollows =
-                i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'));
+            const bool portFollows = i + 1 < arguments.size() && isValueWord(arguments[i + 1]);
             const QString port =
                 portFollows ? arguments[++i] : QString::number(RigctlServer::DefaultPort);
             out << QStringLiteral("--rigctl=") + port;
@@ -132,6 +137,12 @@ class CommandLine {
                          "(see plltuner --help)\n",
                          stray.size() > 1 ? "s" : "",
                          qPrintable(stray.join(QStringLiteral("' '"))));
+            return 2;
+        }
+        if (m_parser.isSet(m_port) && m_parser.value(m_port).trimmed().isEmpty()) {
+            std::fputs("plltuner: --port: the device name is empty (plltuner --list-ports lists "
+                       "the ports)\n",
+                       stderr);
             return 2;
         }
         if (m_parser.isSet(m_port) && m_parser.isSet(m_simulate)) {
