@@ -2,9 +2,9 @@
 
 #include "app/PortMenu.h"
 
+#include "app/AdapterCheckWindow.h"
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
-#include "app/AdapterCheckWindow.h"
 #include "app/WiringDialog.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -44,7 +45,8 @@ void addAdapterEntries(QMenu *menu, bool serialPort) {
     QWidget *window = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
     QAction *wiring = menu->addAction(QStringLiteral("Wiring\u2026"));
     wiring->setEnabled(serialPort);
-    QObject::connect(wiring, &QAction::triggered, menu, HandlerSlot([window] { ChooseWiring(window); }));
+    QObject::connect(wiring, &QAction::triggered, menu,
+                     HandlerSlot([window] { ChooseWiring(window); }));
     QAction *check = menu->addAction(QStringLiteral("Check adapter\u2026"));
     check->setEnabled(serialPort);
     QObject::connect(check, &QAction::triggered, menu,
@@ -74,10 +76,12 @@ void fill(QMenu *menu) {
         addChoice(menu, group, text, PortChoice{false, port.chosenName()}, used);
     }
     if (!inUse.isEmpty() && !listed) {
-        // The port in use is not among the system's (unplugged, or a name
-        // the system does not list): it stays in the menu, checked.
-        addChoice(menu, group, inUse + QStringLiteral(" (not found)"), PortChoice{false, inUse},
-                  true);
+        // The port in use is not among the system's (a pseudo-terminal or
+        // another device the system does not list, or one unplugged): it
+        // stays in the menu, checked, marked only when it is not there.
+        const QString shown =
+            QFileInfo::exists(inUse) ? inUse : inUse + QStringLiteral(" (not found)");
+        addChoice(menu, group, shown, PortChoice{false, inUse}, true);
     }
     if (ports.isEmpty() && inUse.isEmpty()) {
         menu->addAction(QStringLiteral("No serial ports found"))->setEnabled(false);
@@ -100,11 +104,12 @@ void fill(QMenu *menu) {
     // this opens it, or brings it back to the front.
     QAction *monitor = menu->addAction(QStringLiteral("Bus monitor"));
     QObject::connect(monitor, &QAction::triggered, menu, HandlerSlot([menu] {
-        // The menu is a window of its own; the bar it hangs from is in the main window.
-        QWidget *mainWindow = menu->parentWidget()->window();
-        auto *form = qobject_cast<TForm1 *>(mainWindow);
-        ShowBusMonitor(mainWindow, form != nullptr ? form->Content : nullptr);
-    }));
+                         // The menu is a window of its own; the bar it hangs from is in the main
+                         // window.
+                         QWidget *mainWindow = menu->parentWidget()->window();
+                         auto *form = qobject_cast<TForm1 *>(mainWindow);
+                         ShowBusMonitor(mainWindow, form != nullptr ? form->Content : nullptr);
+                     }));
 }
 
 } // namespace

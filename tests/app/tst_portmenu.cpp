@@ -186,6 +186,39 @@ class TestPortMenu : public QObject {
                               QStringLiteral("[ ] Bus monitor")}));
     }
 
+    // The port in use stays in the menu, checked, even where the system
+    // does not list it (a pseudo-terminal never is); only a device that is
+    // not there is marked so.
+    void portInUseOutsideTheSystemsListIsShownByName_data() {
+        QTest::addColumn<QString>("port"); // "pty": an open pseudo-terminal
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an open pseudo-terminal") << "pty"
+                                                 << "[x] PTY";
+        QTest::newRow("a device that is not there") << "/dev/plltuner-no-such-port"
+                                                    << "[x] /dev/plltuner-no-such-port (not found)";
+    }
+
+    void portInUseOutsideTheSystemsListIsShownByName() {
+        const Interposer ifake;
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, port);
+        QFETCH(QString, shown);
+        Pty pty;
+        if (port == QLatin1String("pty")) {
+            port = pty.slave;
+        }
+        shown.replace(QStringLiteral("PTY"), pty.slave);
+        m_ports = {{QStringLiteral("/dev/ttyS0"), {}, {}, {}}};
+        const std::unique_ptr<Program> program = start({QStringLiteral("--port"), port});
+        QVERIFY(program);
+        closeNotice();
+        QCOMPARE(CurrentBusDevice(), port);
+        const QStringList shownEntries = entries(portMenu(*program->form));
+        QCOMPARE(shownEntries.mid(0, 2), (QStringList{QStringLiteral("[ ] /dev/ttyS0"), shown}));
+    }
+
     // The monitor falls behind the main window at the first click there;
     // the menu opens it, also when the program started without --monitor,
     // and brings it back to the front.
