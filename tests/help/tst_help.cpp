@@ -195,9 +195,15 @@ void TestHelp::infoShowsThreeBoxes() {
     QCOMPARE(texts.size(), 3);
     QCOMPARE(boxes.titles(), QStringList(3, kTitle));
     QCOMPARE(texts.at(0), QString());
-    for (const char *word : {"copyright", "consent"}) {
-        QVERIFY2(texts.at(1).contains(QLatin1String(word)), word);
+    // The notice of legal protection states the licence the program ships
+    // under and its version, and asks no consent that licence does not.
+    const QString notice = texts.at(1);
+    for (const QString &part :
+         {QStringLiteral("copyright"), QStringLiteral("GNU General Public License"),
+          QStringLiteral("GPL-3.0-or-later"), QStringLiteral("PLL Tuner " PLLTUNER_VERSION)}) {
+        QVERIFY2(notice.contains(part), qPrintable(part + QStringLiteral(" in: ") + notice));
     }
+    QVERIFY2(!notice.contains(QLatin1String("consent")), qPrintable(notice));
     // The author's box: the project, the support address, where updates are.
     const QString author = texts.at(2);
     QVERIFY2(author.contains(QLatin1String("PLL Tuner project")), qPrintable(author));
