@@ -39,9 +39,13 @@ int Application::exceptionsAtEventLoop() {
     return exceptionCount();
 }
 
+QString Application::title() {
+    return QStringLiteral("PLL Tuner");
+}
+
 void Application::showErrorBox(const QString &text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     // Errors quote file names, printer names and the text that failed to
     // convert: shown as they stand, never read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -22,6 +22,11 @@ class Application : public QApplication {
     bool notify(QObject *receiver, QEvent *event) override;
     static int exceptionsAtEventLoop();
 
+    // The program's title, the caption of its message boxes. It is not set
+    // as Qt's application display name: X11 window titles would carry that
+    // after each window's own, the main window's caption included.
+    static QString title();
+
     // The error box: the text as it stands, over the active window.
     static void showErrorBox(const QString &text);
 

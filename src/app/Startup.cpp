@@ -447,7 +447,6 @@ int RunProgram(int argc, char **argv) {
     }
     Application app(argc, argv);
     setApplicationNames();
-    QApplication::setApplicationDisplayName(QStringLiteral("PLL Tuner"));
     const std::unique_ptr<Program> program =
         StartProgram(QCoreApplication::arguments(), &exitStatus);
     return program ? QApplication::exec() : exitStatus;

@@ -159,7 +159,7 @@ class TestApplication : public QObject, private WindowFixture {
             m_form->Printer = nullptr;
         }
         QCOMPARE(boxes.texts(), expected);
-        QCOMPARE(boxes.titles().constLast(), QApplication::applicationDisplayName());
+        QCOMPARE(boxes.titles().constLast(), QStringLiteral("PLL Tuner"));
         QCOMPARE(Application::exceptionsAtEventLoop(), atEventLoop);
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The help and about message sequences.
+#include "app/Application.h"
 #include "app/Form1.h"
 
 #include "help/HelpTexts.h"
@@ -14,8 +15,8 @@ namespace {
 // Without a parent the box is centred on the screen. Escape and the close box
 // close it like OK, and the caller goes on with the next box.
 void showPlainMessage(const char *utf8Text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                    QString::fromUtf8(utf8Text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, Application::title(), QString::fromUtf8(utf8Text),
+                    QMessageBox::Ok);
     box.setObjectName(QStringLiteral("HelpMessage"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
