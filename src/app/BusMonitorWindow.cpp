@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -191,7 +193,9 @@ void TimingDiagram::paintTimeAxis(QPainter &p, const QRect &clip) const {
     }
 }
 
-BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
+// A tool window: with the main window as its parent, the window manager
+// keeps it above that window instead of letting a click there bury it.
+BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("BusMonitor"));
     setWindowTitle(QStringLiteral("Bus monitor"));
 
@@ -268,9 +272,14 @@ void BusMonitorWindow::refresh() {
     m_diagram->modelChanged();
 }
 
+namespace {
+
+constexpr int Gap = 8; // between the panel's edge, or a control's, and the monitor's frame
+
+} // namespace
+
 QRect PlaceBesidePanel(const QRect &available, const QRect &panel, const QSize &size,
                        const QMargins &frame) {
-    constexpr int Gap = 8; // between the panel's edge and the monitor's frame
     const int width =
         std::max(1, std::min(size.width(), available.width() - frame.left() - frame.right()));
     const int height =
@@ -285,16 +294,82 @@ QRect PlaceBesidePanel(const QRect &available, const QRect &panel, const QSize &
     return {left + frame.left(), top + frame.top(), width, height};
 }
 
+QRect PlaceMonitor(const QRect &available, const QRect &panel, const QRect &keepClear,
+                   const QSize &size, const QSize &minimum, const QMargins &frame) {
+    const QRect beside = PlaceBesidePanel(available, panel, size, frame);
+    if (keepClear.isEmpty() ||
+        (beside.size() == size && !beside.marginsAdded(frame).intersects(keepClear))) {
+        return beside;
+    }
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    // The room on each side of keepClear, as outer (frame) rectangles.
+    const QRect sides[] = {
+        QRect(QPoint(keepClear.right() + 1 + Gap, available.top()), available.bottomRight()),
+        QRect(QPoint(available.left(), keepClear.bottom() + 1 + Gap), available.bottomRight()),
+        QRect(available.topLeft(), QPoint(keepClear.left() - 1 - Gap, available.bottom())),
+        QRect(available.topLeft(), QPoint(available.right(), keepClear.top() - 1 - Gap)),
+    };
+    std::optional<QRect> best;
+    for (std::size_t i = 0; i < std::size(sides); ++i) {
+        const QRect &room = sides[i];
+        const int width = std::min(size.width(), room.width() - frameWidth);
+        const int height = std::min(size.height(), room.height() - frameHeight);
+        if (width < minimum.width() || height < minimum.height()) {
+            continue;
+        }
+        const int outerWidth = width + frameWidth;
+        const int outerHeight = height + frameHeight;
+        // Against keepClear on its side, level with its top or left edge
+        // where the room allows.
+        int left = std::clamp(keepClear.left(), room.left(), room.right() + 1 - outerWidth);
+        int top = std::clamp(keepClear.top(), room.top(), room.bottom() + 1 - outerHeight);
+        if (i == 0) {
+            left = room.left();
+        } else if (i == 1) {
+            top = room.top();
+        } else if (i == 2) {
+            left = room.right() + 1 - outerWidth;
+        } else {
+            top = room.bottom() + 1 - outerHeight;
+        }
+        const QRect client(left + frame.left(), top + frame.top(), width, height);
+        if (client.size() == size) {
+            return client;
+        }
+        if (!best || client.width() * client.height() > best->width() * best->height()) {
+            best = client;
+        }
+    }
+    return best ? *best : beside;
+}
+
 namespace {
 
-// Keeps the monitor beside the panel while the main window is being
-// placed, and lets go once the user has moved the monitor.
+// Keeps the monitor beside the panel and clear of the watched controls
+// while the main window is being placed, and lets go once the user has
+// moved the monitor.
 class BesidePanel : public QObject {
   public:
-    BesidePanel(BusMonitorWindow *monitor, QWidget *mainWindow, QWidget *panel)
-        : QObject(monitor), m_monitor(monitor), m_mainWindow(mainWindow), m_panel(panel) {
+    BesidePanel(BusMonitorWindow *monitor, QWidget *mainWindow, QWidget *panel,
+                const QList<QWidget *> &keepVisible)
+        : QObject(monitor), m_monitor(monitor), m_mainWindow(mainWindow), m_panel(panel),
+          m_keepVisible(keepVisible.begin(), keepVisible.end()) {
         mainWindow->installEventFilter(this);
         monitor->installEventFilter(this);
+    }
+
+    // The watched controls where they are on the screen: the part of each
+    // that the main window shows.
+    QRect keepClear() const {
+        const QRect window(m_mainWindow->mapToGlobal(QPoint(0, 0)), m_mainWindow->size());
+        QRect clear;
+        for (const QPointer<QWidget> &w : m_keepVisible) {
+            if (w) {
+                clear |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersected(window);
+            }
+        }
+        return clear;
     }
 
     void place() {
@@ -310,7 +385,8 @@ class BesidePanel : public QObject {
                 ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom())
                 : QMargins();
-        m_placed = PlaceBesidePanel(screen->availableGeometry(), panel, m_wanted, margins);
+        m_placed = PlaceMonitor(screen->availableGeometry(), panel, keepClear(), m_wanted,
+                                m_monitor->minimumSizeHint(), margins);
         m_monitor->setGeometry(m_placed);
     }
 
@@ -336,6 +412,7 @@ class BesidePanel : public QObject {
     BusMonitorWindow *m_monitor;
     QWidget *m_mainWindow;
     QWidget *m_panel;
+    QList<QPointer<QWidget>> m_keepVisible;
     QSize m_wanted{m_monitor->size()};
     QRect m_placed;
     bool m_userMoved = false;
@@ -353,26 +430,27 @@ QPointer<BusMonitorWindow> &runMonitor() {
 
 } // namespace
 
-BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel) {
-    auto *window = new BusMonitorWindow;
+BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel,
+                                  const QList<QWidget *> &keepVisible) {
+    auto *window = new BusMonitorWindow(mainWindow); // deleted with the main window
     runMonitor() = window;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (mainWindow && panel) {
-        auto *beside = new BesidePanel(window, mainWindow, panel);
+        auto *beside = new BesidePanel(window, mainWindow, panel, keepVisible);
         beside->place();
-        QObject::connect(mainWindow, &QObject::destroyed, window, &QObject::deleteLater);
     }
     window->show();
     return window;
 }
 
-BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel) {
+BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel,
+                                 const QList<QWidget *> &keepVisible) {
     BusMonitorWindow *window = runMonitor();
     if (window == nullptr) {
-        return StartBusMonitor(mainWindow, panel); // shown and activated by the window system
+        // shown and activated by the window system
+        return StartBusMonitor(mainWindow, panel, keepVisible);
     }
-    // Hidden by its close box, or behind the main window since the last
-    // click there.
+    // Hidden by its close box, or another window active since.
     window->show();
     window->raise();
     window->activateWindow();

@@ -53,6 +53,16 @@ void addAdapterEntries(QMenu *menu, bool serialPort) {
                      HandlerSlot([window] { CheckAdapterInWindow(window); }));
 }
 
+void showMonitor(QMenu *menu) {
+    // The menu is a window of its own; the bar it hangs from is in the main window.
+    QWidget *mainWindow = menu->parentWidget()->window();
+    if (auto *form = qobject_cast<TForm1 *>(mainWindow)) {
+        ShowBusMonitor(form, form->Content, form->watchedControls());
+    } else {
+        ShowBusMonitor(mainWindow, nullptr);
+    }
+}
+
 void fill(QMenu *menu) {
     // Each opening builds the list anew: the last one's entries and their
     // group go.
@@ -100,16 +110,10 @@ void fill(QMenu *menu) {
               inUse.isEmpty() && !noPort);
     addAdapterEntries(menu, !inUse.isEmpty());
     menu->addSeparator();
-    // The monitor falls behind the main window at the first click there;
-    // this opens it, or brings it back to the front.
+    // Opens the monitor, or brings it back when its close box hid it.
     QAction *monitor = menu->addAction(QStringLiteral("Bus monitor"));
-    QObject::connect(monitor, &QAction::triggered, menu, HandlerSlot([menu] {
-                         // The menu is a window of its own; the bar it hangs from is in the main
-                         // window.
-                         QWidget *mainWindow = menu->parentWidget()->window();
-                         auto *form = qobject_cast<TForm1 *>(mainWindow);
-                         ShowBusMonitor(mainWindow, form != nullptr ? form->Content : nullptr);
-                     }));
+    QObject::connect(monitor, &QAction::triggered, menu,
+                     HandlerSlot([menu] { showMonitor(menu); }));
 }
 
 } // namespace

@@ -424,7 +424,8 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
     program->form = std::make_unique<TForm1>();
     program->form->showMaximized();
     if (options.monitor) {
-        StartBusMonitor(program->form.get(), program->form->Content);
+        StartBusMonitor(program->form.get(), program->form->Content,
+                        program->form->watchedControls());
     }
     if (options.rigctlPort != 0) {
         // Clients read and tune the tuner state: the window's first refresh

@@ -219,9 +219,8 @@ class TestPortMenu : public QObject {
         QCOMPARE(shownEntries.mid(0, 2), (QStringList{QStringLiteral("[ ] /dev/ttyS0"), shown}));
     }
 
-    // The monitor falls behind the main window at the first click there;
-    // the menu opens it, also when the program started without --monitor,
-    // and brings it back to the front.
+    // The menu opens the monitor, also when the program started without
+    // --monitor, and brings it back when its close box hid it.
     void busMonitorEntryOpensAndRaisesTheMonitor() {
         TForm1 form;
         form.Timer1->stop();
@@ -244,13 +243,16 @@ class TestPortMenu : public QObject {
         form.Button9->click();
         QTRY_COMPARE(monitor->model().transmissionCount(), 1);
 
-        // A click in the main window puts the monitor behind it.
+        // A tool window of the main window: a click there leaves it in
+        // front, and the menu brings up the same monitor, not a second one.
+        QCOMPARE(monitor->parentWidget(), &form);
+        QCOMPARE(monitor->windowType(), Qt::Tool);
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(!monitor->isActiveWindow());
+        QVERIFY(monitor->isVisible());
         entry(menu, QStringLiteral("Bus monitor"))->trigger();
         QVERIFY(QTest::qWaitForWindowActive(monitor));
-        QCOMPARE(monitors().size(), 1); // the same monitor, not a second one
+        QCOMPARE(monitors().size(), 1);
 
         // Closed with its close box, it comes back with what it saw.
         monitor->close();

@@ -2,7 +2,9 @@
 
 // The windows as an X11 window manager is told of them, on a real X server
 // of 1024 x 768 (xvfb-run, set by CTest): the main window's title is its
-// caption and nothing more. The offscreen run has no X server and skips.
+// caption and nothing more, and the bus monitor is a tool window of the main
+// window that leaves the frequency display, the keypad and the memory
+// buttons in sight. The offscreen run has no X server and skips.
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
 #include "app/Startup.h"
@@ -94,6 +96,24 @@ bool onX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// The controls a window opened beside the main window must leave in sight,
+// in global coordinates, by what the user calls them.
+QList<std::pair<QString, QRect>> watched(TForm1 &form) {
+    QList<std::pair<QString, QRect>> out;
+    auto add = [&](QWidget *w) {
+        out.append({w->objectName(), QRect(w->mapToGlobal(QPoint(0, 0)), w->size())});
+    };
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{form.LEDDisplay1, form.LEDMeter1, form.Label9,
+                                          form.Label1, form.calc0, form.calc9, form.calc_GO}) {
+        add(w);
+    }
+    for (int channel = 1; channel <= 64; ++channel) {
+        add(form.memoryButton(channel));
+    }
+    return out;
+}
+
 } // namespace
 
 class TestX11Window : public QObject {
@@ -127,6 +147,71 @@ class TestX11Window : public QObject {
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(QString::fromUtf8(netName), QStringLiteral("SAA 1057 control via RS232"));
         QCOMPARE(QString::fromUtf8(name), QStringLiteral("SAA 1057 control via RS232"));
+    }
+
+    // --monitor: the monitor belongs to the main window, so the window
+    // manager keeps it above that window, and it opens where it covers
+    // none of the controls the user watches while tuning, with the main
+    // window as the window system leaves it and maximised.
+    void monitorIsAToolWindowClearOfTheWatchedControls_data() {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("main window as placed") << false;
+        QTest::newRow("main window maximised") << true;
+    }
+
+    void monitorIsAToolWindowClearOfTheWatchedControls() {
+        QFETCH(bool, maximised);
+        X11 x;
+        QVERIFY(x.ok());
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        if (available.size() != QSize(1024, 768)) {
+            QSKIP("needs a screen of 1024 x 768");
+        }
+        int exitStatus = -1;
+        const std::unique_ptr<Program> program = StartProgram(
+            {QStringLiteral("plltuner"), QStringLiteral("--simulate"), QStringLiteral("--monitor")},
+            &exitStatus);
+        QVERIFY(program);
+        TForm1 &form = *program->form;
+        form.Timer1->stop();
+        if (maximised) {
+            // As a window manager maximises it below a title bar of 24 pixels.
+            form.setGeometry(available.adjusted(0, 24, 0, 0));
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QWidget *monitor = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("BusMonitor")) {
+                monitor = w;
+            }
+        }
+        QVERIFY(monitor);
+        QVERIFY(QTest::qWaitForWindowExposed(monitor));
+        QCoreApplication::processEvents();
+
+        const auto monitorId = xcb_window_t(monitor->winId());
+        QCOMPARE(x.values(monitorId, "WM_TRANSIENT_FOR"), QList<quint32>{quint32(form.winId())});
+        QVERIFY(x.values(monitorId, "_NET_WM_WINDOW_TYPE")
+                    .contains(x.atom("_NET_WM_WINDOW_TYPE_UTILITY")));
+
+        const QRect frame = monitor->frameGeometry();
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
+        for (const auto &[name, rect] : watched(form)) {
+            QVERIFY2(!frame.intersects(rect),
+                     qPrintable(QStringLiteral("the monitor at %1,%2 %3x%4 covers %5")
+                                    .arg(frame.x())
+                                    .arg(frame.y())
+                                    .arg(frame.width())
+                                    .arg(frame.height())
+                                    .arg(name)));
+        }
+        // Room for its diagram all the same.
+        QVERIFY(monitor->height() >= monitor->minimumSizeHint().height());
+        delete monitor;
     }
 };
 
