@@ -34,6 +34,12 @@ constexpr int RulerHeight = 30; // time axis under that
 constexpr int WaitsY = TopMargin + 3 * RowHeight + WaitsHeight - 2; // foot of the wait labels
 constexpr int RulerY = WaitsY + 4;                                  // the time axis line
 constexpr int RightMargin = 24;
+// The levels before the transmission's first change and after its last, so
+// that a change at its start, or one write without a wait (a line button),
+// shows what it changed from and to.
+constexpr int LeadWidth = 24;
+constexpr int TailWidth = 24;
+constexpr int TimeOrigin = NameWidth + LeadWidth; // where the transmission starts
 constexpr double ZoomFactor = 1.5;
 constexpr double MinPixelsPerMs = 0.02;
 constexpr double MaxPixelsPerMs = 20000.0;
@@ -75,12 +81,13 @@ void TimingDiagram::modelChanged() {
 
 QSize TimingDiagram::sizeHint() const {
     const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
-    const int w = int(std::min<double>(MaxWidth, NameWidth + ms * m_pixelsPerMs + RightMargin));
+    const int w =
+        int(std::min<double>(MaxWidth, TimeOrigin + ms * m_pixelsPerMs + TailWidth + RightMargin));
     return {std::max(w, 200), TopMargin + 3 * RowHeight + WaitsHeight + RulerHeight};
 }
 
 double TimingDiagram::xOf(std::int64_t tNs) const {
-    return NameWidth + double(tNs - m_model.startNs()) / 1e6 * m_pixelsPerMs;
+    return TimeOrigin + double(tNs - m_model.startNs()) / 1e6 * m_pixelsPerMs;
 }
 
 void TimingDiagram::wheelEvent(QWheelEvent *event) {
@@ -116,7 +123,7 @@ void TimingDiagram::paintSignal(QPainter &p, const QRect &clip, int row) const {
                              : QColor(0, 140, 60),
                   1.5));
     // Only the changes that fall into the part being painted.
-    const double endX = xOf(m_model.endNs());
+    const double endX = xOf(m_model.endNs()) + TailWidth;
     auto first = std::lower_bound(
         samples.begin(), samples.end(), clip.left(),
         [this](const BusMonitorModel::Sample &s, int x) { return xOf(s.tNs) < x; });
@@ -124,7 +131,7 @@ void TimingDiagram::paintSignal(QPainter &p, const QRect &clip, int row) const {
         --first;
     }
     bool level = levelOf(first->levels, row);
-    double x = xOf(first->tNs);
+    double x = first == samples.begin() ? double(NameWidth) : xOf(first->tNs);
     for (auto it = first + 1; it != samples.end(); ++it) {
         const bool next = levelOf(it->levels, row);
         if (next == level) {
@@ -180,11 +187,11 @@ void TimingDiagram::paintTimeAxis(QPainter &p, const QRect &clip) const {
         }
     }
     p.setPen(palette().color(QPalette::Text));
-    p.drawLine(NameWidth, RulerY, int(xOf(m_model.endNs())), RulerY);
+    p.drawLine(NameWidth, RulerY, int(xOf(m_model.endNs())) + TailWidth, RulerY);
     const double firstTick =
-        std::max(0.0, std::floor((clip.left() - NameWidth) / m_pixelsPerMs / step) * step);
+        std::max(0.0, std::floor((clip.left() - TimeOrigin) / m_pixelsPerMs / step) * step);
     for (double t = firstTick; t <= totalMs + 1e-9; t += step) {
-        const double x = NameWidth + t * m_pixelsPerMs;
+        const double x = TimeOrigin + t * m_pixelsPerMs;
         if (x > clip.right() + 80) {
             break;
         }
@@ -244,16 +251,16 @@ BusMonitorWindow::~BusMonitorWindow() {
 void BusMonitorWindow::zoom(int steps) {
     // Keep the time at the middle of the view where it is.
     QScrollBar *bar = m_scroll->horizontalScrollBar();
-    const double centre =
-        (bar->value() + m_scroll->viewport()->width() / 2.0 - NameWidth) / m_diagram->pixelsPerMs();
+    const double centre = (bar->value() + m_scroll->viewport()->width() / 2.0 - TimeOrigin) /
+                          m_diagram->pixelsPerMs();
     m_diagram->setPixelsPerMs(m_diagram->pixelsPerMs() * std::pow(ZoomFactor, steps));
     bar->setValue(
-        int(centre * m_diagram->pixelsPerMs() + NameWidth - m_scroll->viewport()->width() / 2.0));
+        int(centre * m_diagram->pixelsPerMs() + TimeOrigin - m_scroll->viewport()->width() / 2.0));
 }
 
 void BusMonitorWindow::fitToWindow() {
     const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
-    const int room = m_scroll->viewport()->width() - NameWidth - RightMargin;
+    const int room = m_scroll->viewport()->width() - TimeOrigin - TailWidth - RightMargin;
     if (ms > 0 && room > 0) {
         m_diagram->setPixelsPerMs(room / ms);
     }

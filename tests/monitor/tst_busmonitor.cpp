@@ -5,18 +5,38 @@
 // decoded, the warnings, and the window's diagram and zoom.
 
 #include "app/BusMonitorWindow.h"
+#include "app/Form1.h"
 #include "chips/WordFrames.h"
 #include "support/BusFixture.h"
 #include "support/ChipWords.h"
 #include "tuner/Transmissions.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QtTest>
 
 namespace {
+
+// The pixel columns where a trace of the diagram is drawn at a level: the
+// trace's colour on the level's row, give or take a pixel.
+QList<int> traceColumns(const QImage &image, const QColor &colour, int y) {
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (y + dy >= 0 && y + dy < image.height() &&
+                image.pixelColor(x, y + dy).rgb() == colour.rgb()) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
 
 // Line levels as "DATA CLB DLEN" digits, e.g. "011".
 QString levels(const LineLevels &l) {
@@ -100,6 +120,8 @@ class TestBusMonitor : public QObject {
     void durationsHaveUnits();
     void windowShowsTheLastTransmission();
     void zoomChangesTheScale();
+    void lineButtonChangeIsDrawnWithItsLevels_data();
+    void lineButtonChangeIsDrawnWithItsLevels();
     void placedBesideThePanel_data();
     void placedBesideThePanel();
     void placedClearOfTheWatchedControls_data();
@@ -557,6 +579,58 @@ void TestBusMonitor::zoomChangesTheScale() {
     QCOMPARE(window.diagram()->width(), width);
     window.fitToWindow();
     QVERIFY(window.diagram()->width() <= window.findChild<QScrollArea *>()->viewport()->width());
+}
+
+// A line button sets one line with one write and no wait: the transmission
+// lasts no time, yet the monitor shows the line's level before and after
+// the change, each over a stretch, and the other lines at their level.
+void TestBusMonitor::lineButtonChangeIsDrawnWithItsLevels_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("row"); // DATA, CLB, DLEN
+    QTest::newRow("DATA1") << "DATA1" << 0;
+    QTest::newRow("CLB1") << "CLB1" << 1;
+    QTest::newRow("DLEN1") << "DLEN1" << 2;
+}
+
+void TestBusMonitor::lineButtonChangeIsDrawnWithItsLevels() {
+    QFETCH(QString, button);
+    QFETCH(int, row);
+    BusFixture bus;
+    TForm1 form;
+    form.Timer1->stop();
+    form.show();
+    BusMonitorWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.cnt_cal->click(); // uncovers the line buttons
+    QTest::mouseClick(form.findChild<QWidget *>(button), Qt::LeftButton);
+    QTRY_COMPARE(window.model().transmissionCount(), 1);
+    QCOMPARE(window.model().endNs(), window.model().startNs());
+
+    const QImage image = window.diagram()->grab().toImage();
+    // Where the diagram draws each line (TimingDiagram's rows and colours).
+    const QColor colours[] = {QColor(0, 140, 60), QColor(0, 110, 200), QColor(200, 90, 0)};
+    constexpr int TopMargin = 8, RowHeight = 34, TraceHeight = 20;
+    constexpr int Stretch = 12; // the least width of a level a user can read
+    for (int r = 0; r < 3; ++r) {
+        const int low = TopMargin + r * RowHeight + TraceHeight + 4;
+        const QList<int> lowColumns = traceColumns(image, colours[r], low);
+        const QList<int> highColumns = traceColumns(image, colours[r], low - TraceHeight);
+        const QString seen = QStringLiteral("row %1: low at %2 columns, high at %3")
+                                 .arg(r)
+                                 .arg(lowColumns.size())
+                                 .arg(highColumns.size());
+        if (r != row) {
+            QVERIFY2(lowColumns.size() >= 2 * Stretch && highColumns.size() <= 1, qPrintable(seen));
+            continue;
+        }
+        // Low first, then high, each for a stretch.
+        QVERIFY2(lowColumns.size() >= Stretch && highColumns.size() >= Stretch, qPrintable(seen));
+        QVERIFY2(lowColumns.first() < highColumns.first() &&
+                     lowColumns.last() <= highColumns.first() + 1,
+                 qPrintable(seen));
+    }
 }
 
 // The monitor's client area, given the screen's available area, the panel
