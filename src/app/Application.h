@@ -27,7 +27,11 @@ class Application : public QApplication {
     // after each window's own, the main window's caption included.
     static QString title();
 
-    // The error box: the text as it stands, over the active window.
+    // The main window, once it exists: what the program's boxes stand over.
+    static QWidget *mainWindow();
+
+    // The error box: the text as it stands, centred over the active window,
+    // else over the main window.
     static void showErrorBox(const QString &text);
 
   private:
