@@ -226,7 +226,8 @@ void TForm1::createWidgets() {
 
 void TForm1::styleControls() {
 #define FORM1_STYLE(Type, Name, Parent, Left, Top, Width, Height, Caption, ...)                    \
-    form1::styleControl(Name, ControlTraits{__VA_ARGS__});
+    form1::styleControl(Name, ControlTraits{__VA_ARGS__});                                         \
+    form1::sizeToCaption(Name, Width, Height);
 #define FORM1_STYLE_MEMORY(Name, Channel, Hint) styleMemoryButton(Name, Hint);
     FORM1_CONTROLS(FORM1_STYLE, FORM1_STYLE_MEMORY)
 #undef FORM1_STYLE
