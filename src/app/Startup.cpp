@@ -271,13 +271,15 @@ class CommandLine {
         QStringLiteral("wiring")};
     QCommandLineOption m_checkAdapter{
         QStringLiteral("check-adapter"),
-        QStringLiteral("Check the port (--port, --wiring as usual) and exit: with a loopback "
-                       "plug whether each line and break work, the round trip of each line, "
-                       "and the clock rates the adapter keeps. Exit status 0 when nothing "
-                       "used failed, 1 when something did, 2 when the port cannot be opened.")};
+        QStringLiteral("Check the port (--port, --wiring as usual; without --port the one the "
+                       "window would drive, never the kernel's console) and exit: with a "
+                       "loopback plug whether each line and break work, the round trip of each "
+                       "line, and the clock rates the adapter keeps. Exit status 0 when nothing "
+                       "used failed, 1 when something did, 2 when the port cannot be checked.")};
     QCommandLineOption m_json{
         QStringLiteral("json"),
-        QStringLiteral("With --check-adapter: print the report as one JSON object.")};
+        QStringLiteral("With --check-adapter: print the report as one JSON object, with an "
+                       "error key when the port cannot be checked.")};
     QCommandLineOption m_listPorts{
         QStringLiteral("list-ports"),
         QStringLiteral("List the system's serial ports with description, USB "
