@@ -122,9 +122,9 @@ class Session {
         return Outcome::Gone;
     }
 
-    // Takes DTR and RTS low. A device that refuses both as no terminal
-    // has (a pseudo-terminal, a socket, a pipe) carries no bus: there is
-    // nothing to time and no clock to recommend.
+    // Takes DTR and RTS low. A device whose system refuses both, as it
+    // does for a pseudo-terminal, has no modem lines and carries no bus:
+    // there is nothing to time and no clock to recommend.
     bool hasModemLines() {
         const Outcome dtr = set(SerialOutput::Dtr, false);
         const Outcome rts = set(SerialOutput::Rts, false);
