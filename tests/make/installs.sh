@@ -25,6 +25,9 @@ stub nproc 'echo 1'
 printf '#!/bin/sh\nexit 0\n' >"$work/build/plltuner" # what make run starts
 chmod +x "$work/build/plltuner"
 export PATH="$work/bin:$PATH"
+# Run from `make test`, the outer make's variables (SANITIZE=1) would reach
+# these runs through the environment.
+unset MAKEFLAGS MAKELEVEL MFLAGS
 
 installed_by() {
     export APT_LOG="$work/$1.log"
