@@ -18,7 +18,7 @@ case "$group" in
 run) ;;
 test)
     packages+=(
-        xvfb xauth
+        xvfb xauth libxcb1-dev  # a real X server for the window tests, and reading what it was told
         cups cups-client cups-ipp-utils poppler-utils  # printing; its test's private scheduler and PDF queue
         sigrok-cli libhamlib-utils  # reference reader of our traces, reference rigctl client
         python3-minimal  # compiles our sigrok decoders in their test
