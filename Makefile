@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Two commands set everything up on a fresh Debian 12 machine:
-#   make run    installs what is missing, builds, starts the program
-#   make test   installs what is missing, builds, runs every test headless
+#   make run    installs what building and running need, builds, starts the program
+#   make test   installs what the tests need too, builds, runs every test headless
 MAKEFLAGS += --no-print-directory
 BUILD    ?= build
 TYPE     ?= RelWithDebInfo
@@ -27,17 +27,22 @@ endif
 
 all: build
 
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_EXTRA) >/dev/null
+
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_EXTRA) >/dev/null
+	@$(CONFIGURE)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program: the tests are built by `make test`.
-run: configure
+# Only the program and what it needs: the tests and their tools come with
+# `make test`.
+run:
+	@scripts/install-deps.sh run
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target plltuner
 	$(BUILD)/plltuner $(ARGS)
 

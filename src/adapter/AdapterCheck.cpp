@@ -5,12 +5,14 @@
 #include "bus/SerialDriver.h"
 #include "bus/SerialLines.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -77,9 +79,10 @@ class Session {
         : m_driver(driver), m_settings(settings), m_report(report) {}
 
     void run() {
-        for (const SerialOutput output : AllSerialOutputs) {
-            set(output, false);
+        if (!hasModemLines()) {
+            return;
         }
+        set(SerialOutput::Txd, false);
         probeModemLine(SerialOutput::Dtr);
         probeModemLine(SerialOutput::Rts);
         probeTxd();
@@ -117,6 +120,21 @@ class Session {
         }
         fail(error);
         return Outcome::Gone;
+    }
+
+    // Takes DTR and RTS low. A device whose system refuses both, as it
+    // does for a pseudo-terminal, has no modem lines and carries no bus:
+    // there is nothing to time and no clock to recommend.
+    bool hasModemLines() {
+        const Outcome dtr = set(SerialOutput::Dtr, false);
+        const Outcome rts = set(SerialOutput::Rts, false);
+        if (dtr != Outcome::Refused || rts != Outcome::Refused) {
+            return !m_gone;
+        }
+        m_gone = true;
+        m_report.failure =
+            NotASerialPort(m_report.device, m_refused[std::size_t(SerialOutput::Dtr)]);
+        return false;
     }
 
     void fail(int error) {
@@ -350,12 +368,42 @@ QString carried(const Wiring &wiring, SerialOutput output) {
            BusLineName(*line);
 }
 
+// Why a port could not be opened, in the words the user can act on: the
+// program that holds it, a device that is no serial port, or the system's
+// own.
+QString openFailure(const SerialDriver &driver) {
+    const QString &device = driver.device();
+    const QString error = driver.openError();
+    if (const QString inUse = SerialPortInUse(device); !inUse.isEmpty()) {
+        return QStringLiteral("cannot open %1: it is %2; end that program and check again")
+            .arg(device, inUse);
+    }
+    // A serial port's open asks the device for its line settings first: a
+    // plain file or any other node that is no terminal refuses them.
+    const bool noTerminal =
+#ifdef Q_OS_UNIX
+        error == qt_error_string(ENOTTY) ||
+#endif
+        QFileInfo(device).isFile();
+    if (noTerminal) {
+        return NotASerialPort(device, error);
+    }
+    return QStringLiteral("cannot open %1: %2")
+        .arg(device, error.isEmpty() ? QStringLiteral("the port is not open") : error);
+}
+
 QString inputNames(const QString &keys) {
     QString names = keys.toUpper();
     return names.replace(QStringLiteral("RXD"), QStringLiteral("RxD"));
 }
 
 } // namespace
+
+QString NotASerialPort(const QString &device, const QString &systemText) {
+    return QStringLiteral("%1 is not a serial port with modem lines (%2)")
+        .arg(device,
+             systemText.isEmpty() ? QStringLiteral("the system refuses DTR and RTS") : systemText);
+}
 
 QString LineStateKey(LineState state) {
     switch (state) {
@@ -514,8 +562,13 @@ QString AdapterReport::text() const {
 
 QByteArray AdapterReport::json() const {
     QJsonObject object;
-    object[QStringLiteral("device")] = device;
+    object[QStringLiteral("device")] =
+        device.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(device);
     object[QStringLiteral("wiring")] = wiring.text();
+    if (!failure.isEmpty()) {
+        object[QStringLiteral("error")] = failure;
+        return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    }
     object[QStringLiteral("loopback")] = loopback;
     QJsonObject linesObject;
     for (const SerialOutput o : AllSerialOutputs) {
@@ -552,10 +605,7 @@ AdapterReport CheckAdapter(SerialDriver &driver, const AdapterCheckSettings &set
     report.wiring = driver.wiring();
     report.adapter = driver.adapterDescription();
     if (!driver.isOpen()) {
-        report.failure = QStringLiteral("cannot open %1: %2")
-                             .arg(report.device, driver.openError().isEmpty()
-                                                     ? QStringLiteral("the port is not open")
-                                                     : driver.openError());
+        report.failure = openFailure(driver);
         return report;
     }
     Session(driver, settings, report).run();

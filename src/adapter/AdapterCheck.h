@@ -10,7 +10,9 @@
 // break or framing condition) and, once released, a written byte comes back
 // intact. A plug is taken as fitted when any input follows its output, so a
 // plug with one broken wire is still found. Without one the outputs stay
-// unchecked, but break refused by the driver is known all the same.
+// unchecked, but break refused by the driver is known all the same. A
+// device whose system refuses DTR and RTS (a pseudo-terminal, a plain file)
+// is no serial port with modem lines: it is not checked further.
 //
 // Each output the wiring uses is then switched at least 200 times, each
 // call timed on the monotonic clock, and from those round trips the frames
@@ -74,8 +76,8 @@ struct AdapterReport {
     QString device;
     QString adapter; // what the system knows of it; may be empty
     Wiring wiring;
-    // Why the check could not run or finish (the port cannot be opened or
-    // went away); empty when it did.
+    // Why the check could not run or finish (the port cannot be opened, is
+    // no serial port with modem lines, or went away); empty when it did.
     QString failure;
     bool loopback = false;
     std::array<OutputCheck, 3> outputs; // by SerialOutput
@@ -93,7 +95,8 @@ struct AdapterReport {
     // The report as the window and the command show it.
     QString text() const;
     // One JSON object: device, wiring, loopback, lines, break, frames,
-    // fastest_clock_ms.
+    // fastest_clock_ms; or, when the check could not run, device, wiring
+    // and error. A device of none is null.
     QByteArray json() const;
 };
 
@@ -104,6 +107,10 @@ struct AdapterCheckSettings {
     // milliseconds apart.
     int answerTimeoutMs = 200;
 };
+
+// The failure of a device that is no serial port with modem lines, with
+// the system's words for it.
+QString NotASerialPort(const QString &device, const QString &systemText);
 
 // A frame is "within" its waits up to this ratio.
 inline constexpr double FrameWithinRatio = 1.01;

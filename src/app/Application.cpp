@@ -39,9 +39,28 @@ int Application::exceptionsAtEventLoop() {
     return exceptionCount();
 }
 
+QString Application::title() {
+    return QStringLiteral("PLL Tuner");
+}
+
+QWidget *Application::mainWindow() {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("Form1")) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 void Application::showErrorBox(const QString &text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    // Over the window the user acted in; a handler that no click started (a
+    // timer, a rigctl client) is the main window's, also while the program
+    // is in the background.
+    QWidget *parent = QApplication::activeWindow();
+    if (parent == nullptr) {
+        parent = mainWindow();
+    }
+    QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, parent);
     // Errors quote file names, printer names and the text that failed to
     // convert: shown as they stand, never read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -22,7 +22,16 @@ class Application : public QApplication {
     bool notify(QObject *receiver, QEvent *event) override;
     static int exceptionsAtEventLoop();
 
-    // The error box: the text as it stands, over the active window.
+    // The program's title, the caption of its message boxes. It is not set
+    // as Qt's application display name: X11 window titles would carry that
+    // after each window's own, the main window's caption included.
+    static QString title();
+
+    // The main window, once it exists: what the program's boxes stand over.
+    static QWidget *mainWindow();
+
+    // The error box: the text as it stands, centred over the active window,
+    // else over the main window.
     static void showErrorBox(const QString &text);
 
   private:

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -32,6 +34,12 @@ constexpr int RulerHeight = 30; // time axis under that
 constexpr int WaitsY = TopMargin + 3 * RowHeight + WaitsHeight - 2; // foot of the wait labels
 constexpr int RulerY = WaitsY + 4;                                  // the time axis line
 constexpr int RightMargin = 24;
+// The levels before the transmission's first change and after its last, so
+// that a change at its start, or one write without a wait (a line button),
+// shows what it changed from and to.
+constexpr int LeadWidth = 24;
+constexpr int TailWidth = 24;
+constexpr int TimeOrigin = NameWidth + LeadWidth; // where the transmission starts
 constexpr double ZoomFactor = 1.5;
 constexpr double MinPixelsPerMs = 0.02;
 constexpr double MaxPixelsPerMs = 20000.0;
@@ -73,12 +81,13 @@ void TimingDiagram::modelChanged() {
 
 QSize TimingDiagram::sizeHint() const {
     const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
-    const int w = int(std::min<double>(MaxWidth, NameWidth + ms * m_pixelsPerMs + RightMargin));
+    const int w =
+        int(std::min<double>(MaxWidth, TimeOrigin + ms * m_pixelsPerMs + TailWidth + RightMargin));
     return {std::max(w, 200), TopMargin + 3 * RowHeight + WaitsHeight + RulerHeight};
 }
 
 double TimingDiagram::xOf(std::int64_t tNs) const {
-    return NameWidth + double(tNs - m_model.startNs()) / 1e6 * m_pixelsPerMs;
+    return TimeOrigin + double(tNs - m_model.startNs()) / 1e6 * m_pixelsPerMs;
 }
 
 void TimingDiagram::wheelEvent(QWheelEvent *event) {
@@ -114,7 +123,7 @@ void TimingDiagram::paintSignal(QPainter &p, const QRect &clip, int row) const {
                              : QColor(0, 140, 60),
                   1.5));
     // Only the changes that fall into the part being painted.
-    const double endX = xOf(m_model.endNs());
+    const double endX = xOf(m_model.endNs()) + TailWidth;
     auto first = std::lower_bound(
         samples.begin(), samples.end(), clip.left(),
         [this](const BusMonitorModel::Sample &s, int x) { return xOf(s.tNs) < x; });
@@ -122,7 +131,7 @@ void TimingDiagram::paintSignal(QPainter &p, const QRect &clip, int row) const {
         --first;
     }
     bool level = levelOf(first->levels, row);
-    double x = xOf(first->tNs);
+    double x = first == samples.begin() ? double(NameWidth) : xOf(first->tNs);
     for (auto it = first + 1; it != samples.end(); ++it) {
         const bool next = levelOf(it->levels, row);
         if (next == level) {
@@ -178,11 +187,11 @@ void TimingDiagram::paintTimeAxis(QPainter &p, const QRect &clip) const {
         }
     }
     p.setPen(palette().color(QPalette::Text));
-    p.drawLine(NameWidth, RulerY, int(xOf(m_model.endNs())), RulerY);
+    p.drawLine(NameWidth, RulerY, int(xOf(m_model.endNs())) + TailWidth, RulerY);
     const double firstTick =
-        std::max(0.0, std::floor((clip.left() - NameWidth) / m_pixelsPerMs / step) * step);
+        std::max(0.0, std::floor((clip.left() - TimeOrigin) / m_pixelsPerMs / step) * step);
     for (double t = firstTick; t <= totalMs + 1e-9; t += step) {
-        const double x = NameWidth + t * m_pixelsPerMs;
+        const double x = TimeOrigin + t * m_pixelsPerMs;
         if (x > clip.right() + 80) {
             break;
         }
@@ -191,7 +200,9 @@ void TimingDiagram::paintTimeAxis(QPainter &p, const QRect &clip) const {
     }
 }
 
-BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
+// A tool window: with the main window as its parent, the window manager
+// keeps it above that window instead of letting a click there bury it.
+BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("BusMonitor"));
     setWindowTitle(QStringLiteral("Bus monitor"));
 
@@ -240,16 +251,16 @@ BusMonitorWindow::~BusMonitorWindow() {
 void BusMonitorWindow::zoom(int steps) {
     // Keep the time at the middle of the view where it is.
     QScrollBar *bar = m_scroll->horizontalScrollBar();
-    const double centre =
-        (bar->value() + m_scroll->viewport()->width() / 2.0 - NameWidth) / m_diagram->pixelsPerMs();
+    const double centre = (bar->value() + m_scroll->viewport()->width() / 2.0 - TimeOrigin) /
+                          m_diagram->pixelsPerMs();
     m_diagram->setPixelsPerMs(m_diagram->pixelsPerMs() * std::pow(ZoomFactor, steps));
     bar->setValue(
-        int(centre * m_diagram->pixelsPerMs() + NameWidth - m_scroll->viewport()->width() / 2.0));
+        int(centre * m_diagram->pixelsPerMs() + TimeOrigin - m_scroll->viewport()->width() / 2.0));
 }
 
 void BusMonitorWindow::fitToWindow() {
     const double ms = double(m_model.endNs() - m_model.startNs()) / 1e6;
-    const int room = m_scroll->viewport()->width() - NameWidth - RightMargin;
+    const int room = m_scroll->viewport()->width() - TimeOrigin - TailWidth - RightMargin;
     if (ms > 0 && room > 0) {
         m_diagram->setPixelsPerMs(room / ms);
     }
@@ -268,9 +279,14 @@ void BusMonitorWindow::refresh() {
     m_diagram->modelChanged();
 }
 
+namespace {
+
+constexpr int Gap = 8; // between the panel's edge, or a control's, and the monitor's frame
+
+} // namespace
+
 QRect PlaceBesidePanel(const QRect &available, const QRect &panel, const QSize &size,
                        const QMargins &frame) {
-    constexpr int Gap = 8; // between the panel's edge and the monitor's frame
     const int width =
         std::max(1, std::min(size.width(), available.width() - frame.left() - frame.right()));
     const int height =
@@ -285,16 +301,82 @@ QRect PlaceBesidePanel(const QRect &available, const QRect &panel, const QSize &
     return {left + frame.left(), top + frame.top(), width, height};
 }
 
+QRect PlaceMonitor(const QRect &available, const QRect &panel, const QRect &keepClear,
+                   const QSize &size, const QSize &minimum, const QMargins &frame) {
+    const QRect beside = PlaceBesidePanel(available, panel, size, frame);
+    if (keepClear.isEmpty() ||
+        (beside.size() == size && !beside.marginsAdded(frame).intersects(keepClear))) {
+        return beside;
+    }
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    // The room on each side of keepClear, as outer (frame) rectangles.
+    const QRect sides[] = {
+        QRect(QPoint(keepClear.right() + 1 + Gap, available.top()), available.bottomRight()),
+        QRect(QPoint(available.left(), keepClear.bottom() + 1 + Gap), available.bottomRight()),
+        QRect(available.topLeft(), QPoint(keepClear.left() - 1 - Gap, available.bottom())),
+        QRect(available.topLeft(), QPoint(available.right(), keepClear.top() - 1 - Gap)),
+    };
+    std::optional<QRect> best;
+    for (std::size_t i = 0; i < std::size(sides); ++i) {
+        const QRect &room = sides[i];
+        const int width = std::min(size.width(), room.width() - frameWidth);
+        const int height = std::min(size.height(), room.height() - frameHeight);
+        if (width < minimum.width() || height < minimum.height()) {
+            continue;
+        }
+        const int outerWidth = width + frameWidth;
+        const int outerHeight = height + frameHeight;
+        // Against keepClear on its side, level with its top or left edge
+        // where the room allows.
+        int left = std::clamp(keepClear.left(), room.left(), room.right() + 1 - outerWidth);
+        int top = std::clamp(keepClear.top(), room.top(), room.bottom() + 1 - outerHeight);
+        if (i == 0) {
+            left = room.left();
+        } else if (i == 1) {
+            top = room.top();
+        } else if (i == 2) {
+            left = room.right() + 1 - outerWidth;
+        } else {
+            top = room.bottom() + 1 - outerHeight;
+        }
+        const QRect client(left + frame.left(), top + frame.top(), width, height);
+        if (client.size() == size) {
+            return client;
+        }
+        if (!best || client.width() * client.height() > best->width() * best->height()) {
+            best = client;
+        }
+    }
+    return best ? *best : beside;
+}
+
 namespace {
 
-// Keeps the monitor beside the panel while the main window is being
-// placed, and lets go once the user has moved the monitor.
+// Keeps the monitor beside the panel and clear of the watched controls
+// while the main window is being placed, and lets go once the user has
+// moved the monitor.
 class BesidePanel : public QObject {
   public:
-    BesidePanel(BusMonitorWindow *monitor, QWidget *mainWindow, QWidget *panel)
-        : QObject(monitor), m_monitor(monitor), m_mainWindow(mainWindow), m_panel(panel) {
+    BesidePanel(BusMonitorWindow *monitor, QWidget *mainWindow, QWidget *panel,
+                const QList<QWidget *> &keepVisible)
+        : QObject(monitor), m_monitor(monitor), m_mainWindow(mainWindow), m_panel(panel),
+          m_keepVisible(keepVisible.begin(), keepVisible.end()) {
         mainWindow->installEventFilter(this);
         monitor->installEventFilter(this);
+    }
+
+    // The watched controls where they are on the screen: the part of each
+    // that the main window shows.
+    QRect keepClear() const {
+        const QRect window(m_mainWindow->mapToGlobal(QPoint(0, 0)), m_mainWindow->size());
+        QRect clear;
+        for (const QPointer<QWidget> &w : m_keepVisible) {
+            if (w) {
+                clear |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersected(window);
+            }
+        }
+        return clear;
     }
 
     void place() {
@@ -310,7 +392,8 @@ class BesidePanel : public QObject {
                 ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom())
                 : QMargins();
-        m_placed = PlaceBesidePanel(screen->availableGeometry(), panel, m_wanted, margins);
+        m_placed = PlaceMonitor(screen->availableGeometry(), panel, keepClear(), m_wanted,
+                                m_monitor->minimumSizeHint(), margins);
         m_monitor->setGeometry(m_placed);
     }
 
@@ -336,6 +419,7 @@ class BesidePanel : public QObject {
     BusMonitorWindow *m_monitor;
     QWidget *m_mainWindow;
     QWidget *m_panel;
+    QList<QPointer<QWidget>> m_keepVisible;
     QSize m_wanted{m_monitor->size()};
     QRect m_placed;
     bool m_userMoved = false;
@@ -353,26 +437,27 @@ QPointer<BusMonitorWindow> &runMonitor() {
 
 } // namespace
 
-BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel) {
-    auto *window = new BusMonitorWindow;
+BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel,
+                                  const QList<QWidget *> &keepVisible) {
+    auto *window = new BusMonitorWindow(mainWindow); // deleted with the main window
     runMonitor() = window;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (mainWindow && panel) {
-        auto *beside = new BesidePanel(window, mainWindow, panel);
+        auto *beside = new BesidePanel(window, mainWindow, panel, keepVisible);
         beside->place();
-        QObject::connect(mainWindow, &QObject::destroyed, window, &QObject::deleteLater);
     }
     window->show();
     return window;
 }
 
-BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel) {
+BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel,
+                                 const QList<QWidget *> &keepVisible) {
     BusMonitorWindow *window = runMonitor();
     if (window == nullptr) {
-        return StartBusMonitor(mainWindow, panel); // shown and activated by the window system
+        // shown and activated by the window system
+        return StartBusMonitor(mainWindow, panel, keepVisible);
     }
-    // Hidden by its close box, or behind the main window since the last
-    // click there.
+    // Hidden by its close box, or another window active since.
     window->show();
     window->raise();
     window->activateWindow();

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The bus monitor: a second top-level window that shows, after every
-// transmission, the timing diagram of DATA, CLB and DLEN, what each chip
-// decoded from it and any protocol warning. Everything is drawn after the
-// handler that sent has returned; during the frame only the model stores.
+// The bus monitor: a tool window of the main window (kept above it by the
+// window manager) that shows, after every transmission, the timing diagram
+// of DATA, CLB and DLEN, what each chip decoded from it and any protocol
+// warning. Everything is drawn after the handler that sent has returned;
+// during the frame only the model stores.
 
 #include "monitor/BusMonitorModel.h"
 
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QWidget>
@@ -87,14 +89,27 @@ class BusMonitorWindow : public QWidget {
 QRect PlaceBesidePanel(const QRect &available, const QRect &panel, const QSize &size,
                        const QMargins &frame);
 
-// Entry point for --monitor: opens the window beside the main window's
-// panel and keeps it there while the main window is still being placed (a
-// maximised window gets its size from the window manager after it is
-// shown), until the user moves the monitor. It lives until the program
-// ends; its close box only hides it.
-BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel);
+// Where the monitor goes when part of the panel must stay in sight
+// (keepClear, global coordinates, empty for none): right of the panel at
+// the size wanted if that leaves keepClear uncovered; else the first side
+// of keepClear (right, below, left, above) with room for the size wanted;
+// else the side with the most room that still holds the smallest size
+// (minimum), shrunk to it; else as PlaceBesidePanel. Returns the client
+// area's geometry.
+QRect PlaceMonitor(const QRect &available, const QRect &panel, const QRect &keepClear,
+                   const QSize &size, const QSize &minimum, const QMargins &frame);
+
+// Entry point for --monitor: opens the window as a tool window of the main
+// window, beside its panel and clear of the controls in keepVisible (those
+// the user watches while tuning), and keeps it there while the main window
+// is still being placed (a maximised window gets its size from the window
+// manager after it is shown), until the user moves the monitor. It lives
+// as long as the main window; its close box only hides it.
+BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel,
+                                  const QList<QWidget *> &keepVisible = {});
 
 // The Port menu's "Bus monitor": the monitor that StartBusMonitor opened,
-// or a new one beside the panel if there is none yet, shown, raised above
-// the main window and made the active window.
-BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel);
+// or a new one placed as StartBusMonitor does if there is none yet, shown,
+// raised and made the active window.
+BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel,
+                                 const QList<QWidget *> &keepVisible = {});

@@ -151,10 +151,11 @@ QColor systemButtonShadow() {
     return dark.isValid() ? dark : instrument::ButtonShadow;
 }
 
-void placeControl(QWidget *w, int x, int y, int width, int height, const char *caption) {
-    if (caption) {
-        setCaption(w, QString::fromUtf8(caption));
-    }
+namespace {
+
+// The size a row gives, with 0 taken as the natural size for the caption in
+// the control's font now.
+QSize rowSize(QWidget *w, int width, int height) {
     if (width == 0 || height == 0) {
         w->adjustSize();
         const bool box = qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
@@ -165,7 +166,22 @@ void placeControl(QWidget *w, int x, int y, int width, int height, const char *c
             height = box ? CheckBoxHeight : w->height();
         }
     }
-    w->setGeometry(x, y, width, height);
+    return {width, height};
+}
+
+} // namespace
+
+void placeControl(QWidget *w, int x, int y, int width, int height, const char *caption) {
+    if (caption) {
+        setCaption(w, QString::fromUtf8(caption));
+    }
+    w->setGeometry(QRect(QPoint(x, y), rowSize(w, width, height)));
+}
+
+void sizeToCaption(QWidget *w, int width, int height) {
+    if (width == 0 || height == 0) {
+        w->resize(rowSize(w, width, height));
+    }
 }
 
 void styleControl(QWidget *w, const ControlTraits &t) {

@@ -59,6 +59,10 @@ void placeControl(QWidget *w, int x, int y, int width, int height, const char *c
 // Font and text colour, background, face, state, range, hint and picture.
 void styleControl(QWidget *w, const ControlTraits &t);
 
+// A width or height of 0 measured again once the row's font is on: the
+// control grows (or shrinks) to its caption in its own font, its place kept.
+void sizeToCaption(QWidget *w, int width, int height);
+
 // Connects the click or change handler, if given.
 void connectControl(TForm1 *form, QWidget *w, const ControlTraits &t);
 

@@ -171,6 +171,16 @@ void TForm1::createFrameProgress() {
     }
 }
 
+QList<QWidget *> TForm1::watchedControls() const {
+    QList<QWidget *> watched{Label9, LEDDisplay1, LEDMeter1, Label42, Label1, calc0,
+                             calc1,  calc2,       calc3,     calc4,   calc5,  calc6,
+                             calc7,  calc8,       calc9,     calc_GO};
+    for (QPushButton *b : m_memoryButtons) {
+        watched << b;
+    }
+    return watched;
+}
+
 void TForm1::closeEvent(QCloseEvent *event) {
     // Closing the window ends the program at once, like "OFF".
     event->accept();
@@ -244,7 +254,8 @@ void TForm1::createWidgets() {
 
 void TForm1::styleControls() {
 #define FORM1_STYLE(Type, Name, Parent, Left, Top, Width, Height, Caption, ...)                    \
-    form1::styleControl(Name, ControlTraits{__VA_ARGS__});
+    form1::styleControl(Name, ControlTraits{__VA_ARGS__});                                         \
+    form1::sizeToCaption(Name, Width, Height);
 #define FORM1_STYLE_MEMORY(Name, Channel, Hint) styleMemoryButton(Name, Hint);
     FORM1_CONTROLS(FORM1_STYLE, FORM1_STYLE_MEMORY)
 #undef FORM1_STYLE

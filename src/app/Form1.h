@@ -68,6 +68,11 @@ class TForm1 : public QMainWindow {
     // The memory button of channel k (1 to 64).
     QPushButton *memoryButton(int channel) const { return m_memoryButtons.at(channel - 1); }
 
+    // What the user watches while tuning: the frequency display with its
+    // band name and meter, the keypad with its entry, the memory buttons.
+    // A window opened beside this one leaves them in sight.
+    QList<QWidget *> watchedControls() const;
+
     // start-up and shutdown (handlers/ShellHandlers.cpp)
     void FormCreate();
     void OvalButton1Click();

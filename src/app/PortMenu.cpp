@@ -2,9 +2,9 @@
 
 #include "app/PortMenu.h"
 
+#include "app/AdapterCheckWindow.h"
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
-#include "app/AdapterCheckWindow.h"
 #include "app/WiringDialog.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -44,11 +45,22 @@ void addAdapterEntries(QMenu *menu, bool serialPort) {
     QWidget *window = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
     QAction *wiring = menu->addAction(QStringLiteral("Wiring\u2026"));
     wiring->setEnabled(serialPort);
-    QObject::connect(wiring, &QAction::triggered, menu, HandlerSlot([window] { ChooseWiring(window); }));
+    QObject::connect(wiring, &QAction::triggered, menu,
+                     HandlerSlot([window] { ChooseWiring(window); }));
     QAction *check = menu->addAction(QStringLiteral("Check adapter\u2026"));
     check->setEnabled(serialPort);
     QObject::connect(check, &QAction::triggered, menu,
                      HandlerSlot([window] { CheckAdapterInWindow(window); }));
+}
+
+void showMonitor(QMenu *menu) {
+    // The menu is a window of its own; the bar it hangs from is in the main window.
+    QWidget *mainWindow = menu->parentWidget()->window();
+    if (auto *form = qobject_cast<TForm1 *>(mainWindow)) {
+        ShowBusMonitor(form, form->Content, form->watchedControls());
+    } else {
+        ShowBusMonitor(mainWindow, nullptr);
+    }
 }
 
 void fill(QMenu *menu) {
@@ -74,10 +86,12 @@ void fill(QMenu *menu) {
         addChoice(menu, group, text, PortChoice{false, port.chosenName()}, used);
     }
     if (!inUse.isEmpty() && !listed) {
-        // The port in use is not among the system's (unplugged, or a name
-        // the system does not list): it stays in the menu, checked.
-        addChoice(menu, group, inUse + QStringLiteral(" (not found)"), PortChoice{false, inUse},
-                  true);
+        // The port in use is not among the system's (a pseudo-terminal or
+        // another device the system does not list, or one unplugged): it
+        // stays in the menu, checked, marked only when it is not there.
+        const QString shown =
+            QFileInfo::exists(inUse) ? inUse : inUse + QStringLiteral(" (not found)");
+        addChoice(menu, group, shown, PortChoice{false, inUse}, true);
     }
     if (ports.isEmpty() && inUse.isEmpty()) {
         menu->addAction(QStringLiteral("No serial ports found"))->setEnabled(false);
@@ -96,15 +110,10 @@ void fill(QMenu *menu) {
               inUse.isEmpty() && !noPort);
     addAdapterEntries(menu, !inUse.isEmpty());
     menu->addSeparator();
-    // The monitor falls behind the main window at the first click there;
-    // this opens it, or brings it back to the front.
+    // Opens the monitor, or brings it back when its close box hid it.
     QAction *monitor = menu->addAction(QStringLiteral("Bus monitor"));
-    QObject::connect(monitor, &QAction::triggered, menu, HandlerSlot([menu] {
-        // The menu is a window of its own; the bar it hangs from is in the main window.
-        QWidget *mainWindow = menu->parentWidget()->window();
-        auto *form = qobject_cast<TForm1 *>(mainWindow);
-        ShowBusMonitor(mainWindow, form != nullptr ? form->Content : nullptr);
-    }));
+    QObject::connect(monitor, &QAction::triggered, menu,
+                     HandlerSlot([menu] { showMonitor(menu); }));
 }
 
 } // namespace

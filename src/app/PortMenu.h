@@ -8,8 +8,8 @@
 // never inside one. The new port is opened, which drives its lines low, and
 // remembered for the next start, with the wiring remembered for it. Below
 // them "Wiring…" and "Check adapter…" act on the serial port in use; the
-// last entry, "Bus monitor", opens the bus monitor or brings it back in
-// front of the main window.
+// last entry, "Bus monitor", opens the bus monitor or brings it back when
+// its close box hid it.
 
 #include "bus/PortChoice.h"
 

@@ -50,11 +50,17 @@ void setApplicationNames() {
 
 const QString RigctlName = QStringLiteral("rigctl");
 
+// Whether a word is meant as a value: no option, or a negative number.
+bool isValueWord(const QString &word) {
+    return !word.startsWith(QLatin1Char('-')) ||
+           (word.size() > 1 && word[1] >= QLatin1Char('0') && word[1] <= QLatin1Char('9'));
+}
+
 // "--rigctl" takes an optional port: "--rigctl", "--rigctl 4533" and
 // "--rigctl=4533" all work, which QCommandLineParser cannot say by itself.
 // The port is made explicit here. A word after "--rigctl" that is no
-// option is its port, and is judged as one: "--rigctl abc" is a bad port,
-// not "--rigctl" and a stray "abc".
+// option is its port, and is judged as one: "--rigctl abc" and "--rigctl
+// -1" are bad ports, not "--rigctl" and a stray word or unknown option.
 QStringList withRigctlPort(const QStringList &arguments) {
     QStringList out;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -64,8 +70,7 @@ QStringList withRigctlPort(const QStringList &arguments) {
             break;
         }
         if (i > 0 && (a == QLatin1String("--rigctl") || a == QLatin1String("-rigctl"))) {
-            const bool portFollows =
-                i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'));
+            const bool portFollows = i + 1 < arguments.size() && isValueWord(arguments[i + 1]);
             const QString port =
                 portFollows ? arguments[++i] : QString::number(RigctlServer::DefaultPort);
             out << QStringLiteral("--rigctl=") + port;
@@ -148,6 +153,12 @@ class CommandLine {
                          qPrintable(stray.join(QStringLiteral("' '"))));
             return 2;
         }
+        if (m_parser.isSet(m_port) && m_parser.value(m_port).trimmed().isEmpty()) {
+            std::fputs("plltuner: --port: the device name is empty (plltuner --list-ports lists "
+                       "the ports)\n",
+                       stderr);
+            return 2;
+        }
         if (m_parser.isSet(m_port) && m_parser.isSet(m_simulate)) {
             std::fputs("plltuner: --port and --simulate exclude each other.\n", stderr);
             return 2;
@@ -181,41 +192,59 @@ class CommandLine {
         return std::nullopt;
     }
 
-    // --check-adapter: checks the port and prints the report; the exit
-    // status says what it found.
+    // --check-adapter: checks the port the window would drive (the options',
+    // else the remembered one, never the kernel's console unless named) and
+    // prints the report; the exit status says what it found.
     int runAdapterCheck() const {
         const StartupOptions o = options();
         SetWiringForRun(o.wiring);
         const PortChoice choice = StartupPort(o.port, false);
-        if (choice.simulate) {
-            std::fputs("plltuner: --check-adapter: the simulated bus is the remembered port; "
-                       "name a serial port with --port.\n",
-                       stderr);
-            return 2;
+        AdapterReport report;
+        if (choice.none) {
+            report.device = ParseSerialMode(QString::fromLatin1(PortMode)).device;
+            report.wiring = WiringFor(report.device);
+            report.failure =
+                QStringLiteral("no port to check: the first serial port, %1, is the kernel's "
+                               "console on this machine, and its lines are not driven unless "
+                               "named; name the adapter with --port DEVICE (plltuner "
+                               "--list-ports lists the ports)")
+                    .arg(report.device);
+        } else if (choice.simulate) {
+            report.failure = QStringLiteral("the simulated bus is the remembered port, and it "
+                                            "has no adapter to check; name a serial port with "
+                                            "--port DEVICE");
+        } else {
+            report = checkPort(choice.device);
         }
-        SerialDriver driver(choice.device, WiringFor(choice.device));
+        if (!report.failure.isEmpty()) {
+            std::fprintf(stderr, "plltuner: --check-adapter: %s\n", qPrintable(report.failure));
+        }
+        const bool json = m_parser.isSet(m_json);
+        if (json || report.failure.isEmpty()) {
+            const QByteArray out = json ? report.json() + '\n' : report.text().toLocal8Bit();
+            std::fputs(out.constData(), stdout);
+            std::fflush(stdout);
+        }
+        return report.exitStatus();
+    }
+
+    static AdapterReport checkPort(const QString &device) {
+        SerialDriver driver(device, WiringFor(device));
         // What the driver finds at open (break refused, a CH340) goes to
-        // standard error as ever; an open that fails is the report's to say,
-        // as frames that would go on without the port do not come here.
+        // standard error as ever; a port that cannot be checked is the
+        // report's to say, as frames that would go on without the port do
+        // not come here.
         QStringList atOpen;
         SetSerialWarningSink([&atOpen](const QString &text) { atOpen << text; });
         driver.open(QString::fromLatin1(PortMode));
         SetSerialWarningSink(nullptr);
-        if (driver.isOpen()) {
+        AdapterReport report = CheckAdapter(driver);
+        if (report.failure.isEmpty()) {
             for (const QString &text : atOpen) {
                 PrintSerialWarning(text);
             }
         }
-        const AdapterReport report = CheckAdapter(driver);
-        if (!report.failure.isEmpty()) {
-            std::fprintf(stderr, "plltuner: --check-adapter: %s\n", qPrintable(report.failure));
-            return report.exitStatus();
-        }
-        const QByteArray out =
-            m_parser.isSet(m_json) ? report.json() + '\n' : report.text().toLocal8Bit();
-        std::fputs(out.constData(), stdout);
-        std::fflush(stdout);
-        return report.exitStatus();
+        return report;
     }
 
     StartupOptions options() const {
@@ -256,13 +285,15 @@ class CommandLine {
         QStringLiteral("wiring")};
     QCommandLineOption m_checkAdapter{
         QStringLiteral("check-adapter"),
-        QStringLiteral("Check the port (--port, --wiring as usual) and exit: with a loopback "
-                       "plug whether each line and break work, the round trip of each line, "
-                       "and the clock rates the adapter keeps. Exit status 0 when nothing "
-                       "used failed, 1 when something did, 2 when the port cannot be opened.")};
+        QStringLiteral("Check the port (--port, --wiring as usual; without --port the one the "
+                       "window would drive, never the kernel's console) and exit: with a "
+                       "loopback plug whether each line and break work, the round trip of each "
+                       "line, and the clock rates the adapter keeps. Exit status 0 when nothing "
+                       "used failed, 1 when something did, 2 when the port cannot be checked.")};
     QCommandLineOption m_json{
         QStringLiteral("json"),
-        QStringLiteral("With --check-adapter: print the report as one JSON object.")};
+        QStringLiteral("With --check-adapter: print the report as one JSON object, with an "
+                       "error key when the port cannot be checked.")};
     QCommandLineOption m_listPorts{
         QStringLiteral("list-ports"),
         QStringLiteral("List the system's serial ports with description, USB "
@@ -410,7 +441,8 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
     program->form = std::make_unique<TForm1>();
     program->form->showMaximized();
     if (options.monitor) {
-        StartBusMonitor(program->form.get(), program->form->Content);
+        StartBusMonitor(program->form.get(), program->form->Content,
+                        program->form->watchedControls());
     }
     if (options.rigctlPort != 0) {
         // Clients read and tune the tuner state: the window's first refresh
@@ -434,7 +466,6 @@ int RunProgram(int argc, char **argv) {
     Application app(argc, argv);
     EndOnTerminationSignals();
     setApplicationNames();
-    QApplication::setApplicationDisplayName(QStringLiteral("PLL Tuner"));
     const std::unique_ptr<Program> program =
         StartProgram(QCoreApplication::arguments(), &exitStatus);
     return program ? QApplication::exec() : exitStatus;

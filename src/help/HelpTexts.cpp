@@ -6,7 +6,8 @@
 
 // The addresses are build settings (PLLTUNER_SUPPORT_EMAIL, PLLTUNER_NEWS_URL,
 // PLLTUNER_UPDATE_URL in CMake). The old wording, typos included, stays as
-// users know it.
+// users know it, except where it would state terms other than the licence
+// the program ships under: the info sequence's notice states that licence.
 
 // clang-format off
 const std::array<const char *, ContentsBoxCount> ContentsTexts = {
@@ -28,7 +29,7 @@ const std::array<const char *, ContentsBoxCount> ContentsTexts = {
 
 const std::array<const char *, InfoBoxCount> InfoTexts = {
     /* 1 */ "",
-    /* 2 */ "This program is protected by copyright. You may copy it and pass it on free of charge, unchanged and complete; selling it, alone or together with hardware or software, and any commercial use need the author's consent.",
+    /* 2 */ "PLL Tuner " PLLTUNER_VERSION " is protected by copyright and is free software, licensed under the GNU General Public License, version 3 or (at your option) any later version (GPL-3.0-or-later). You may use it for any purpose, and copy, change, pass on and sell it, alone or together with hardware or software, under the terms of that licence; whoever passes it on must pass on its source code under the same terms. It comes with no warranty. The licence's full text comes with the program.",
     /* 3 */ "PLL Tuner \u2014 maintained by the PLL Tuner project. No postal address.\n"
              "Support: " PLLTUNER_SUPPORT_EMAIL "\n"
              "Updates: " PLLTUNER_UPDATE_URL,

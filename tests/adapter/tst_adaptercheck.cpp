@@ -7,11 +7,15 @@
 // through the program's --check-adapter.
 #include "adapter/AdapterCheck.h"
 #include "adapter/FrameCost.h"
+#include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
+#include "bus/SerialLines.h"
 #include "bus/SimulatedBus.h"
 #include "support/InterposerAccess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,9 +161,6 @@ class TestAdapterCheck : public QObject {
         QTest::newRow("no plug, break refused")
             << "BREAK_ERRNO=ENOTTY" << rs232 << false
             << QStringList{"dead", "unchecked", "unchecked"} << watched << "refused" << 1;
-        QTest::newRow("no modem lines at all")
-            << "MODEM_ERRNO=ENOTTY" << rs232 << false << QStringList{"dead", "dead", "dead"}
-            << watched << "refused" << 1;
     }
 
     void reportForEachStandIn() {
@@ -215,14 +216,82 @@ class TestAdapterCheck : public QObject {
         QCOMPARE(report.fastestClockMs, std::optional<int>(1));
 
         // The check leaves the lines low at the chip, as after an open.
-        if (!standIn.contains(QStringLiteral("MODEM_ERRNO"))) {
-            const OutputLevels out = outputsOf(ifake.lines());
-            QCOMPARE(w.busFor(out).clb, false);
-            QCOMPARE(w.busFor(out).dlen, false);
-            if (breakState != QLatin1String("refused") && breakState != QLatin1String("ignored")) {
-                QCOMPARE(w.busFor(out).data, false);
-            }
+        const OutputLevels out = outputsOf(ifake.lines());
+        QCOMPARE(w.busFor(out).clb, false);
+        QCOMPARE(w.busFor(out).dlen, false);
+        if (breakState != QLatin1String("refused") && breakState != QLatin1String("ignored")) {
+            QCOMPARE(w.busFor(out).data, false);
         }
+    }
+
+    // A device whose system refuses DTR and RTS cannot carry the bus: the
+    // check says what it is and times nothing, so no clock is recommended
+    // for it.
+    void deviceWithoutModemLinesIsNoSerialPort_data() {
+        QTest::addColumn<QString>("device"); // "pty": a pseudo-terminal as the system has it
+        QTest::addColumn<QString>("standIn");
+        QTest::newRow("a pseudo-terminal") << "pty"
+                                           << "";
+        QTest::newRow("a port whose driver refuses every modem call") << "pty"
+                                                                      << "MODEM_ERRNO=ENOTTY";
+        QTest::newRow("a plain file") << "file"
+                                      << "";
+        QTest::newRow("a device that is no terminal") << "/dev/null"
+                                                      << "";
+    }
+
+    void deviceWithoutModemLinesIsNoSerialPort() {
+        QFETCH(QString, device);
+        QFETCH(QString, standIn);
+        if (!standIn.isEmpty() && !ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        if (standIn.isEmpty()) {
+            qunsetenv("PLL_IFAKE_DEVICE"); // the pty as it is: no lines lent
+        }
+        StandIn settings(standIn);
+        QTemporaryDir dir;
+        if (device == QLatin1String("pty")) {
+            device = pty.slave;
+        } else if (device == QLatin1String("file")) {
+            device = dir.filePath(QStringLiteral("radiosta.txt"));
+            QFile file(device);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        SetSerialWarningSink([](const QString &) {});
+        SerialDriver *driver = openOnPty(device);
+        if (ifake.loaded()) {
+            ifake.reset();
+        }
+
+        const AdapterReport report = CheckAdapter(*driver);
+        QVERIFY2(report.failure.startsWith(
+                     device + QStringLiteral(" is not a serial port with modem lines")),
+                 qPrintable(report.failure));
+        QCOMPARE(report.exitStatus(), 2);
+        for (const SerialOutput o : AllSerialOutputs) {
+            QVERIFY(!report.output(o).roundTrip);
+        }
+        QVERIFY(report.frames.empty());
+        QCOMPARE(report.fastestClockMs, std::nullopt);
+        if (!standIn.isEmpty()) {
+            QVERIFY2(ifake.records().size() < 10,
+                     qPrintable(QString::number(ifake.records().size())));
+        }
+
+        const QString text = report.text();
+        QVERIFY2(text.contains(QStringLiteral("The check could not run: %1 is not a serial port "
+                                              "with modem lines")
+                                   .arg(device)),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Round trip")) &&
+                     !text.contains(QStringLiteral("Fastest clock")),
+                 qPrintable(text));
+        const QJsonObject json = QJsonDocument::fromJson(report.json()).object();
+        QCOMPARE(json.keys(), (QStringList{"device", "error", "wiring"}));
+        QCOMPARE(json[QStringLiteral("device")].toString(), device);
+        QCOMPARE(json[QStringLiteral("error")].toString(), report.failure);
     }
 
     void reportReadsAsTextAndJson() {
@@ -417,12 +486,150 @@ class TestAdapterCheck : public QObject {
                      qPrintable(text + QStringLiteral(" in:\n") + QString::fromLocal8Bit(run.out)));
         }
         QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
+        if (exitCode != 2) {
+            // A report is whole lines, the last one ended too.
+            QVERIFY2(run.out.endsWith('\n'), run.out.right(80).constData());
+        }
         if (arguments.contains(QStringLiteral("--json")) && exitCode != 2) {
             QJsonParseError error;
             const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
             QVERIFY2(doc.isObject(), qPrintable(error.errorString()));
             QCOMPARE(doc.object()[QStringLiteral("device")].toString(), pty.slave);
         }
+    }
+
+    // A port that cannot be checked: the reason on standard error and exit
+    // status 2; with --json, standard output holds one object whose error
+    // key gives it, so that a script reading it learns why.
+    void commandLineCannotCheck_data() {
+        QTest::addColumn<QString>("port"); // what --port names; "console": no --port at all
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QString>("error");
+        const struct {
+            const char *name;
+            const char *port;
+            const char *error;
+        } cases[] = {
+            {"no such device", "/dev/plltuner-no-such-port",
+             "cannot open /dev/plltuner-no-such-port: "},
+            {"a plain file", "file", "FILE is not a serial port with modem lines"},
+            {"a pseudo-terminal", "pty", "PTY is not a serial port with modem lines"},
+            {"a port held by another instance", "held",
+             "cannot open PTY: it is in use by process PID (plltuner)"},
+            {"com1 is the kernel's console", "console",
+             "no port to check: the first serial port, COM1, is the kernel's console"},
+        };
+        for (const auto &c : cases) {
+            for (const bool json : {false, true}) {
+                QTest::addRow("%s%s", c.name, json ? ", --json" : "")
+                    << QString::fromLatin1(c.port) << json << QString::fromUtf8(c.error);
+            }
+        }
+    }
+
+    void commandLineCannotCheck() {
+        QFETCH(QString, port);
+        QFETCH(bool, json);
+        QFETCH(QString, error);
+        const bool viaInterposer =
+            port == QLatin1String("held") || port == QLatin1String("console");
+        if (viaInterposer && !ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        qunsetenv("PLL_IFAKE_DEVICE"); // a pty as the system has it
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        QStringList arguments{QStringLiteral("--check-adapter")};
+        if (json) {
+            arguments << QStringLiteral("--json");
+        }
+        QString device = port;
+        QProcess holder;
+        if (port == QLatin1String("file")) {
+            device = dir.filePath(QStringLiteral("radiosta.txt"));
+            QFile file(device);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (port == QLatin1String("pty")) {
+            device = pty.slave;
+        } else if (port == QLatin1String("held")) {
+            // Another instance holds the port through the stand-in.
+            device = pty.slave;
+            qputenv("PLL_IFAKE_DEVICE", device.toLocal8Bit());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+            env.insert(QStringLiteral("PLL_IFAKE_LOG"), log);
+            holder.setProcessEnvironment(env);
+            holder.start(QStringLiteral(PLLTUNER_BINARY), {QStringLiteral("--port"), device});
+            // It holds the port once it has driven the lines low.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 0, 30000);
+            error.replace(QStringLiteral("PID"), QString::number(holder.processId()));
+        } else if (port == QLatin1String("console")) {
+            // com1 as this machine has it; the stand-in takes its line calls
+            // and logs any open, so that a fault here touches no console.
+            device = SerialComDevice(1);
+            if (!IsKernelConsole(device)) {
+                QSKIP("com1 is not the kernel's console on this machine");
+            }
+            qputenv("PLL_IFAKE_DEVICE", device.toLocal8Bit());
+            qputenv("PLL_IFAKE_LOG", log.toLocal8Bit());
+        }
+        if (port != QLatin1String("console")) {
+            arguments << QStringLiteral("--port") << device;
+        }
+        error.replace(QStringLiteral("FILE"), device)
+            .replace(QStringLiteral("PTY"), device)
+            .replace(QStringLiteral("COM1"), device);
+
+        const ProgramRun run = runProgram(arguments);
+        qunsetenv("PLL_IFAKE_LOG");
+        if (holder.state() != QProcess::NotRunning) {
+            holder.terminate();
+            QVERIFY(holder.waitForFinished(10000));
+        }
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("plltuner: --check-adapter: ") + error),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Permission error")), qPrintable(run.err));
+        if (port == QLatin1String("console")) {
+            QVERIFY2(!QFile::exists(log), "the console was opened");
+        }
+        if (!json) {
+            QVERIFY2(run.out.isEmpty(), run.out.constData());
+            return;
+        }
+        QVERIFY(run.out.endsWith('\n'));
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(run.out, &parseError);
+        QVERIFY2(doc.isObject(), qPrintable(parseError.errorString() + QLatin1Char(' ') + run.out));
+        const QJsonObject object = doc.object();
+        QCOMPARE(object.keys(), (QStringList{"device", "error", "wiring"}));
+        QCOMPARE(object[QStringLiteral("device")].toString(), device);
+        QVERIFY2(object[QStringLiteral("error")].toString().startsWith(error),
+                 qPrintable(object[QStringLiteral("error")].toString()));
+    }
+
+    // Without --port the check takes the port the window would: the one
+    // chosen in the Port menu before.
+    void commandLineChecksTheRememberedPort() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        StandIn settings(QStringLiteral("PLUG=loopback"));
+        QDir(m_config.path()).mkpath(QStringLiteral("plltuner"));
+        QFile conf(m_config.filePath(QStringLiteral("plltuner/plltuner.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write("[port]\nsimulate=false\ndevice=" + pty.slave.toLocal8Bit() + "\n");
+        conf.close();
+        const ProgramRun run =
+            runProgram({QStringLiteral("--check-adapter"), QStringLiteral("--json")});
+        conf.remove();
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QJsonObject object = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(object[QStringLiteral("device")].toString(), pty.slave);
+        QCOMPARE(object[QStringLiteral("loopback")].toBool(), true);
     }
 
     void commandLineWithoutThePort() {

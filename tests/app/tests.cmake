@@ -18,3 +18,15 @@ endif()
 plltuner_test(app/tst_portmenu WINDOW)
 plltuner_test(app/tst_startup WINDOW)
 plltuner_test(app/tst_buslisteners WINDOW)
+# The windows as an X11 window manager sees them, on a real X server of
+# 1024 x 768; the offscreen run skips.
+plltuner_test(app/tst_x11window WINDOW)
+find_library(XCB_LIBRARY xcb)
+target_link_libraries(tst_x11window PRIVATE ${XCB_LIBRARY})
+add_dependencies(tst_x11window plltuner)
+target_compile_definitions(tst_x11window PRIVATE PLLTUNER_BINARY="$<TARGET_FILE:plltuner>")
+if(XVFB_RUN)
+    add_test(NAME tst_x11window_xvfb
+             COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+                     env QT_QPA_PLATFORM=xcb $<TARGET_FILE:tst_x11window>)
+endif()

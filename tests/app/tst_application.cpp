@@ -5,6 +5,7 @@
 // entry catches its own error: none reaches the application object, which
 // only logs what would slip past an entry.
 #include "app/Application.h"
+#include "app/BusMonitorWindow.h"
 #include "core/Checked.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -159,8 +161,53 @@ class TestApplication : public QObject, private WindowFixture {
             m_form->Printer = nullptr;
         }
         QCOMPARE(boxes.texts(), expected);
-        QCOMPARE(boxes.titles().constLast(), QApplication::applicationDisplayName());
+        QCOMPARE(boxes.titles().constLast(), QStringLiteral("PLL Tuner"));
         QCOMPARE(Application::exceptionsAtEventLoop(), atEventLoop);
+    }
+
+    // The error box stands centred on the window whose handler failed, the
+    // main window, whichever window is active when it opens: the user's
+    // click there, a tuning from a rigctl client while the program is in the
+    // background, or one while the bus monitor is the active window.
+    void errorBoxIsCentredOnTheMainWindow_data() {
+        QTest::addColumn<QString>("active"); // what is active when the error comes
+        QTest::newRow("a click in the main window") << "main window";
+        QTest::newRow("a remote tuning, no window active") << "none";
+        QTest::newRow("a remote tuning, the bus monitor active") << "monitor";
+    }
+
+    void errorBoxIsCentredOnTheMainWindow() {
+        QFETCH(QString, active);
+        QVERIFY(openWindow({.exposed = true, .ticks = 2}));
+        // Away from the screen's centre, so that a box centred there shows.
+        m_form->setGeometry(QRect(QPoint(0, 0), QSize(500, 300)));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        std::unique_ptr<QWidget> monitor;
+        if (active == QLatin1String("monitor")) {
+            monitor.reset(ShowBusMonitor(m_form.get(), m_form->Content, m_form->watchedControls()));
+            QVERIFY(QTest::qWaitForWindowActive(monitor.get()));
+        } else if (active == QLatin1String("none")) {
+            QApplication::setActiveWindow(nullptr);
+            QCOMPARE(QApplication::activeWindow(), nullptr);
+        }
+        QPoint offCentre(10000, 10000);
+        ModalAnswerer boxes;
+        boxes.onMessageBox([&](QMessageBox *box) {
+            offCentre = box->frameGeometry().center() - m_form->frameGeometry().center();
+        });
+        if (active == QLatin1String("main window")) {
+            TunerState.VcoKHz = INT_MAX;
+            QTest::mouseClick(m_form->Button9, Qt::LeftButton); // +1 overflows
+        } else {
+            // As the rigctl server hands a client's frequency to the window:
+            // one the selected chip's divider cannot carry.
+            QTimer::singleShot(0, m_form.get(),
+                               HandlerSlot([this] { m_form->setNewFrequency(INT_MAX); }));
+        }
+        QTRY_COMPARE(boxes.count(), 1);
+        // Within the rounding of two centres.
+        QVERIFY2(qAbs(offCentre.x()) <= 2 && qAbs(offCentre.y()) <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     // An exception that did get past an entry is logged and counted at the

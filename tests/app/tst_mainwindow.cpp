@@ -191,6 +191,8 @@ class TestMainWindow : public QObject, private WindowFixture {
     void coloursAndFonts_data();
     void coloursAndFonts();
     void captionsFitTheirControls();
+    void labelsOfNaturalSizeGrowToTheirCaption_data();
+    void labelsOfNaturalSizeGrowToTheirCaption();
     void everyButtonHasAHandler();
     void navyIsSeeThrough();
     void bandCaptionsShowWhole();
@@ -722,6 +724,41 @@ void TestMainWindow::captionsFitTheirControls() {
             QVERIFY2(box.pixelColor(x, y) != olive, "no caption text drawn beside the box");
         }
     }
+}
+
+// A label the design sizes to its caption is drawn in its own font at the
+// design's size, at its place, and is as wide as that caption: its font is
+// never shrunk to a size measured in the window's smaller or lighter font.
+void TestMainWindow::labelsOfNaturalSizeGrowToTheirCaption_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("Label42") << "Label42" << QPoint(282, 112) << 13 << false;
+    QTest::newRow("Label33") << "Label33" << QPoint(384, 431) << 13 << false;
+    QTest::newRow("LM7001_Control") << "LM7001_Control" << QPoint(304, 8) << 13 << false;
+    QTest::newRow("Label11, the window's size, bold")
+        << "Label11" << QPoint(230, 236) << 11 << true;
+    QTest::newRow("Label21, the window's size, bold")
+        << "Label21" << QPoint(406, 236) << 11 << true;
+}
+
+void TestMainWindow::labelsOfNaturalSizeGrowToTheirCaption() {
+    QFETCH(QString, name);
+    QFETCH(QPoint, place);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    auto *label = qobject_cast<QLabel *>(find(name));
+    QVERIFY(label);
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), pixelSize);
+    QCOMPARE(label->font().bold(), bold);
+    QCOMPARE(label->pos(), place);
+    const int caption = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    QVERIFY2(caption <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("caption %1 px, label %2 px")
+                            .arg(caption)
+                            .arg(label->contentsRect().width())));
+    QVERIFY(QFontMetrics(label->font()).height() <= label->contentsRect().height());
 }
 
 void TestMainWindow::everyButtonHasAHandler() {

@@ -187,9 +187,41 @@ class TestPortMenu : public QObject {
                               QStringLiteral("[ ] Bus monitor")}));
     }
 
-    // The monitor falls behind the main window at the first click there;
-    // the menu opens it, also when the program started without --monitor,
-    // and brings it back to the front.
+    // The port in use stays in the menu, checked, even where the system
+    // does not list it (a pseudo-terminal never is); only a device that is
+    // not there is marked so.
+    void portInUseOutsideTheSystemsListIsShownByName_data() {
+        QTest::addColumn<QString>("port"); // "pty": an open pseudo-terminal
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an open pseudo-terminal") << "pty"
+                                                 << "[x] PTY";
+        QTest::newRow("a device that is not there") << "/dev/plltuner-no-such-port"
+                                                    << "[x] /dev/plltuner-no-such-port (not found)";
+    }
+
+    void portInUseOutsideTheSystemsListIsShownByName() {
+        const Interposer ifake;
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(QString, port);
+        QFETCH(QString, shown);
+        Pty pty;
+        if (port == QLatin1String("pty")) {
+            port = pty.slave;
+        }
+        shown.replace(QStringLiteral("PTY"), pty.slave);
+        m_ports = {{QStringLiteral("/dev/ttyS0"), {}, {}, {}}};
+        const std::unique_ptr<Program> program = start({QStringLiteral("--port"), port});
+        QVERIFY(program);
+        closeNotice();
+        QCOMPARE(CurrentBusDevice(), port);
+        const QStringList shownEntries = entries(portMenu(*program->form));
+        QCOMPARE(shownEntries.mid(0, 2), (QStringList{QStringLiteral("[ ] /dev/ttyS0"), shown}));
+    }
+
+    // The menu opens the monitor, also when the program started without
+    // --monitor, and brings it back when its close box hid it.
     void busMonitorEntryOpensAndRaisesTheMonitor() {
         TForm1 form;
         form.Timer1->stop();
@@ -212,13 +244,16 @@ class TestPortMenu : public QObject {
         form.Button9->click();
         QTRY_COMPARE(monitor->model().transmissionCount(), 1);
 
-        // A click in the main window puts the monitor behind it.
+        // A tool window of the main window: a click there leaves it in
+        // front, and the menu brings up the same monitor, not a second one.
+        QCOMPARE(monitor->parentWidget(), &form);
+        QCOMPARE(monitor->windowType(), Qt::Tool);
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(!monitor->isActiveWindow());
+        QVERIFY(monitor->isVisible());
         entry(menu, QStringLiteral("Bus monitor"))->trigger();
         QVERIFY(QTest::qWaitForWindowActive(monitor));
-        QCOMPARE(monitors().size(), 1); // the same monitor, not a second one
+        QCOMPARE(monitors().size(), 1);
 
         // Closed with its close box, it comes back with what it saw.
         monitor->close();

@@ -220,6 +220,12 @@ class TestPort : public QObject {
             << QStringList{"--version"} << 0 << QStringList{QStringLiteral("plltuner 0.")} << "";
         QTest::newRow("--port without a device")
             << QStringList{"--port"} << 1 << QStringList{} << "Missing value after '--port'";
+        QTest::newRow("--port with an empty device")
+            << QStringList{"--port", ""} << 2 << QStringList{}
+            << "--port: the device name is empty";
+        QTest::newRow("--port= with nothing")
+            << QStringList{"--check-adapter", "--port="} << 2 << QStringList{}
+            << "--port: the device name is empty";
         QTest::newRow("--port and --simulate")
             << QStringList{"--port", "/dev/ttyUSB0", "--simulate"} << 2 << QStringList{}
             << "exclude each other";
@@ -241,6 +247,9 @@ class TestPort : public QObject {
         QTest::newRow("--rigctl with a sign")
             << QStringList{"--rigctl", "+4533"} << 2 << QStringList{}
             << "--rigctl: '+4533' is not a TCP port";
+        QTest::newRow("--rigctl with a negative number")
+            << QStringList{"--simulate", "--rigctl", "-1"} << 2 << QStringList{}
+            << "--rigctl: '-1' is not a TCP port";
         QTest::newRow("stray words after the options")
             << QStringList{"--rigctl", "4599", "extra", "words"} << 2 << QStringList{}
             << "unexpected arguments 'extra' 'words'";

@@ -32,9 +32,11 @@ struct BoxLook {
     QPoint offCentre{10000, 10000}; // until the box closes
 };
 
+// Each box as it appears, and where it stands against the window that
+// opened it.
 class BoxWatcher : public QObject {
   public:
-    BoxWatcher() { qApp->installEventFilter(this); }
+    explicit BoxWatcher(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
     ~BoxWatcher() override { qApp->removeEventFilter(this); }
     QList<BoxLook> looks;
 
@@ -47,16 +49,19 @@ class BoxWatcher : public QObject {
             for (QAbstractButton *b : box->buttons()) {
                 look.buttons << box->standardButton(b);
             }
-            look.appModal = box->isModal() && box->parentWidget() == nullptr;
+            look.appModal = box->isModal() && box->windowModality() == Qt::ApplicationModal;
             looks << look;
         }
         // Its place is settled only after the Show event: read it on closing.
         if (box != nullptr && event->type() == QEvent::Hide && !looks.isEmpty()) {
             looks.last().offCentre =
-                box->frameGeometry().center() - box->screen()->availableGeometry().center();
+                box->frameGeometry().center() - m_window->frameGeometry().center();
         }
         return false;
     }
+
+  private:
+    QWidget *m_window;
 };
 
 } // namespace
@@ -195,9 +200,15 @@ void TestHelp::infoShowsThreeBoxes() {
     QCOMPARE(texts.size(), 3);
     QCOMPARE(boxes.titles(), QStringList(3, kTitle));
     QCOMPARE(texts.at(0), QString());
-    for (const char *word : {"copyright", "consent"}) {
-        QVERIFY2(texts.at(1).contains(QLatin1String(word)), word);
+    // The notice of legal protection states the licence the program ships
+    // under and its version, and asks no consent that licence does not.
+    const QString notice = texts.at(1);
+    for (const QString &part :
+         {QStringLiteral("copyright"), QStringLiteral("GNU General Public License"),
+          QStringLiteral("GPL-3.0-or-later"), QStringLiteral("PLL Tuner " PLLTUNER_VERSION)}) {
+        QVERIFY2(notice.contains(part), qPrintable(part + QStringLiteral(" in: ") + notice));
     }
+    QVERIFY2(!notice.contains(QLatin1String("consent")), qPrintable(notice));
     // The author's box: the project, the support address, where updates are.
     const QString author = texts.at(2);
     QVERIFY2(author.contains(QLatin1String("PLL Tuner project")), qPrintable(author));
@@ -218,9 +229,11 @@ void TestHelp::everyBoxIsPlainWithOneOkCentred() {
     BusFixture bus;
     TForm1 form;
     form.Timer1->stop();
+    // Away from the screen's centre, so that a box centred there shows.
+    form.setGeometry(QRect(QPoint(0, 0), QSize(500, 300)));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    BoxWatcher watcher;
+    BoxWatcher watcher(&form);
     ModalAnswerer boxes;
     contents ? form.Inhalt1Click() : form.Info1Click();
 
@@ -229,8 +242,9 @@ void TestHelp::everyBoxIsPlainWithOneOkCentred() {
         QCOMPARE(look.icon, QMessageBox::NoIcon);
         QCOMPARE(look.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
         QVERIFY(look.appModal);
+        // Centred on the main window, within the rounding of two centres.
         QVERIFY2(
-            look.offCentre.manhattanLength() <= 2,
+            qAbs(look.offCentre.x()) <= 2 && qAbs(look.offCentre.y()) <= 2,
             qPrintable(QStringLiteral("%1,%2").arg(look.offCentre.x()).arg(look.offCentre.y())));
     }
 }

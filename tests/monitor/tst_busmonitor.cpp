@@ -5,18 +5,38 @@
 // decoded, the warnings, and the window's diagram and zoom.
 
 #include "app/BusMonitorWindow.h"
+#include "app/Form1.h"
 #include "chips/WordFrames.h"
 #include "support/BusFixture.h"
 #include "support/ChipWords.h"
 #include "tuner/Transmissions.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QtTest>
 
 namespace {
+
+// The pixel columns where a trace of the diagram is drawn at a level: the
+// trace's colour on the level's row, give or take a pixel.
+QList<int> traceColumns(const QImage &image, const QColor &colour, int y) {
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (y + dy >= 0 && y + dy < image.height() &&
+                image.pixelColor(x, y + dy).rgb() == colour.rgb()) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
 
 // Line levels as "DATA CLB DLEN" digits, e.g. "011".
 QString levels(const LineLevels &l) {
@@ -100,8 +120,12 @@ class TestBusMonitor : public QObject {
     void durationsHaveUnits();
     void windowShowsTheLastTransmission();
     void zoomChangesTheScale();
+    void lineButtonChangeIsDrawnWithItsLevels_data();
+    void lineButtonChangeIsDrawnWithItsLevels();
     void placedBesideThePanel_data();
     void placedBesideThePanel();
+    void placedClearOfTheWatchedControls_data();
+    void placedClearOfTheWatchedControls();
     void opensWhollyOnTheScreen();
 };
 
@@ -557,6 +581,58 @@ void TestBusMonitor::zoomChangesTheScale() {
     QVERIFY(window.diagram()->width() <= window.findChild<QScrollArea *>()->viewport()->width());
 }
 
+// A line button sets one line with one write and no wait: the transmission
+// lasts no time, yet the monitor shows the line's level before and after
+// the change, each over a stretch, and the other lines at their level.
+void TestBusMonitor::lineButtonChangeIsDrawnWithItsLevels_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("row"); // DATA, CLB, DLEN
+    QTest::newRow("DATA1") << "DATA1" << 0;
+    QTest::newRow("CLB1") << "CLB1" << 1;
+    QTest::newRow("DLEN1") << "DLEN1" << 2;
+}
+
+void TestBusMonitor::lineButtonChangeIsDrawnWithItsLevels() {
+    QFETCH(QString, button);
+    QFETCH(int, row);
+    BusFixture bus;
+    TForm1 form;
+    form.Timer1->stop();
+    form.show();
+    BusMonitorWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.cnt_cal->click(); // uncovers the line buttons
+    QTest::mouseClick(form.findChild<QWidget *>(button), Qt::LeftButton);
+    QTRY_COMPARE(window.model().transmissionCount(), 1);
+    QCOMPARE(window.model().endNs(), window.model().startNs());
+
+    const QImage image = window.diagram()->grab().toImage();
+    // Where the diagram draws each line (TimingDiagram's rows and colours).
+    const QColor colours[] = {QColor(0, 140, 60), QColor(0, 110, 200), QColor(200, 90, 0)};
+    constexpr int TopMargin = 8, RowHeight = 34, TraceHeight = 20;
+    constexpr int Stretch = 12; // the least width of a level a user can read
+    for (int r = 0; r < 3; ++r) {
+        const int low = TopMargin + r * RowHeight + TraceHeight + 4;
+        const QList<int> lowColumns = traceColumns(image, colours[r], low);
+        const QList<int> highColumns = traceColumns(image, colours[r], low - TraceHeight);
+        const QString seen = QStringLiteral("row %1: low at %2 columns, high at %3")
+                                 .arg(r)
+                                 .arg(lowColumns.size())
+                                 .arg(highColumns.size());
+        if (r != row) {
+            QVERIFY2(lowColumns.size() >= 2 * Stretch && highColumns.size() <= 1, qPrintable(seen));
+            continue;
+        }
+        // Low first, then high, each for a stretch.
+        QVERIFY2(lowColumns.size() >= Stretch && highColumns.size() >= Stretch, qPrintable(seen));
+        QVERIFY2(lowColumns.first() < highColumns.first() &&
+                     lowColumns.last() <= highColumns.first() + 1,
+                 qPrintable(seen));
+    }
+}
+
 // The monitor's client area, given the screen's available area, the panel
 // and the window system's frame (left, top, right, bottom): beside the panel
 // where the screen has room, else as near as the screen allows, never past
@@ -589,6 +665,44 @@ void TestBusMonitor::placedBesideThePanel() {
     const QRect placed = PlaceBesidePanel(available, panel, QSize(760, 480), frame);
     QCOMPARE(placed, client);
     QVERIFY(available.contains(placed.marginsAdded(frame)));
+}
+
+// With part of the panel to keep in sight (the display, the keypad and the
+// memory buttons, x 230 to 687 and y 32 to 341 on the panel): beside the
+// panel where that leaves them uncovered, else on the first side of them
+// with room for the whole monitor, else on the side with the most room,
+// shrunk, but never below the smallest size that shows its diagram.
+void TestBusMonitor::placedClearOfTheWatchedControls_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("panel");
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<bool>("clear"); // the watched controls stay uncovered
+    QTest::newRow("1920 x 1080: right of the panel")
+        << QRect(0, 0, 1920, 1050) << QRect(4, 50, 745, 693) << QRect(758, 74, 760, 480) << true;
+    QTest::newRow("1280 x 1024: below the keypad, whole")
+        << QRect(0, 0, 1280, 1000) << QRect(4, 50, 745, 693) << QRect(235, 424, 760, 480) << true;
+    QTest::newRow("1024 x 768 maximised: below the keypad, shrunk")
+        << QRect(0, 0, 1024, 768) << QRect(0, 54, 745, 693) << QRect(231, 428, 760, 339) << true;
+    QTest::newRow("1024 x 768, the window where no window manager moved it")
+        << QRect(0, 0, 1024, 768) << QRect(0, 20, 745, 693) << QRect(231, 394, 760, 373) << true;
+    QTest::newRow("1366 x 768: beside the memory buttons, narrower")
+        << QRect(0, 0, 1366, 768) << QRect(0, 54, 745, 693) << QRect(697, 110, 668, 480) << true;
+    QTest::newRow("no room on any side: beside the panel, on the screen")
+        << QRect(0, 0, 800, 600) << QRect(0, 54, 745, 693) << QRect(39, 78, 760, 480) << false;
+}
+
+void TestBusMonitor::placedClearOfTheWatchedControls() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, panel);
+    QFETCH(QRect, client);
+    QFETCH(bool, clear);
+    const QMargins frame(1, 24, 1, 1);
+    const QRect watched(panel.x() + 230, panel.y() + 32, 458, 310);
+    const QSize minimum(400, 300);
+    const QRect placed = PlaceMonitor(available, panel, watched, QSize(760, 480), minimum, frame);
+    QCOMPARE(placed, client);
+    QVERIFY(available.contains(placed.marginsAdded(frame)));
+    QCOMPARE(!placed.marginsAdded(frame).intersects(watched), clear);
 }
 
 // --monitor with a maximised main window, as the program starts.

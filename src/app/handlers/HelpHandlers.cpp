@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The help and about message sequences.
+#include "app/Application.h"
 #include "app/Form1.h"
 
 #include "help/HelpTexts.h"
@@ -10,12 +11,12 @@
 
 namespace {
 
-// One plain box: the program's title as caption, no icon, a single OK button.
-// Without a parent the box is centred on the screen. Escape and the close box
-// close it like OK, and the caller goes on with the next box.
-void showPlainMessage(const char *utf8Text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                    QString::fromUtf8(utf8Text), QMessageBox::Ok);
+// One plain box: the program's title as caption, no icon, a single OK button,
+// centred on the main window, from whose menu it was asked for. Escape and
+// the close box close it like OK, and the caller goes on with the next box.
+void showPlainMessage(QWidget *window, const char *utf8Text) {
+    QMessageBox box(QMessageBox::NoIcon, Application::title(), QString::fromUtf8(utf8Text),
+                    QMessageBox::Ok, window);
     box.setObjectName(QStringLiteral("HelpMessage"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -25,12 +26,12 @@ void showPlainMessage(const char *utf8Text) {
 
 void TForm1::Inhalt1Click() {
     for (const char *text : ContentsTexts) {
-        showPlainMessage(text);
+        showPlainMessage(this, text);
     }
 }
 
 void TForm1::Info1Click() {
     for (const char *text : InfoTexts) {
-        showPlainMessage(text);
+        showPlainMessage(this, text);
     }
 }

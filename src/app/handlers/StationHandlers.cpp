@@ -3,6 +3,7 @@
 // The station memory's handlers: the channel-list buttons, the listing's
 // printing, the directory view and the picture panel toggle, and the memory
 // buttons.
+#include "app/Application.h"
 #include "app/BusyCursor.h"
 #include "app/Form1.h"
 #include "app/widgets/ScrewPanel.h"
@@ -48,8 +49,7 @@ constexpr int LineReadWaitMs = 50;
 const QString OpenedListName = QStringLiteral("c:\\radiosta.txt");
 
 void showMessage(QWidget *parent, const QString &text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, Application::title(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
