@@ -2,3 +2,4 @@
 
 plltuner_test(core/tst_checked LOGIC)
 plltuner_test(core/tst_handlerentry LOGIC)
+plltuner_test(core/tst_safefile LOGIC)
