@@ -3,11 +3,11 @@
 #include "stations/ChannelListFile.h"
 
 #include "core/Checked.h"
+#include "core/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -208,18 +208,9 @@ QString ChannelListReader::readStationLine() {
 }
 
 void WriteChannelList(const QString &fileName, const QStringList &lines, ListEncoding encoding) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw HandlerError(file.errorString());
-    }
-    const QByteArray bytes = ChannelListBytes(lines, encoding);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
+    if (const QString error = SaveFileSafely(fileName, ChannelListBytes(lines, encoding));
+        !error.isEmpty()) {
         throw HandlerError(error);
-    }
-    if (!file.commit()) {
-        throw HandlerError(file.errorString());
     }
 }
 

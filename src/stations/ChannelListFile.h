@@ -79,9 +79,9 @@ class ChannelListReader {
     ListEncoding m_encoding = ListEncoding::Utf8;
 };
 
-// Writes the lines through a temporary file and an atomic rename, so a
-// failed store leaves an existing file as it was. Raises HandlerError with
-// the system's description on failure.
+// Writes the lines with SaveFileSafely (core/SafeFile.h), so that a failed
+// store leaves an existing file as it was. Raises HandlerError "Cannot save
+// <file>: <the system's description>" on failure.
 void WriteChannelList(const QString &fileName, const QStringList &lines, ListEncoding encoding);
 
 // "C:\" of the original drive layout stands for the user's home folder.
