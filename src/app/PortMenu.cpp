@@ -4,6 +4,7 @@
 
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
+#include "app/PortNotices.h"
 #include "app/AdapterCheckWindow.h"
 #include "app/WiringDialog.h"
 #include "bus/Port.h"
@@ -120,7 +121,9 @@ QMenu *CreatePortMenu(QMenuBar *bar, QAction *before) {
 void SwitchPort(const PortChoice &choice) {
     InstallBusFor(choice);
     OPENCOM(PortMode);
-    RememberPort(choice);
+    if (const QString error = RememberPort(choice); !error.isEmpty()) {
+        ShowPortNotice(error);
+    }
 }
 
 void SetSerialPortLister(std::function<QList<SerialPortEntry>()> l) {

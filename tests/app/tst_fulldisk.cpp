@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The program's files as a user meets them when the disk is full:
-// "StoreAllTo ChannelList" leaves the file it would replace as it was and
-// says why in the window.
+// The program's files as a user meets them when the disk is full, or when
+// the settings file is spoilt: "StoreAllTo ChannelList", a choice in the
+// Port menu and a wiring chosen in "Wiring…" leave the file they would
+// replace as it was and say why in the window; a settings file that cannot
+// be read or holds absurd values is reported at the start and ignored.
 #include "app/Form1.h"
 #include "app/PortMenu.h"
 #include "app/PortNotices.h"
@@ -48,6 +50,27 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 
 QStringList filesIn(const QString &dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden);
+}
+
+// The settings of a user who has chosen an adapter and its wiring.
+const QByteArray RememberedSettings = "[port]\ndevice=/dev/ttyUSB7\nsimulate=false\n\n"
+                                      "[wirings]\n1\\device=/dev/ttyUSB7\n"
+                                      "1\\wiring=\"data=~txd,clb=~dtr,dlen=~rts\"\nsize=1\n";
+
+QAction *menuEntry(QMenu *menu, const QString &startsWith) {
+    emit menu->aboutToShow();
+    for (QAction *a : menu->actions()) {
+        if (a->text().startsWith(startsWith)) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+QString noticeText() {
+    QCoreApplication::processEvents(); // the notice shows once the handler has returned
+    QMessageBox *notice = PortNotice();
+    return notice ? notice->text() : QString();
 }
 
 void closeNotice() {
@@ -138,6 +161,118 @@ class TestFullDisk : public QObject, private WindowFixture {
         QTest::mouseClick(m_form->Button44, Qt::LeftButton);
         QCOMPARE(errors.texts().size(), 1);
         QCOMPARE(readFile(list), (listing.join(QStringLiteral("\r\n")) + "\r\n").toLatin1());
+    }
+
+    void portMenuChoiceOnAFullDisk() {
+        writeFile(settingsPath(), RememberedSettings);
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        InstallPortNotices();
+        SetSerialPortLister([] { return QList<SerialPortEntry>{}; });
+        TForm1 form;
+        form.Timer1->stop();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QMenu *menu = form.MainMenu1->findChild<QMenu *>(QStringLiteral("PortMenu"));
+        QVERIFY(menu);
+        {
+            FullDisk full(settingsFolder(), 40);
+            menuEntry(menu, QStringLiteral("Simulated bus"))->trigger();
+        }
+        QCOMPARE(noticeText(), QStringLiteral("The port is not remembered for the next start. "
+                                              "Cannot save %1: No space left on device")
+                                   .arg(settingsPath()));
+        QCOMPARE(readFile(settingsPath()), RememberedSettings);
+        QCOMPARE(filesIn(settingsFolder()), QStringList{QStringLiteral("plltuner.conf")});
+        QCOMPARE(RememberedPort(), (std::optional<PortChoice>{{false, "/dev/ttyUSB7"}}));
+        closeNotice();
+
+        // With room again the choice is remembered, the wiring beside it kept.
+        menuEntry(menu, QStringLiteral("Simulated bus"))->trigger();
+        QCOMPARE(noticeText(), QString());
+        QCOMPARE(RememberedPort(), (std::optional<PortChoice>{{true, {}}}));
+        QCOMPARE(RememberedWiring(QStringLiteral("/dev/ttyUSB7")), std::optional(Wiring::Ttl()));
+    }
+
+    void wiringChoiceOnAFullDisk() {
+        Interposer ifake;
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        InstallPortNotices();
+        SetSerialPortLister([&] {
+            return QList<SerialPortEntry>{{pty.slave, QStringLiteral("stand-in adapter"), {}, {}}};
+        });
+        TForm1 form;
+        form.Timer1->stop();
+        QMenu *menu = form.MainMenu1->findChild<QMenu *>(QStringLiteral("PortMenu"));
+        menuEntry(menu, pty.slave)->trigger();
+        QCOMPARE(noticeText(), QString());
+        const QByteArray remembered = readFile(settingsPath());
+        QVERIFY(remembered.contains(pty.slave.toLocal8Bit()));
+
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<WiringDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QPushButton *>(QStringLiteral("TtlPreset"))->click();
+            dialog->accept();
+        });
+        {
+            FullDisk full(settingsFolder(), 0);
+            menuEntry(menu, QStringLiteral("Wiring"))->trigger();
+        }
+        QCOMPARE(noticeText(), QStringLiteral("The wiring is not remembered for the next start. "
+                                              "Cannot save %1: No space left on device")
+                                   .arg(settingsPath()));
+        QCOMPARE(readFile(settingsPath()), remembered);
+        // The wiring holds for this run all the same.
+        auto *driver = dynamic_cast<const SerialDriver *>(&CurrentBusDriver());
+        QVERIFY(driver);
+        QCOMPARE(driver->wiring(), Wiring::Ttl());
+    }
+
+    // The start reads the settings file; one it cannot use is said once in
+    // the window and ignored: the port it names is not opened.
+    void startIgnoresASpoiltSettingsFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("array of 2147483647 entries")
+            << "absurd"
+            << "The settings file %1 is ignored: wirings/size is '2147483647', not a count from 0 "
+               "to 1024. A setting saved from now on starts a new file and keeps the old one as "
+               "%1.spoilt.";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "The settings file %1 cannot be read (Is a FIFO, not a regular "
+                                   "file): it is ignored, and no setting is saved over it.";
+        QTest::newRow("a folder") << "folder"
+                                  << "The settings file %1 cannot be read (Is a directory): it is "
+                                     "ignored, and no setting is saved over it.";
+    }
+
+    void startIgnoresASpoiltSettingsFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        problem = problem.arg(settingsPath());
+        if (kind == QLatin1String("absurd")) {
+            writeFile(settingsPath(),
+                      QByteArray(RememberedSettings).replace("size=1", "size=2147483647"));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir().mkpath(settingsPath()));
+        }
+        int exitStatus = -1;
+        const std::unique_ptr<Program> program =
+            StartProgram({QStringLiteral("plltuner")}, &exitStatus);
+        QVERIFY(program);
+        program->form->Timer1->stop();
+        // Not the remembered /dev/ttyUSB7: com1 being the console, no port.
+        QVERIFY(NoPortInUse());
+        const QString text = noticeText();
+        QVERIFY2(text.startsWith(problem + QStringLiteral("\n\n")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("The settings file")), 1);
+        QVERIFY2(text.contains(QStringLiteral("no port in use")), qPrintable(text));
     }
 };
 
