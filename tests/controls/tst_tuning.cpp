@@ -350,15 +350,18 @@ void TestTuning::keypadErrors() {
     }
     QCOMPARE(TunerState.VcoKHz, 955);
     QCOMPARE(form().ScrollBar1->value(), 955);
-    QCOMPARE(form().Label1->text(), entry);
-    QCOMPARE(KeypadEntry.text(), entry);
     QVERIFY(m_bus->recorder.events().empty());
-
-    // The entry is kept: the next digit appends and Go fails again.
-    type(QStringLiteral("1"));
-    QCOMPARE(form().Label1->text(), entry + "1");
-    QVERIFY(!errorOf([&] { form().calc_GOClick(); }).isEmpty());
-    QVERIFY(m_bus->recorder.events().empty());
+    // The entry is used up as by a Go that tunes, or every later Go would
+    // fail the same way: the next digits start afresh and tune.
+    QCOMPARE(form().Label1->text(), QString());
+    QVERIFY(KeypadEntry.isEmpty());
+    form().Edit4->setText(QStringLiteral("455"));
+    tick();
+    type(QStringLiteral("1500"));
+    QCOMPARE(form().Label1->text(), QStringLiteral("1500"));
+    QCOMPARE(errorOf([&] { form().calc_GOClick(); }), QString());
+    QCOMPARE(TunerState.VcoKHz, 1955);
+    QCOMPARE(decode(m_bus->recorder.events()).lmVco, QList<int>{1955 & 0x3FF});
 }
 
 // A real click: the error reaches the application's one error report and the
@@ -372,10 +375,16 @@ void TestTuning::keypadErrorThroughClick() {
     QTest::mouseClick(form().calc_GO, Qt::LeftButton);
     QCOMPARE(m_errors->texts(), QStringList{"'3000000000' is not a valid integer value"});
     QVERIFY(m_bus->recorder.events().empty());
-    QCOMPARE(form().Label1->text(), QStringLiteral("3000000000"));
+    QCOMPARE(form().Label1->text(), QString());
 
     QTest::mouseClick(form().calc5, Qt::LeftButton);
-    QCOMPARE(form().Label1->text(), QStringLiteral("30000000005"));
+    QCOMPARE(form().Label1->text(), QStringLiteral("5"));
+    for (QPushButton *key : {form().calc9, form().calc9, form().calc_GO}) {
+        QTest::mouseClick(key, Qt::LeftButton);
+    }
+    QCOMPARE(m_errors->texts().size(), 1);
+    QCOMPARE(TunerState.VcoKHz, 599 + 455);
+    QCOMPARE(form().Label1->text(), QString());
 }
 
 int main(int argc, char **argv) {

@@ -156,9 +156,8 @@ class TestTuningRange : public QObject, private WindowFixture {
         QTest::newRow("memory button, LM7001, VCO 1024")
             << "memory"
             << "LM7001" << 0 << 1024 << lmRefusal(1024);
-        QTest::newRow("memory button, LM7001, VCO 1023")
-            << "memory"
-            << "LM7001" << 0 << 1023 << QString();
+        QTest::newRow("memory button, LM7001, VCO 1023") << "memory"
+                                                         << "LM7001" << 0 << 1023 << QString();
         QTest::newRow("+1, LM7001, at the top of the field")
             << "+1"
             << "LM7001" << 1023 << 1024 << lmRefusal(1024);
@@ -166,12 +165,10 @@ class TestTuningRange : public QObject, private WindowFixture {
                                                   << "LM7001" << 0 << 1025 << lmRefusal(1025);
         QTest::newRow("keypad, LM7001, 568 + IF") << "keypad"
                                                   << "LM7001" << 0 << 1023 << QString();
-        QTest::newRow("Go, LM7001, slider at 2000")
-            << "Go"
-            << "LM7001" << 2000 << 2000 << lmRefusal(2000);
-        QTest::newRow("Go, LM7001, slider at 1000")
-            << "Go"
-            << "LM7001" << 1000 << 1000 << QString();
+        QTest::newRow("Go, LM7001, slider at 2000") << "Go"
+                                                    << "LM7001" << 2000 << 2000 << lmRefusal(2000);
+        QTest::newRow("Go, LM7001, slider at 1000") << "Go"
+                                                    << "LM7001" << 1000 << 1000 << QString();
     }
 
     void everyPathChecksTheSelectedChip() {
@@ -257,9 +254,12 @@ class TestTuningRange : public QObject, private WindowFixture {
             QCOMPARE(TunerState.VcoKHz, vcoBefore);
             QCOMPARE(form().ScrollBar1->value(), sliderBefore);
             QCOMPARE(form().Button13->text(), plusNine);
-            QCOMPARE(form().Label1->text(), label1);
             if (path == QLatin1String("keypad")) {
-                QCOMPARE(KeypadEntry.text(), label1); // kept, as after an overflow
+                // Used up, as by a Go that tunes: the next entry starts afresh.
+                QCOMPARE(form().Label1->text(), QString());
+                QVERIFY(KeypadEntry.isEmpty());
+            } else {
+                QCOMPARE(form().Label1->text(), label1);
             }
             return;
         }
