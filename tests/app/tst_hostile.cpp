@@ -243,15 +243,19 @@ class TestHostile : public QObject, private WindowFixture {
         }
         binary.replace('\x1A', '\x1B'); // a Ctrl-Z would end the text early
         binary.replace('\n', '\x0B');   // one line, so the table never fills
-        QTest::newRow("binary, show") << binary << "Button34" << QString() << 1;
+        // A line beyond 64 KiB is refused with its number.
+        const QString overlong =
+            QStringLiteral("radiosta.txt, line 1: Line longer than 65536 bytes");
+        QTest::newRow("binary, show") << binary.left(60000) << "Button34" << QString() << 1;
+        QTest::newRow("256 KiB binary line, show") << binary << "Button34" << overlong << 0;
 
         const QByteArray megaLine = "Name," + QByteArray(4 << 20, '5') + "\r\n";
-        QTest::newRow("4 MB line, show") << megaLine << "Button34" << QString() << 1;
-        QTest::newRow("4 MB line, load")
-            << megaLine << "Button50"
-            << QStringLiteral("'") + QString(4 << 20, QLatin1Char('5')) + NotAnInteger << 0;
+        QTest::newRow("4 MB line, show") << megaLine << "Button34" << overlong << 0;
+        QTest::newRow("4 MB line, load") << megaLine << "Button50" << overlong << 0;
         const QByteArray megaName = QByteArray(4 << 20, 'N') + ",1008\r\n";
-        QTest::newRow("4 MB name, load") << megaName << "Button50" << QString() << 0;
+        QTest::newRow("4 MB name, load") << megaName << "Button50" << overlong << 0;
+        const QByteArray longName = QByteArray(60000, 'N') + ",1008\r\n";
+        QTest::newRow("60 KB name, load") << longName << "Button50" << QString() << 0;
     }
 
     // Nothing is lost, nothing crashes, each error shows once, and memory
@@ -373,7 +377,8 @@ class TestHostile : public QObject, private WindowFixture {
             shown << shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
         });
         click(m_form->Button50);
-        QCOMPARE(shown, QStringList{QStringLiteral("'<b>702</b>' is not a valid integer value")});
+        QCOMPARE(shown, QStringList{QStringLiteral(
+                            "radiosta.txt, line 1: '<b>702</b>' is not a valid integer value")});
     }
 
     // --- found by fuzzing ---------------------------------------------------

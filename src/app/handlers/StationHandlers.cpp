@@ -193,7 +193,7 @@ void TForm1::Button50Click() {
         Edit7->setText(QString::number(line.size()));
         Edit6->setText(parts.nameText);
         Edit8->setText(parts.frequencyText);
-        ParseChannelLine(line, StationTable[n]);
+        reader->parseLastLine(line, StationTable[n]);
         if (n > MemoryChannelCount) {
             showMessage(this, QStringLiteral("Reaching the last storage position number 64"));
         }
