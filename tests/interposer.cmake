@@ -20,10 +20,10 @@ foreach(test tst_serialdriver tst_portmenu tst_adaptercheck)
     endif()
 endforeach()
 
-# tst_port and tst_adaptercheck also run the program itself for its
-# command-line options, and tst_serialdriver as the first of two programs on
-# one port.
-foreach(test tst_port tst_serialdriver tst_adaptercheck)
+# tst_port, tst_adaptercheck and tst_vcdtrace also run the program itself
+# for its command-line options, and tst_serialdriver as the first of two
+# programs on one port.
+foreach(test tst_port tst_serialdriver tst_adaptercheck tst_vcdtrace)
     if(TARGET ${test})
         add_dependencies(${test} plltuner)
         target_compile_definitions(${test} PRIVATE PLLTUNER_BINARY="$<TARGET_FILE:plltuner>")

@@ -4,7 +4,8 @@
 // the settings file is spoilt: "StoreAllTo ChannelList", a choice in the
 // Port menu and a wiring chosen in "Wiring…" leave the file they would
 // replace as it was and say why in the window; a settings file that cannot
-// be read or holds absurd values is reported at the start and ignored.
+// be read or holds absurd values is reported at the start and ignored; a
+// trace that cannot be written on says so in the window.
 #include "app/Form1.h"
 #include "app/PortMenu.h"
 #include "app/PortNotices.h"
@@ -29,6 +30,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -230,6 +232,36 @@ class TestFullDisk : public QObject, private WindowFixture {
         auto *driver = dynamic_cast<const SerialDriver *>(&CurrentBusDriver());
         QVERIFY(driver);
         QCOMPARE(driver->wiring(), Wiring::Ttl());
+    }
+
+    // "--trace FILE" on a disk that fills up during the run: the window
+    // says why the trace stopped, and the file ends at a whole record.
+    void traceOnAFullDiskShowsInTheWindow() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bus.vcd"));
+        int exitStatus = -1;
+        const std::unique_ptr<Program> program =
+            StartProgram({QStringLiteral("plltuner"), QStringLiteral("--simulate"),
+                          QStringLiteral("--trace"), path},
+                         &exitStatus);
+        QVERIFY(program);
+        program->form->Timer1->stop();
+        program->form->RadioButton1->setChecked(true); // the 1 ms clock: short frames
+        program->form->Timer1Timer();
+        program->form->Timer1Timer();
+        const QByteArray header = readFile(path);
+        QVERIFY(header.endsWith("$end\n"));
+        {
+            FullDisk full(dir.path(), 0);
+            QTest::mouseClick(program->form->Button9, Qt::LeftButton); // "+1"
+            QTRY_VERIFY(PortNotice() != nullptr);
+        }
+        QCOMPARE(noticeText(),
+                 QStringLiteral("Cannot write the trace file %1: No space left on device. The "
+                                "trace stops here: the file holds the bus up to the last change "
+                                "written whole.")
+                     .arg(path));
+        QCOMPARE(readFile(path), header);
     }
 
     // The start reads the settings file; one it cannot use is said once in
