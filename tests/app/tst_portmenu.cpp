@@ -208,6 +208,7 @@ class TestPortMenu : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(monitor));
 
         // It watches the bus from now on.
+        form.Timer1Timer(); // VcoKHz from the slider: "+1" goes to 956
         form.Button9->click();
         QTRY_COMPARE(monitor->model().transmissionCount(), 1);
 
