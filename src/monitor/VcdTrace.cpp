@@ -22,9 +22,11 @@
 
 namespace {
 
+#ifdef Q_OS_UNIX
 QString systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+#endif
 
 // Opens path for writing from its start, never through a symbolic link
 // and only as a regular file. Empty on success, else why not.
