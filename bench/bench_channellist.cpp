@@ -55,7 +55,7 @@ int main(int argc, char **argv) {
     t.restart();
     form.Button44Click();
     ms = double(t.nsecsElapsed()) / 1e6;
-    std::printf("%-32s %8.1fms %8.1fms %8.2fms\n", "StoreAllTo (QSaveFile)", 0.0, ms, ms);
+    std::printf("%-32s %8.1fms %8.1fms %8.2fms\n", "StoreAllTo (SaveFileSafely)", 0.0, ms, ms);
 
     const int rounds = 2000;
     t.restart();

@@ -5,6 +5,7 @@
 #include "app/AdapterCheckWindow.h"
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
+#include "app/PortNotices.h"
 #include "app/WiringDialog.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
@@ -129,7 +130,9 @@ QMenu *CreatePortMenu(QMenuBar *bar, QAction *before) {
 void SwitchPort(const PortChoice &choice) {
     InstallBusFor(choice);
     OPENCOM(PortMode);
-    RememberPort(choice);
+    if (const QString error = RememberPort(choice); !error.isEmpty()) {
+        ShowPortNotice(error);
+    }
 }
 
 void SetSerialPortLister(std::function<QList<SerialPortEntry>()> l) {

@@ -2,6 +2,7 @@
 
 #include "app/WiringDialog.h"
 
+#include "app/PortNotices.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
@@ -136,7 +137,9 @@ void ApplyWiring(const Wiring &wiring) {
     if (!driver) {
         return;
     }
-    RememberWiring(driver->device(), wiring);
+    if (const QString error = RememberWiring(driver->device(), wiring); !error.isEmpty()) {
+        ShowPortNotice(error);
+    }
     RunOnBus([&] { driver->setWiring(wiring); });
 }
 

@@ -5,19 +5,20 @@
 #include "bus/Port.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
+#include "core/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
-#include <QSettings>
 #include <QTextStream>
+#include <QVariant>
+
+#include <functional>
 
 namespace {
 
-const QString Organization = QStringLiteral("plltuner");
-const QString Application = QStringLiteral("plltuner");
 const QString SimulateKey = QStringLiteral("port/simulate");
 const QString DeviceKey = QStringLiteral("port/device");
 // One entry per port: its device name and its wiring in text form.
@@ -99,41 +100,55 @@ QString deviceOf(const QString &device) {
     return device.isEmpty() ? com1Device() : device;
 }
 
-struct RememberedWiringEntry {
-    QString device;
-    QString text;
-};
-
-QList<RememberedWiringEntry> rememberedWirings(QSettings &settings) {
-    QList<RememberedWiringEntry> entries;
-    const int count = settings.beginReadArray(WiringsArray);
-    for (int i = 0; i < count; ++i) {
-        settings.setArrayIndex(i);
-        entries.append(
-            {settings.value(WiringDeviceKey).toString(), settings.value(WiringTextKey).toString()});
+// The settings file as it stands now. A problem with it (it cannot be read,
+// or holds absurd values) is said once a run, on standard error and in the
+// window's port notice; the file is then ignored.
+SettingsFile readSettings() {
+    SettingsFile settings = SettingsFile::Read(SettingsPath());
+    static QStringList reported;
+    if (!settings.problem().isEmpty() && !reported.contains(settings.problem())) {
+        reported << settings.problem();
+        EmitSerialWarning(settings.problem());
     }
-    settings.endArray();
-    return entries;
+    return settings;
+}
+
+// Saves one change to the settings file: read afresh, changed, saved whole.
+// Returns why nothing was saved, or an empty text.
+QString changeSettings(const QString &what, const std::function<void(SettingsFile &)> &change) {
+    SettingsFile settings = readSettings();
+    QString error;
+    if (!settings.mayBeSaved()) {
+        error = settings.problem();
+    } else {
+        change(settings);
+        error = settings.save();
+    }
+    if (error.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("%1 is not remembered for the next start. %2").arg(what, error);
 }
 
 } // namespace
 
 std::optional<PortChoice> RememberedPort() {
-    QSettings settings(Organization, Application);
+    const SettingsFile settings = readSettings();
     if (!settings.contains(SimulateKey) && !settings.contains(DeviceKey)) {
         return std::nullopt;
     }
     PortChoice choice;
-    choice.simulate = settings.value(SimulateKey, false).toBool();
-    choice.device = settings.value(DeviceKey).toString();
+    choice.simulate = QVariant(settings.value(SimulateKey)).toBool();
+    choice.device = settings.value(DeviceKey);
     return choice;
 }
 
-void RememberPort(const PortChoice &choice) {
-    QSettings settings(Organization, Application);
-    settings.setValue(SimulateKey, choice.simulate);
-    settings.setValue(DeviceKey, choice.device);
-    settings.sync();
+QString RememberPort(const PortChoice &choice) {
+    return changeSettings(QStringLiteral("The port"), [&](SettingsFile &settings) {
+        settings.setValue(SimulateKey,
+                          choice.simulate ? QStringLiteral("true") : QStringLiteral("false"));
+        settings.setValue(DeviceKey, choice.device);
+    });
 }
 
 PortChoice StartupPort(const QString &optionPort, bool optionSimulate) {
@@ -169,15 +184,14 @@ void SetKernelConsoleLists(const QString &procConsolesPath, const QString &activ
 }
 
 std::optional<Wiring> RememberedWiring(const QString &device) {
-    QSettings settings(Organization, Application);
-    const QList<RememberedWiringEntry> entries = rememberedWirings(settings);
+    const QList<SettingsFile::Entry> entries = readSettings().array(WiringsArray);
     const QString wanted = deviceOf(device);
     auto find = [&](auto matches) -> std::optional<Wiring> {
-        for (const RememberedWiringEntry &entry : entries) {
-            if (matches(entry.device)) {
+        for (const SettingsFile::Entry &entry : entries) {
+            if (matches(entry.value(WiringDeviceKey))) {
                 // An entry spoilt by hand counts as none: the port then runs
                 // on the default wiring, which the Wiring dialog shows.
-                return Wiring::Parse(entry.text);
+                return Wiring::Parse(entry.value(WiringTextKey));
             }
         }
         return std::nullopt;
@@ -188,21 +202,21 @@ std::optional<Wiring> RememberedWiring(const QString &device) {
     return find([&](const QString &d) { return SameDevice(d, wanted); });
 }
 
-void RememberWiring(const QString &device, const Wiring &wiring) {
-    QSettings settings(Organization, Application);
-    QList<RememberedWiringEntry> entries = rememberedWirings(settings);
+QString RememberWiring(const QString &device, const Wiring &wiring) {
     const QString key = deviceOf(device);
-    entries.removeIf([&](const RememberedWiringEntry &e) { return e.device == key; });
-    entries.append({key, wiring.text()});
-    settings.beginWriteArray(WiringsArray, int(entries.size()));
-    for (int i = 0; i < entries.size(); ++i) {
-        settings.setArrayIndex(i);
-        settings.setValue(WiringDeviceKey, entries[i].device);
-        settings.setValue(WiringTextKey, entries[i].text);
-    }
-    settings.endArray();
-    settings.sync();
+    const QString error = changeSettings(QStringLiteral("The wiring"), [&](SettingsFile &settings) {
+        QList<SettingsFile::Entry> entries = settings.array(WiringsArray);
+        entries.removeIf(
+            [&](const SettingsFile::Entry &e) { return e.value(WiringDeviceKey) == key; });
+        // The oldest ports give way before the file would hold too many.
+        while (entries.size() >= SettingsFile::MaxArrayEntries) {
+            entries.removeFirst();
+        }
+        entries.append({{WiringDeviceKey, key}, {WiringTextKey, wiring.text()}});
+        settings.setArray(WiringsArray, entries);
+    });
     wiringForRun().reset();
+    return error;
 }
 
 void SetWiringForRun(const std::optional<Wiring> &wiring) {

@@ -34,9 +34,14 @@ struct PortChoice {
     bool operator==(const PortChoice &) const = default;
 };
 
-// The settings file (~/.config/plltuner/plltuner.conf on Linux).
+// The settings file (~/.config/plltuner/plltuner.conf on Linux,
+// core/SettingsFile.h). One that cannot be read or holds absurd values is
+// ignored, and said once a run as a serial warning (standard error and the
+// window's port notice).
 std::optional<PortChoice> RememberedPort();
-void RememberPort(const PortChoice &choice);
+// Returns why the choice could not be saved, or an empty text; the settings
+// file then stays as it was.
+[[nodiscard]] QString RememberPort(const PortChoice &choice);
 
 // The port for this run: the command line's, else the remembered one, else
 // com1, else (com1 being the console) none.
@@ -53,8 +58,9 @@ void SetKernelConsoleLists(const QString &procConsoles, const QString &activeCon
 // node), if any.
 std::optional<Wiring> RememberedWiring(const QString &device);
 // Remembers a wiring for a device; a --wiring given for this run no longer
-// counts, as the user has chosen.
-void RememberWiring(const QString &device, const Wiring &wiring);
+// counts, as the user has chosen. Returns why it could not be saved, or an
+// empty text.
+[[nodiscard]] QString RememberWiring(const QString &device, const Wiring &wiring);
 // --wiring: the wiring of every port for this run (empty: none given).
 void SetWiringForRun(const std::optional<Wiring> &wiring);
 // The wiring a device is driven with: --wiring, else the remembered one,

@@ -50,17 +50,19 @@ inline constexpr int LmFillStop = LmEntryOfBit(Lm7001::T0);
 
 // The VCO values, in kHz, that a chip's word carries as the program fills
 // it. Word A takes VcoKHz as its 15-bit divider: from 32768 on, bit 15 would
-// make it a word B and overwrite the control bits. The LM7001 frame takes
-// VcoKHz's low ten bits into D4..D13 and drops the rest: from 1024 on the
-// divider would wrap and the chip tune elsewhere. A negative value would go
-// out as its magnitude.
+// make it a word B and overwrite the control bits, and below the SAA1057's
+// smallest divider of 512 the chip does not divide as programmed. The
+// LM7001 frame takes VcoKHz's low ten bits into D4..D13 and drops the rest:
+// from 1024 on the divider would wrap and the chip tune elsewhere; its
+// datasheet names no smallest divider. A negative value would go out as its
+// magnitude.
 struct VcoField {
     std::int32_t min;
     std::int32_t max;
 
     constexpr bool holds(std::int32_t vcoKHz) const { return vcoKHz >= min && vcoKHz <= max; }
 };
-inline constexpr VcoField SaaVcoField{0, std::int32_t(Saa1057::DividerMask)};
+inline constexpr VcoField SaaVcoField{Saa1057::MinDivider, std::int32_t(Saa1057::DividerMask)};
 inline constexpr VcoField LmVcoField{0, (1 << (LmFillTop - LmFillStop)) - 1};
 
 inline constexpr TFrameParams SaaFrameParams{2, SaaSplitTop, 0, SaaFirstSent, SaaLastSent};

@@ -2,7 +2,8 @@
 
 #pragma once
 // The digits typed on the keypad so far, in the order typed. One
-// program-wide object; only a successful "Go" empties it. Plain C++.
+// program-wide object; every "Go" empties it, whether it tunes or stops
+// with an error. Plain C++.
 
 #include <QString>
 

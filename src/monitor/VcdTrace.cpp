@@ -2,15 +2,76 @@
 
 #include "monitor/VcdTrace.h"
 
+#include "bus/SerialDriver.h"
 #include "core/HandlerEntry.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_UNIX
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+#endif
+
+// Opens path for writing from its start, never through a symbolic link
+// and only as a regular file. Empty on success, else why not.
+QString openForTrace(QFile &file, const QString &path) {
+#ifdef Q_OS_UNIX
+    // O_NOFOLLOW: a link in the path's last place is refused, not followed.
+    // O_NONBLOCK: a FIFO there would otherwise wait for a reader.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return errno == ELOOP
+                   ? QStringLiteral("it is a symbolic link, and a trace never follows one")
+                   : systemText(errno);
+    }
+    struct stat st {};
+    QString refused;
+    if (::fstat(fd, &st) != 0) {
+        refused = systemText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        refused = QStringLiteral("it is not a regular file");
+    } else if (::ftruncate(fd, 0) != 0) {
+        refused = systemText(errno);
+    }
+    if (!refused.isEmpty()) {
+        ::close(fd);
+        return refused;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return {};
+#else
+    if (QFileInfo(path).isSymLink()) {
+        return QStringLiteral("it is a symbolic link, and a trace never follows one");
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        return file.errorString();
+    }
+    return {};
+#endif
+}
 
 // One-character identifiers of the three signals in the dump.
 constexpr char DataId = 'd';
@@ -35,14 +96,20 @@ VcdTrace::~VcdTrace() {
 
 bool VcdTrace::open(const QString &path, const LineLevels &start, QString *error) {
     close();
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const auto refuse = [&](const QString &reason) {
         if (error) {
-            *error = QStringLiteral("Cannot write the trace file %1: %2")
-                         .arg(path, m_file.errorString());
+            *error = QStringLiteral("Cannot write the trace file %1: %2").arg(path, reason);
+        }
+        if (m_file.isOpen()) {
+            m_file.close();
         }
         return false;
+    };
+    if (const QString reason = openForTrace(m_file, path); !reason.isEmpty()) {
+        return refuse(reason);
     }
+    m_path = path;
+    m_size = 0;
     m_levels = start;
     m_written = start;
     m_startNs = CurrentBusClock().nowNs();
@@ -66,13 +133,8 @@ bool VcdTrace::open(const QString &path, const LineLevels &start, QString *error
     appendLevel(head, start.clb, ClbId);
     appendLevel(head, start.dlen, DlenId);
     head += "$end\n";
-    if (m_file.write(head) != head.size() || !m_file.flush()) {
-        if (error) {
-            *error = QStringLiteral("Cannot write the trace file %1: %2")
-                         .arg(path, m_file.errorString());
-        }
-        m_file.close();
-        return false;
+    if (const QString reason = writeWhole(head); !reason.isEmpty()) {
+        return refuse(reason);
     }
     BusTaps::addListener(this);
     return true;
@@ -82,6 +144,8 @@ void VcdTrace::close() {
     BusTaps::removeListener(this);
     if (m_file.isOpen()) {
         writePending(true);
+    }
+    if (m_file.isOpen()) {
         m_file.close();
     }
 }
@@ -140,12 +204,55 @@ void VcdTrace::writePending(bool markEnd) {
         }
     }
     m_pending.clear();
-    if ((m_file.write(out) != out.size() || !m_file.flush()) && m_error.isEmpty()) {
-        // Said once; the program goes on without a complete trace.
-        m_error = m_file.errorString();
-        qWarning("Cannot write the trace file %s: %s", qPrintable(m_file.fileName()),
-                 qPrintable(m_error));
+    if (const QString reason = writeWhole(out); !reason.isEmpty()) {
+        // Said once; the file ends where it was whole and the program goes
+        // on without the trace. Changes written after a gap would show the
+        // lines wrong, so nothing more is written.
+        m_error = reason;
+        BusTaps::removeListener(this);
+        m_file.close();
+        EmitSerialWarning(QStringLiteral("Cannot write the trace file %1: %2. The trace stops "
+                                         "here: the file holds the bus up to the last change "
+                                         "written whole.")
+                              .arg(m_path, reason));
     }
+}
+
+QString VcdTrace::writeWhole(const QByteArray &bytes) {
+    QString reason;
+#ifdef Q_OS_UNIX
+    const int fd = m_file.handle();
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            reason = n < 0 ? systemText(errno) : QStringLiteral("nothing could be written");
+            break;
+        }
+        done += n;
+    }
+    if (reason.isEmpty()) {
+        m_size += done;
+        return {};
+    }
+    // Back to the last whole record: a reader would stumble on half a line.
+    if (::ftruncate(fd, m_size) != 0 || ::lseek(fd, m_size, SEEK_SET) < 0) {
+        reason +=
+            QStringLiteral(" (and the file could not be cut back: %1)").arg(systemText(errno));
+    }
+#else
+    if (m_file.write(bytes) == bytes.size()) {
+        m_size += bytes.size();
+        return {};
+    }
+    reason = m_file.errorString();
+    m_file.resize(m_size);
+    m_file.seek(m_size);
+#endif
+    return reason;
 }
 
 bool StartBusTrace(const QString &path, QString *error) {

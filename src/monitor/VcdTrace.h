@@ -8,6 +8,14 @@
 // written and flushed after each transmission, so a crash loses at most the
 // frame that was running. Memory stays bounded: a buffer that fills up in
 // the middle of a very long burst is written out there and then.
+//
+// The file is opened without following a symbolic link, so that a link
+// planted where the trace goes (in /tmp, say) cannot turn the trace into a
+// write to another file; and only a regular file is written. A write that
+// fails (a full disk) is taken back to the end of the last transmission
+// written whole, so the file stays a readable dump; the trace then stops,
+// and the reason goes out once as a serial warning, which the window shows
+// in its port notice.
 
 #include "bus/BusTaps.h"
 
@@ -25,7 +33,7 @@ class VcdTrace final : public BusListener {
     bool open(const QString &path, const LineLevels &start, QString *error);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
-    QString errorText() const { return m_error; } // last write failure, if any
+    QString errorText() const { return m_error; } // the write failure that stopped it, if any
 
     void busEvent(const BusEvent &event) override;
     void transmissionEnded() override;
@@ -39,8 +47,13 @@ class VcdTrace final : public BusListener {
     };
     // markEnd: also stamps the time now, the end of the transmission.
     void writePending(bool markEnd);
+    // Writes all of bytes, or takes the file back to m_written and returns
+    // the system's description of the failure.
+    QString writeWhole(const QByteArray &bytes);
 
     QFile m_file;
+    QString m_path;
+    qint64 m_size = 0; // bytes in the file, every one a whole record
     QString m_error;
     std::vector<Change> m_pending; // reserved once, never grows past Capacity
     LineLevels m_levels;           // as last stored

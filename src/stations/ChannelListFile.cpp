@@ -3,11 +3,11 @@
 #include "stations/ChannelListFile.h"
 
 #include "core/Checked.h"
+#include "core/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -160,40 +160,41 @@ QByteArray ChannelListBytes(const QStringList &lines, ListEncoding encoding) {
     return EncodeListText(text, encoding);
 }
 
-ChannelListReader::ChannelListReader(const QString &fileName) {
-    QFile file(fileName);
-    if (QFileInfo(fileName).isDir()) {
-        // open() succeeds on a folder and the read fails; say what is wrong.
+ChannelListReader::ChannelListReader(const QString &fileName)
+    : m_name(QFileInfo(fileName).fileName()) {
+    const FileRead read = ReadRegularFile(fileName, MaxFileBytes);
+    if (!read.ok()) {
+        const QString reason = read.outcome == FileRead::Outcome::TooLarge
+                                   ? QStringLiteral("File too large for a channel list")
+                                   : read.reason;
         throw HandlerError(
-            QStringLiteral("%1: Is a directory").arg(QDir::toNativeSeparators(fileName)));
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), reason));
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw HandlerError(file.errorString());
-    }
-    QByteArray bytes;
-    while (true) {
-        char chunk[65536];
-        const qint64 n = file.read(chunk, sizeof chunk);
-        if (n < 0) {
-            throw HandlerError(file.errorString());
-        }
-        if (n == 0) {
+    m_lines = SplitListBytes(read.bytes);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].size() > MaxLineBytes) {
+            // Reading ends there: the line and those after it are dropped.
+            m_overlong = i;
+            m_lines.resize(i + 1);
+            m_lines[i].clear();
             break;
         }
-        bytes.append(chunk, n);
-        if (bytes.size() > MaxFileBytes) {
-            throw HandlerError(QStringLiteral("%1: File too large for a channel list")
-                                   .arg(QDir::toNativeSeparators(fileName)));
-        }
     }
-    file.close();
-    m_lines = SplitListBytes(bytes);
     m_encoding = DetectListEncoding(m_lines.join('\n'));
+}
+
+QString ChannelListReader::lineLabel(qsizetype index) const {
+    return QStringLiteral("%1, line %2").arg(m_name).arg(index + 1);
 }
 
 QString ChannelListReader::readLine() {
     if (atEnd()) {
         return {};
+    }
+    if (m_next == m_overlong) {
+        throw HandlerError(QStringLiteral("%1: Line longer than %2 bytes")
+                               .arg(lineLabel(m_next))
+                               .arg(MaxLineBytes));
     }
     return DecodeListText(m_lines.at(m_next++), m_encoding);
 }
@@ -207,19 +208,18 @@ QString ChannelListReader::readStationLine() {
     return line;
 }
 
+void ChannelListReader::parseLastLine(const QString &line, StationRecord &record) const {
+    try {
+        ParseChannelLine(line, record);
+    } catch (const HandlerError &e) {
+        throw HandlerError(lineLabel(m_next - 1) + QStringLiteral(": ") + e.text());
+    }
+}
+
 void WriteChannelList(const QString &fileName, const QStringList &lines, ListEncoding encoding) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw HandlerError(file.errorString());
-    }
-    const QByteArray bytes = ChannelListBytes(lines, encoding);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
+    if (const QString error = SaveFileSafely(fileName, ChannelListBytes(lines, encoding));
+        !error.isEmpty()) {
         throw HandlerError(error);
-    }
-    if (!file.commit()) {
-        throw HandlerError(file.errorString());
     }
 }
 

@@ -54,34 +54,52 @@ QByteArray EncodeListText(const QString &text, ListEncoding encoding);
 // encoding (UTF-8 when a line does not fit Windows-1252).
 QByteArray ChannelListBytes(const QStringList &lines, ListEncoding encoding);
 
-// A list file, read whole at open and handed out line by line. Open and
-// read failures raise HandlerError with the system's description.
+// A list file, read whole at open and handed out line by line. Only a
+// regular file is read: a FIFO, a device or a folder is refused before
+// anything could block. Failures raise HandlerError naming the file: an
+// open or read failure "<path>: <the system's description>", a line
+// "<file name>, line <n>: <what is wrong>".
 class ChannelListReader {
   public:
     explicit ChannelListReader(const QString &fileName);
 
     bool atEnd() const { return m_next >= m_lines.size(); }
     // The next line as it stands. A UTF-8 byte order mark stays at the start
-    // of line 1, so that a list shown and stored again keeps it.
+    // of line 1, so that a list shown and stored again keeps it. A line
+    // longer than MaxLineBytes raises HandlerError once the lines before it
+    // have been read.
     QString readLine();
     // The next line as the load parses it: line 1 without the byte order
     // mark, which marks the file's encoding and is no part of a station.
     QString readStationLine();
     ListEncoding encoding() const { return m_encoding; }
 
+    // ParseChannelLine for the line last read, its error prefixed with
+    // where that line stands: "radiosta.txt, line 7: '711 kHz' is not a
+    // valid integer value".
+    void parseLastLine(const QString &line, StationRecord &record) const;
+
     // A list is a few kilobytes; anything beyond this is not a channel list
     // (or a device that never ends) and is refused instead of filling memory.
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+    // A station line is a name of 40 characters and a number. A longer line
+    // would only fill the listing window's layout and the diagnosis fields.
+    static constexpr qsizetype MaxLineBytes = 64 * 1024;
 
   private:
+    // "radiosta.txt, line 7"
+    QString lineLabel(qsizetype index) const;
+
+    QString m_name; // the file's name, without its folder
     QList<QByteArray> m_lines;
     qsizetype m_next = 0;
+    qsizetype m_overlong = -1; // the first line beyond MaxLineBytes, where reading stops
     ListEncoding m_encoding = ListEncoding::Utf8;
 };
 
-// Writes the lines through a temporary file and an atomic rename, so a
-// failed store leaves an existing file as it was. Raises HandlerError with
-// the system's description on failure.
+// Writes the lines with SaveFileSafely (core/SafeFile.h), so that a failed
+// store leaves an existing file as it was. Raises HandlerError "Cannot save
+// <file>: <the system's description>" on failure.
 void WriteChannelList(const QString &fileName, const QStringList &lines, ListEncoding encoding);
 
 // "C:\" of the original drive layout stands for the user's home folder.

@@ -47,11 +47,11 @@ std::int32_t VcoForReceiver(std::int32_t receiverKHz) {
     return CheckedAdd(receiverKHz, TunerState.IfKHz);
 }
 
-ReceiverRange ReceiverRangeForIf(std::int32_t ifKHz, SynthChip chip) {
-    // In 64 bits: an IF typed into Edit4 may lie anywhere in the 32-bit range.
-    const VcoField &field = VcoFieldOf(chip);
-    const std::int64_t vcoFirst = std::max(VcoSliderMinKHz, field.min);
-    const std::int64_t vcoLast = std::min(VcoSliderMaxKHz, field.max);
+namespace {
+
+// The receiver frequencies of the VCOs vcoFirst to vcoLast, none below 0 kHz.
+// In 64 bits: an IF typed into Edit4 may lie anywhere in the 32-bit range.
+ReceiverRange receiversOf(std::int64_t vcoFirst, std::int64_t vcoLast, std::int32_t ifKHz) {
     const std::int64_t first = std::max<std::int64_t>(0, vcoFirst - ifKHz);
     const std::int64_t last =
         std::min<std::int64_t>(std::numeric_limits<std::int32_t>::max(), vcoLast - ifKHz);
@@ -59,6 +59,14 @@ ReceiverRange ReceiverRangeForIf(std::int32_t ifKHz, SynthChip chip) {
         return {};
     }
     return {std::int32_t(first), std::int32_t(last)};
+}
+
+} // namespace
+
+ReceiverRange ReceiverRangeForIf(std::int32_t ifKHz, SynthChip chip) {
+    const VcoField &field = VcoFieldOf(chip);
+    return receiversOf(std::max(VcoSliderMinKHz, field.min), std::min(VcoSliderMaxKHz, field.max),
+                       ifKHz);
 }
 
 SynthChip SelectedChip() {
@@ -70,11 +78,22 @@ void RequireVcoFits(SynthChip chip, std::int32_t vcoKHz) {
     if (field.holds(vcoKHz)) {
         return;
     }
-    throw HandlerError(QStringLiteral("VCO %1 kHz does not fit the %2's divider (%3 to %4 kHz)")
+    // What the divider means for the user, who thinks in receiver
+    // frequencies: the keypad and the memory buttons take those.
+    const std::int32_t ifKHz = TunerState.IfKHz;
+    const ReceiverRange receivers = receiversOf(field.min, field.max, ifKHz);
+    const QString meaning = receivers.empty()
+                                ? QStringLiteral("no receiver frequency at IF %1").arg(ifKHz)
+                                : QStringLiteral("receiver %1 to %2 kHz at IF %3")
+                                      .arg(receivers.firstKHz)
+                                      .arg(receivers.lastKHz)
+                                      .arg(ifKHz);
+    throw HandlerError(QStringLiteral("VCO %1 kHz does not fit the %2's divider (%3 to %4 kHz: %5)")
                            .arg(vcoKHz)
                            .arg(QLatin1String(ChipName(chip)))
                            .arg(field.min)
-                           .arg(field.max));
+                           .arg(field.max)
+                           .arg(meaning));
 }
 
 void RequireVcoFitsSelectedChip(std::int32_t vcoKHz) {

@@ -65,8 +65,10 @@ ReceiverRange ReceiverRangeForIf(std::int32_t ifKHz, SynthChip chip);
 // else the SAA1057, also before the first tick has set either flag.
 SynthChip SelectedChip();
 
-// Raises HandlerError naming the value, the chip and its range when
-// vcoKHz does not fit the divider that chip's word carries. Every path that
+// Raises HandlerError naming the value, the chip and its range, and the
+// receiver frequencies that range means at the current IF, when vcoKHz does
+// not fit the divider that chip's word carries: "VCO 1025 kHz does not fit
+// the LM7001's divider (0 to 1023 kHz: receiver 0 to 568 kHz at IF 455)". Every path that
 // tunes asks before it changes anything, so a refused value leaves the
 // tuner, the slider and the bus as they were.
 void RequireVcoFits(SynthChip chip, std::int32_t vcoKHz);

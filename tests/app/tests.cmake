@@ -30,3 +30,4 @@ if(XVFB_RUN)
              COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
                      env QT_QPA_PLATFORM=xcb $<TARGET_FILE:tst_x11window>)
 endif()
+plltuner_test(app/tst_fulldisk WINDOW)

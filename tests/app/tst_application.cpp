@@ -95,13 +95,13 @@ class TestApplication : public QObject, private WindowFixture {
         QTest::addColumn<QString>("text"); // the box's text; %1: the home folder
         // clang-format off
         QTest::newRow("list file missing, load")
-            << "missing list" << "Button50" << "No such file or directory";
+            << "missing list" << "Button50" << "%1/radiosta.txt: No such file or directory";
         QTest::newRow("list file missing, show")
-            << "missing list" << "Button34" << "No such file or directory";
+            << "missing list" << "Button34" << "%1/radiosta.txt: No such file or directory";
         QTest::newRow("list file unreadable (a folder)")
             << "folder list" << "Button50" << "%1/radiosta.txt: Is a directory";
         QTest::newRow("bad number in a list file")
-            << "bad list" << "Button50" << "'7o2' is not a valid integer value";
+            << "bad list" << "Button50" << "radiosta.txt, line 1: '7o2' is not a valid integer value";
         QTest::newRow("overflow, +1") << "top" << "Button9" << "Integer overflow";
         QTest::newRow("overflow, -1") << "bottom" << "Button12" << "Integer overflow";
         QTest::newRow("overflow, keypad Go") << "keypad 2147483647" << "calc_GO" << "Integer overflow";

@@ -69,6 +69,7 @@ class TestBusyCursor : public QObject, private WindowFixture {
         if (action == "+1") {
             QTest::mouseClick(m_form->Button9, Qt::LeftButton);
         } else if (action == "memory") {
+            StationTable[3] = {QStringLiteral("Station"), 1000};
             QTest::mouseClick(m_form->memoryButton(3), Qt::LeftButton);
         } else if (action == "load") {
             // Line 2 does not convert: two waits, then the error.

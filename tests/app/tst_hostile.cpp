@@ -124,7 +124,8 @@ class TestHostile : public QObject, private WindowFixture {
         QTest::newRow("4000 digits") << 4000;
     }
 
-    // One error quoting what was typed; no frame, no retuning; the entry stays.
+    // One error quoting what was typed; no frame, no retuning; the entry is
+    // used up, so that the next Go does not fail the same way.
     void thousandsOfDigitsThenGo() {
         QFETCH(int, digits);
         QPushButton *keys[] = {m_form->calc0, m_form->calc1, m_form->calc2, m_form->calc3,
@@ -146,7 +147,8 @@ class TestHostile : public QObject, private WindowFixture {
         QCOMPARE(TunerState.VcoKHz, vco);
         QCOMPARE(m_form->ScrollBar1->value(), slider);
         QCOMPARE(m_bus->recorder.compact(), QString());
-        QCOMPARE(KeypadEntry.text(), typed);
+        QVERIFY(KeypadEntry.isEmpty());
+        QCOMPARE(m_form->Label1->text(), QString());
     }
 
     // --- pastes ----------------------------------------------------------
@@ -210,7 +212,8 @@ class TestHostile : public QObject, private WindowFixture {
         QCOMPARE(lm.words.size(), std::size_t(1));
         QCOMPARE(int((lm.words.front().bits >> 4) & 0x3FF), TunerState.VcoKHz & 0x3FF);
         // The text is held a few times at most (field, undo, clipboard).
-        QVERIFY2(!ResidentSizeIsMeaningful || residentBytes() - before < 64 * qint64(text.size()) + (32 << 20),
+        QVERIFY2(!ResidentSizeIsMeaningful ||
+                     residentBytes() - before < 64 * qint64(text.size()) + (32 << 20),
                  qPrintable(QString::number(residentBytes() - before)));
     }
 
@@ -240,15 +243,19 @@ class TestHostile : public QObject, private WindowFixture {
         }
         binary.replace('\x1A', '\x1B'); // a Ctrl-Z would end the text early
         binary.replace('\n', '\x0B');   // one line, so the table never fills
-        QTest::newRow("binary, show") << binary << "Button34" << QString() << 1;
+        // A line beyond 64 KiB is refused with its number.
+        const QString overlong =
+            QStringLiteral("radiosta.txt, line 1: Line longer than 65536 bytes");
+        QTest::newRow("binary, show") << binary.left(60000) << "Button34" << QString() << 1;
+        QTest::newRow("256 KiB binary line, show") << binary << "Button34" << overlong << 0;
 
         const QByteArray megaLine = "Name," + QByteArray(4 << 20, '5') + "\r\n";
-        QTest::newRow("4 MB line, show") << megaLine << "Button34" << QString() << 1;
-        QTest::newRow("4 MB line, load") << megaLine << "Button50"
-                                         << QStringLiteral("'") + QString(4 << 20, QLatin1Char('5')) + NotAnInteger
-                                         << 0;
+        QTest::newRow("4 MB line, show") << megaLine << "Button34" << overlong << 0;
+        QTest::newRow("4 MB line, load") << megaLine << "Button50" << overlong << 0;
         const QByteArray megaName = QByteArray(4 << 20, 'N') + ",1008\r\n";
-        QTest::newRow("4 MB name, load") << megaName << "Button50" << QString() << 0;
+        QTest::newRow("4 MB name, load") << megaName << "Button50" << overlong << 0;
+        const QByteArray longName = QByteArray(60000, 'N') + ",1008\r\n";
+        QTest::newRow("60 KB name, load") << longName << "Button50" << QString() << 0;
     }
 
     // Nothing is lost, nothing crashes, each error shows once, and memory
@@ -286,8 +293,10 @@ class TestHostile : public QObject, private WindowFixture {
         }
         // Bytes, lines and text of a file are held a few times over at most.
         const qint64 grown = residentBytes() - before;
-        QVERIFY2(!ResidentSizeIsMeaningful || grown < 12 * qMin(size, ChannelListReader::MaxFileBytes) + (32 << 20),
-                 qPrintable(QStringLiteral("%1 bytes more for a %2 byte file").arg(grown).arg(size)));
+        QVERIFY2(
+            !ResidentSizeIsMeaningful ||
+                grown < 12 * qMin(size, ChannelListReader::MaxFileBytes) + (32 << 20),
+            qPrintable(QStringLiteral("%1 bytes more for a %2 byte file").arg(grown).arg(size)));
         // The window goes on: the next load of a good file works.
         m_errors->clear();
         writeFile(fixedFile(), "Good,1530\r\n");
@@ -301,7 +310,8 @@ class TestHostile : public QObject, private WindowFixture {
         QTest::addColumn<QString>("message"); // a plain box
         QTest::addColumn<QString>("error");   // the error box
         QTest::newRow("show") << "Button34" << QString() << "No such file or directory";
-        QTest::newRow("load") << "Button50" << "Datei existiert nicht" << QString();
+        QTest::newRow("load") << "Button50"
+                              << "Datei existiert nicht" << QString();
     }
 
     void fileVanishesAfterTheDialog() {
@@ -367,7 +377,8 @@ class TestHostile : public QObject, private WindowFixture {
             shown << shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
         });
         click(m_form->Button50);
-        QCOMPARE(shown, QStringList{QStringLiteral("'<b>702</b>' is not a valid integer value")});
+        QCOMPARE(shown, QStringList{QStringLiteral(
+                            "radiosta.txt, line 1: '<b>702</b>' is not a valid integer value")});
     }
 
     // --- found by fuzzing ---------------------------------------------------

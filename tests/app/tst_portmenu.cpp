@@ -241,6 +241,7 @@ class TestPortMenu : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(monitor));
 
         // It watches the bus from now on.
+        form.Timer1Timer(); // VcoKHz from the slider: "+1" goes to 956
         form.Button9->click();
         QTRY_COMPARE(monitor->model().transmissionCount(), 1);
 
@@ -371,7 +372,7 @@ class TestPortMenu : public QObject {
         const QString link = dir.filePath(QStringLiteral("usb-FTDI_FT232R-if00-port0"));
         QVERIFY(QFile::link(node, link));
         QCOMPARE(WiringFor(node), Wiring());
-        RememberWiring(link, Wiring::Ttl());
+        QCOMPARE(RememberWiring(link, Wiring::Ttl()), QString());
         QCOMPARE(WiringFor(link), Wiring::Ttl());
         QCOMPARE(WiringFor(node), Wiring::Ttl());
         const Wiring forRun = *Wiring::Parse(QStringLiteral("data=dtr,clb=rts,dlen=txd"));
@@ -379,7 +380,7 @@ class TestPortMenu : public QObject {
         QCOMPARE(WiringFor(node), forRun);
         QCOMPARE(WiringFor(QStringLiteral("/dev/ttyS3")), forRun);
         // A choice in the window replaces --wiring for the rest of the run.
-        RememberWiring(QStringLiteral("/dev/ttyS3"), Wiring::Rs232());
+        QCOMPARE(RememberWiring(QStringLiteral("/dev/ttyS3"), Wiring::Rs232()), QString());
         QCOMPARE(WiringFor(node), Wiring::Ttl());
         QCOMPARE(RememberedWiring(QStringLiteral("/dev/ttyS3")),
                  std::optional<Wiring>(Wiring::Rs232()));
@@ -511,11 +512,11 @@ class TestPortMenu : public QObject {
         QFETCH(bool, none);
         const QString com1 = ParseSerialMode(QString::fromLatin1(PortMode)).device;
         if (remembered == 1) {
-            RememberPort({true, {}});
+            QCOMPARE(RememberPort({true, {}}), QString());
         } else if (remembered == 2) {
-            RememberPort({false, QStringLiteral("/dev/ttyUSB0")});
+            QCOMPARE(RememberPort({false, QStringLiteral("/dev/ttyUSB0")}), QString());
         } else if (remembered == 3) {
-            RememberPort({false, com1});
+            QCOMPARE(RememberPort({false, com1}), QString());
         }
         if (com1IsConsole) {
             setConsoles(consoleLine(QStringLiteral("ttyS0")), "tty0 ttyS0\n");
@@ -628,7 +629,7 @@ class TestPortMenu : public QObject {
                     "tty0 " + name.toLocal8Bit() + "\n");
         QVERIFY(IsKernelConsole(pty.slave));
         if (how == QLatin1String("remembered")) {
-            RememberPort({false, pty.slave});
+            QCOMPARE(RememberPort({false, pty.slave}), QString());
         }
         m_ports = {{pty.slave, QStringLiteral("stand-in console"), {}, {}}};
         ifake.reset();

@@ -13,6 +13,7 @@
 #include "bus/FramePlayer.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
+#include "stations/StationTable.h"
 #include "support/ChipWords.h"
 #include "support/InterposerAccess.h"
 #include "tuner/Transmissions.h"
@@ -999,6 +1000,11 @@ class TestSerialDriver : public QObject {
         Pty pty;
         installOnPty(pty.slave);
         TunerState = TTunerState{};
+        // Stations the memory buttons tune to: an empty record's VCO 455
+        // lies below the SAA1057's divider and is refused.
+        for (int channel : {3, 51, 57}) {
+            StationTable[channel] = {QStringLiteral("Station"), 1000};
+        }
         TForm1 form; // opens the device and drives the lines low
         form.Timer1->stop();
         form.ScrollBar10->setValue(lm7001 ? 2 : 1); // the chip selector

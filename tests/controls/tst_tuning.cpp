@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -44,6 +45,21 @@ Handler handlerNamed(const QString &name) {
         }
     }
     qFatal("no handler %s", qPrintable(name));
+}
+
+} // namespace
+
+namespace {
+
+// The error box for a VCO outside the SAA1057's divider, with the receiver
+// frequencies that divider means at the IF.
+QString saaRefusal(int vco, int ifKHz) {
+    return QStringLiteral("VCO %1 kHz does not fit the SAA1057's divider (512 to 32767 kHz: "
+                          "receiver %2 to %3 kHz at IF %4)")
+        .arg(vco)
+        .arg(std::max(0, 512 - ifKHz))
+        .arg(32767 - ifKHz)
+        .arg(ifKHz);
 }
 
 } // namespace
@@ -219,10 +235,11 @@ void TestTuning::stepOverflowChangesNothing_data() {
     QTest::newRow("-1 at min") << "-1" << INT_MIN << overflow;
     QTest::newRow("+9 near max") << "+9" << INT_MAX - 8 << overflow;
     QTest::newRow("-9 near min") << "-9" << INT_MIN + 8 << overflow;
-    QTest::newRow("-1 at 0") << "-1" << 0
-                             << "VCO -1 kHz does not fit the SAA1057's divider (0 to 32767 kHz)";
-    QTest::newRow("-9 at 0") << "-9" << 0
-                             << "VCO -9 kHz does not fit the SAA1057's divider (0 to 32767 kHz)";
+    QTest::newRow("-1 at 0") << "-1" << 0 << saaRefusal(-1, 455);
+    QTest::newRow("-9 at 0") << "-9" << 0 << saaRefusal(-9, 455);
+    // The SAA1057 divides by 512 at the least.
+    QTest::newRow("-1 at 512") << "-1" << 512 << saaRefusal(511, 455);
+    QTest::newRow("-9 at 520") << "-9" << 520 << saaRefusal(511, 455);
 }
 
 void TestTuning::stepOverflowChangesNothing() {
@@ -296,10 +313,7 @@ void TestTuning::keypadErrors_data() {
 
     // Sums within 32 bits that the SAA1057's divider cannot carry.
     QTest::newRow("largest sum") << "2147483192"
-                                 << "455"
-                                 << "VCO 2147483647 kHz does not fit the SAA1057's divider (0 to "
-                                    "32767 kHz)"
-                                 << 0;
+                                 << "455" << saaRefusal(2147483647, 455) << 0;
     QTest::newRow("sum overflows") << "2147483193"
                                    << "455"
                                    << "Integer overflow" << 0;
@@ -307,10 +321,7 @@ void TestTuning::keypadErrors_data() {
                                        << "455"
                                        << "Integer overflow" << 0;
     QTest::newRow("max entry, IF 0") << "2147483647"
-                                     << "0"
-                                     << "VCO 2147483647 kHz does not fit the SAA1057's divider "
-                                        "(0 to 32767 kHz)"
-                                     << 0;
+                                     << "0" << saaRefusal(2147483647, 0) << 0;
     QTest::newRow("entry beyond 32 bits") << "2147483648"
                                           << "455"
                                           << "'2147483648' is not a valid integer value" << 0;
@@ -318,14 +329,19 @@ void TestTuning::keypadErrors_data() {
                                    << "455"
                                    << "'99999999999999999999' is not a valid integer value" << 0;
     QTest::newRow("eleven zeros") << "00000000000"
-                                  << "455" << QString() << 455;
+                                  << "600" << QString() << 600;
+    QTest::newRow("0 below the SAA1057's divider") << "0"
+                                                   << "455" << saaRefusal(455, 455) << 0;
+    QTest::newRow("IF beyond the divider") << "5"
+                                           << "40000"
+                                           << "VCO 40005 kHz does not fit the SAA1057's divider "
+                                              "(512 to 32767 kHz: no receiver frequency at IF "
+                                              "40000)"
+                                           << 0;
     QTest::newRow("zeros then digits") << "0000000000001500"
                                        << "455" << QString() << 1955;
     QTest::newRow("negative IF") << "0"
-                                 << "-455"
-                                 << "VCO -455 kHz does not fit the SAA1057's divider (0 to 32767 "
-                                    "kHz)"
-                                 << 0;
+                                 << "-455" << saaRefusal(-455, -455) << 0;
     QTest::newRow("largest sum that fits") << "32312"
                                            << "455" << QString() << 32767;
 }
@@ -350,15 +366,18 @@ void TestTuning::keypadErrors() {
     }
     QCOMPARE(TunerState.VcoKHz, 955);
     QCOMPARE(form().ScrollBar1->value(), 955);
-    QCOMPARE(form().Label1->text(), entry);
-    QCOMPARE(KeypadEntry.text(), entry);
     QVERIFY(m_bus->recorder.events().empty());
-
-    // The entry is kept: the next digit appends and Go fails again.
-    type(QStringLiteral("1"));
-    QCOMPARE(form().Label1->text(), entry + "1");
-    QVERIFY(!errorOf([&] { form().calc_GOClick(); }).isEmpty());
-    QVERIFY(m_bus->recorder.events().empty());
+    // The entry is used up as by a Go that tunes, or every later Go would
+    // fail the same way: the next digits start afresh and tune.
+    QCOMPARE(form().Label1->text(), QString());
+    QVERIFY(KeypadEntry.isEmpty());
+    form().Edit4->setText(QStringLiteral("455"));
+    tick();
+    type(QStringLiteral("1500"));
+    QCOMPARE(form().Label1->text(), QStringLiteral("1500"));
+    QCOMPARE(errorOf([&] { form().calc_GOClick(); }), QString());
+    QCOMPARE(TunerState.VcoKHz, 1955);
+    QCOMPARE(decode(m_bus->recorder.events()).lmVco, QList<int>{1955 & 0x3FF});
 }
 
 // A real click: the error reaches the application's one error report and the
@@ -372,10 +391,16 @@ void TestTuning::keypadErrorThroughClick() {
     QTest::mouseClick(form().calc_GO, Qt::LeftButton);
     QCOMPARE(m_errors->texts(), QStringList{"'3000000000' is not a valid integer value"});
     QVERIFY(m_bus->recorder.events().empty());
-    QCOMPARE(form().Label1->text(), QStringLiteral("3000000000"));
+    QCOMPARE(form().Label1->text(), QString());
 
     QTest::mouseClick(form().calc5, Qt::LeftButton);
-    QCOMPARE(form().Label1->text(), QStringLiteral("30000000005"));
+    QCOMPARE(form().Label1->text(), QStringLiteral("5"));
+    for (QPushButton *key : {form().calc9, form().calc9, form().calc_GO}) {
+        QTest::mouseClick(key, Qt::LeftButton);
+    }
+    QCOMPARE(m_errors->texts().size(), 1);
+    QCOMPARE(TunerState.VcoKHz, 599 + 455);
+    QCOMPARE(form().Label1->text(), QString());
 }
 
 int main(int argc, char **argv) {

@@ -2,3 +2,5 @@
 
 plltuner_test(core/tst_checked LOGIC)
 plltuner_test(core/tst_handlerentry LOGIC)
+plltuner_test(core/tst_safefile LOGIC)
+plltuner_test(core/tst_settingsfile LOGIC)

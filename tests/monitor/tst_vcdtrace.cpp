@@ -5,10 +5,12 @@
 // were clocked out, for both chips.
 
 #include "bus/BusTaps.h"
+#include "bus/SerialDriver.h"
 #include "chips/ChipDecoders.h"
 #include "monitor/VcdTrace.h"
 #include "support/BusFixture.h"
 #include "support/ChipWords.h"
+#include "support/FullDisk.h"
 #include "tuner/Transmissions.h"
 
 #include <QProcess>
@@ -126,6 +128,10 @@ class TestVcdTrace : public QObject {
     void flushedAfterEachTransmission();
     void unwritableFileIsRefused_data();
     void unwritableFileIsRefused();
+    void plantedLinkIsNeverFollowed_data();
+    void plantedLinkIsNeverFollowed();
+    void fullDiskEndsTheTraceAtARecord_data();
+    void fullDiskEndsTheTraceAtARecord();
 
   private:
     QTemporaryDir m_dir;
@@ -303,6 +309,7 @@ void TestVcdTrace::unwritableFileIsRefused_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("missing folder") << m_dir.filePath(QStringLiteral("no/such/dir/t.vcd"));
     QTest::newRow("full device") << QStringLiteral("/dev/full");
+    QTest::newRow("a folder") << m_dir.path();
 }
 
 void TestVcdTrace::unwritableFileIsRefused() {
@@ -314,6 +321,126 @@ void TestVcdTrace::unwritableFileIsRefused() {
              qPrintable(error));
     QCOMPARE(BusTaps::listenerCount(), 0);
     QVERIFY(!trace.isOpen());
+}
+
+// Someone who can write to the folder (/tmp) plants a link where the user's
+// trace will go: "plltuner --trace /tmp/t.vcd" must not write through it.
+// The program is started as a user would start it; it refuses the option
+// before any window opens, and the file the link names stays as it was.
+void TestVcdTrace::plantedLinkIsNeverFollowed_data() {
+    QTest::addColumn<bool>("dangling"); // the link names a file that does not exist yet
+    QTest::newRow("link to a file") << false;
+    QTest::newRow("dangling link") << true;
+}
+
+void TestVcdTrace::plantedLinkIsNeverFollowed() {
+    QFETCH(bool, dangling);
+    const QString victim = m_dir.filePath(QStringLiteral("victim.txt"));
+    const QString link = m_dir.filePath(QStringLiteral("link.vcd"));
+    QFile::remove(victim);
+    QFile::remove(link);
+    const QByteArray precious("the user's own file\n");
+    if (!dangling) {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(precious);
+    }
+    QVERIFY(QFile::link(victim, link));
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PLLTUNER_BINARY),
+                  {QStringLiteral("--simulate"), QStringLiteral("--trace"), link});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
+    // The last line; Qt may warn about the session before it.
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString refusal =
+        QStringLiteral("plltuner: --trace: Cannot write the trace file %1: it is a symbolic "
+                       "link, and a trace never follows one\n")
+            .arg(link);
+    QVERIFY2(said.endsWith(refusal) && said.count(QStringLiteral("--trace")) == 1,
+             qPrintable(said));
+    QCOMPARE(QFile::exists(victim), !dangling);
+    if (!dangling) {
+        QCOMPARE(readAll(victim), precious);
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+}
+
+// A full disk in the middle of a run: the reason is said once (in the
+// window's port notice, through the serial warnings), the file ends with
+// the last transmission written whole, and nothing more is written to it.
+void TestVcdTrace::fullDiskEndsTheTraceAtARecord_data() {
+    QTest::addColumn<int>("wholeFrames"); // transmissions that fit before the disk is full
+    QTest::addColumn<int>("spareBytes");  // and what fits of the next one
+    QTest::newRow("full after the header") << 0 << 0;
+    QTest::newRow("a few bytes of the first frame") << 0 << 7;
+    QTest::newRow("one frame and most of the next") << 1 << 300;
+}
+
+void TestVcdTrace::fullDiskEndsTheTraceAtARecord() {
+    if (!FullDisk::loaded()) {
+        QSKIP("needs the full-disk interposer preloaded (run through ctest)");
+    }
+    QFETCH(int, wholeFrames);
+    QFETCH(int, spareBytes);
+    BusFixture bus;
+    QStringList warnings;
+    SetSerialWarningSink([&](const QString &text) { warnings << text; });
+    const QString path = m_dir.filePath(QStringLiteral("full.vcd"));
+
+    // What each frame adds to the file, measured with room to spare.
+    QList<qint64> sizes;
+    {
+        VcdTrace trace;
+        QString error;
+        QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
+        sizes << readAll(path).size();
+        for (int i = 0; i < 3; ++i) {
+            clockSaaWord(DesignWordB, 1);
+            BusTaps::endTransmissionNow();
+            sizes << readAll(path).size();
+        }
+    }
+    QFile::remove(path);
+    QVERIFY(sizes[wholeFrames + 1] - sizes[wholeFrames] >
+            spareBytes); // the next frame does not fit
+
+    const int otherListeners = BusTaps::listenerCount();
+    VcdTrace trace;
+    QString error;
+    QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
+    {
+        FullDisk full(m_dir.path(), sizes[wholeFrames] - sizes[0] + spareBytes);
+        for (int i = 0; i < 3; ++i) {
+            clockSaaWord(DesignWordB, 1);
+            BusTaps::endTransmissionNow();
+        }
+    }
+    // Room again: the trace stays as it ended.
+    clockSaaWord(DesignWordB, 1);
+    BusTaps::endTransmissionNow();
+    SetSerialWarningSink(nullptr);
+
+    QCOMPARE(warnings, QStringList{QStringLiteral("Cannot write the trace file %1: No space left "
+                                                  "on device. The trace stops here: the file "
+                                                  "holds the bus up to the last change written "
+                                                  "whole.")
+                                       .arg(path)});
+    QCOMPARE(trace.errorText(), QStringLiteral("No space left on device"));
+    const QByteArray text = readAll(path);
+    QCOMPARE(text.size(), sizes[wholeFrames]);
+    QVERIFY(text.endsWith('\n'));
+    QCOMPARE(BusTaps::listenerCount(), otherListeners); // it has left the bus
+
+    // What is there reads as a whole: sigrok finds every word written.
+    if (!sigrok().isEmpty() && wholeFrames > 0) {
+        QCOMPARE(decodeWithSigrok(path, QStringLiteral("bitorder=msb-first:wordsize=17")),
+                 QList<quint32>(wholeFrames, quint32(DesignWordB)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVcdTrace)

@@ -217,7 +217,8 @@ void TestRigctl::realClientSetsAndReads_data() {
     QTest::newRow("rounded down") << QStringLiteral("1500499") << 1500;
     QTest::newRow("rounded up") << QStringLiteral("1500500") << 1501;
     QTest::newRow("shortwave 9.7 MHz") << QStringLiteral("9700000") << 9700;
-    QTest::newRow("0 Hz") << QStringLiteral("0") << 0;
+    // VCO 512: the SAA1057's smallest divider.
+    QTest::newRow("57 kHz") << QStringLiteral("57000") << 57;
 }
 
 void TestRigctl::realClientSetsAndReads() {
@@ -422,13 +423,14 @@ void TestRigctl::modeFollowsTheChip() {
     QCOMPARE(c.ask("m\n", 2), mode);
 }
 
-// The receive range a client reads at connect is the slider's VCO range
-// less the IF the refresh read last.
+// The receive range a client reads at connect is the slider's VCO range,
+// from the SAA1057's smallest divider of 512 on, less the IF the refresh
+// read last.
 void TestRigctl::dumpStateFollowsTheIf() {
     RawClient c(m_server->serverPort());
     c.send("\\dump_state\n");
     QCOMPARE(c.nextUntil("done\n").split('\n').value(3),
-             QByteArray("0.000000 30000000.000000 0x21 -1 -1 0x1 0x0"));
+             QByteArray("57000.000000 30000000.000000 0x21 -1 -1 0x1 0x0"));
     TunerState.IfKHz = 10700;
     c.send("\\dump_state\n");
     QCOMPARE(c.nextUntil("done\n").split('\n').value(3),
@@ -456,6 +458,9 @@ void TestRigctl::badRequests_data() {
     row("IF 10700: 1 kHz above the top", 10700, "F 19756000\n", "RPRT -1\n");
     row("IF -100: VCO below 0", -100, "\\set_freq 99000\n", "RPRT -1\n");
     row("IF above the slider", 30456, "F 0\n", "RPRT -1\n");
+    // Below the SAA1057's smallest divider, 512.
+    row("0 Hz: VCO 455", 455, "F 0\n", "RPRT -1\n");
+    row("56 kHz: VCO 511", 455, "F 56000\n", "RPRT -1\n");
     row("unknown letter", 455, "X\n", "RPRT -11\n");
     row("unknown long form", 455, "\\set_level AF 0.5\n", "RPRT -11\n");
     row("set PTT", 455, "T 1\n", "RPRT -11\n");

@@ -52,22 +52,25 @@ class TestRigctlSession : public QObject {
     void dumpStateGivesTheRangeAndModes();
 };
 
-// The slider holds VCO 0 to 30455 kHz, the LM7001's frame 0 to 1023 kHz;
-// the receiver is the VCO minus the IF, never below 0.
+// The slider holds VCO 0 to 30455 kHz, the SAA1057's divider 512 to 32767,
+// the LM7001's frame 0 to 1023 kHz; the receiver is the VCO minus the IF,
+// never below 0.
 void TestRigctlSession::receiveRange_data() {
     QTest::addColumn<SynthChip>("chip");
     QTest::addColumn<int>("ifKHz");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
     QTest::addColumn<bool>("empty");
-    QTest::newRow("design IF 455") << SynthChip::Saa1057 << 455 << 0 << 30000 << false;
-    QTest::newRow("IF 0") << SynthChip::Saa1057 << 0 << 0 << 30455 << false;
+    QTest::newRow("design IF 455") << SynthChip::Saa1057 << 455 << 57 << 30000 << false;
+    QTest::newRow("IF 0") << SynthChip::Saa1057 << 0 << 512 << 30455 << false;
     QTest::newRow("IF 10700") << SynthChip::Saa1057 << 10700 << 0 << 19755 << false;
-    QTest::newRow("IF -100") << SynthChip::Saa1057 << -100 << 100 << 30555 << false;
+    QTest::newRow("IF -100") << SynthChip::Saa1057 << -100 << 612 << 30555 << false;
     QTest::newRow("IF at the slider's top") << SynthChip::Saa1057 << 30455 << 0 << 0 << false;
     QTest::newRow("IF above the slider") << SynthChip::Saa1057 << 30456 << 0 << -1 << true;
-    QTest::newRow("most negative IF") << SynthChip::Saa1057 << std::numeric_limits<int>::min() << 0 << -1 << true;
-    QTest::newRow("most positive IF") << SynthChip::Saa1057 << std::numeric_limits<int>::max() << 0 << -1 << true;
+    QTest::newRow("most negative IF")
+        << SynthChip::Saa1057 << std::numeric_limits<int>::min() << 0 << -1 << true;
+    QTest::newRow("most positive IF")
+        << SynthChip::Saa1057 << std::numeric_limits<int>::max() << 0 << -1 << true;
     QTest::newRow("LM7001, design IF") << SynthChip::Lm7001 << 455 << 0 << 568 << false;
     QTest::newRow("LM7001, IF 10700") << SynthChip::Lm7001 << 10700 << 0 << -1 << true;
 }
@@ -98,11 +101,13 @@ void TestRigctlSession::setFrequencyInAndOutOfRange_data() {
     QTest::newRow("rounded up above the top") << 455 << QByteArray("F 30000500\n") << -1;
     QTest::newRow("rounded down to the top") << 455 << QByteArray("F 30000499\n") << 30000;
     QTest::newRow("FM broadcast") << 455 << QByteArray("F 98500000\n") << -1;
-    QTest::newRow("0 Hz") << 455 << QByteArray("F 0\n") << 0;
+    QTest::newRow("0 Hz: VCO 455, below the SAA1057's 512") << 455 << QByteArray("F 0\n") << -1;
+    QTest::newRow("56 kHz: VCO 511") << 455 << QByteArray("F 56000\n") << -1;
+    QTest::newRow("57 kHz: VCO 512") << 455 << QByteArray("F 57000\n") << 57;
     QTest::newRow("IF 10700: top") << 10700 << QByteArray("F 19755000\n") << 19755;
     QTest::newRow("IF 10700: above") << 10700 << QByteArray("F 19756000\n") << -1;
-    QTest::newRow("IF -100: below the VCO's 0") << -100 << QByteArray("F 99000\n") << -1;
-    QTest::newRow("IF -100: the VCO's 0") << -100 << QByteArray("\\set_freq 100000\n") << 100;
+    QTest::newRow("IF -100: below the divider's 512") << -100 << QByteArray("F 611000\n") << -1;
+    QTest::newRow("IF -100: the divider's 512") << -100 << QByteArray("\\set_freq 612000\n") << 612;
     QTest::newRow("IF above the slider") << 40000 << QByteArray("F 0\n") << -1;
     QTest::newRow("beyond 32-bit kHz") << 455 << QByteArray("F 99999999999999999999\n") << -1;
 }
@@ -212,10 +217,10 @@ void TestRigctlSession::dumpStateGivesTheRangeAndModes_data() {
     QTest::addColumn<QByteArray>("range");
     // Start and end in Hz, AM and FM (Hamlib's 0x1 and 0x20), no transmit
     // power, VFO A, any antenna.
-    QTest::newRow("IF 455") << 455 << QByteArray("0.000000 30000000.000000 0x21 -1 -1 0x1 0x0");
+    QTest::newRow("IF 455") << 455 << QByteArray("57000.000000 30000000.000000 0x21 -1 -1 0x1 0x0");
     QTest::newRow("IF 10700") << 10700 << QByteArray("0.000000 19755000.000000 0x21 -1 -1 0x1 0x0");
     QTest::newRow("IF -100") << -100
-                             << QByteArray("100000.000000 30555000.000000 0x21 -1 -1 0x1 0x0");
+                             << QByteArray("612000.000000 30555000.000000 0x21 -1 -1 0x1 0x0");
     QTest::newRow("IF above the slider: no range") << 40000 << QByteArray();
 }
 

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -332,19 +333,23 @@ class TestChannelList : public QObject, private WindowFixture {
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("commaPos");
         QTest::addColumn<QString>("frequencyText");
-        QTest::newRow("empty line 5") << 5 << QByteArray("") << "'' is not a valid integer value"
-                                      << "0"
-                                      << "";
+        QTest::newRow("empty line 5")
+            << 5 << QByteArray("") << "radiosta.txt, line 5: '' is not a valid integer value"
+            << "0"
+            << "";
         QTest::newRow("unit on line 7")
-            << 7 << QByteArray("Station C,711 kHz") << "'711 kHz' is not a valid integer value"
+            << 7 << QByteArray("Station C,711 kHz")
+            << "radiosta.txt, line 7: '711 kHz' is not a valid integer value"
             << "10"
             << "711 kHz";
         QTest::newRow("decimal on line 1")
-            << 1 << QByteArray("DLF,153.5") << "'153.5' is not a valid integer value"
+            << 1 << QByteArray("DLF,153.5")
+            << "radiosta.txt, line 1: '153.5' is not a valid integer value"
             << "4"
             << "153.5";
         QTest::newRow("too large on line 10")
-            << 10 << QByteArray("Big,99999999999") << "'99999999999' is not a valid integer value"
+            << 10 << QByteArray("Big,99999999999")
+            << "radiosta.txt, line 10: '99999999999' is not a valid integer value"
             << "4"
             << "99999999999";
     }
@@ -487,8 +492,8 @@ class TestChannelList : public QObject, private WindowFixture {
         m_form->Listing1->setPlainText(QStringLiteral("typed"));
         const QString error =
             errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); });
-        QCOMPARE(error, folder ? fixedFile() + ": Is a directory"
-                               : QStringLiteral("No such file or directory"));
+        QCOMPARE(error, fixedFile() + (folder ? QStringLiteral(": Is a directory")
+                                              : QStringLiteral(": No such file or directory")));
         QCOMPARE(m_form->Listing1->toPlainText(), QString());
         QCOMPARE(m_form->Edit9->text(), QStringLiteral("Frequenzlisten_Name"));
         QCOMPARE(StationTable[1].Name, QStringLiteral("Kept"));
@@ -502,12 +507,96 @@ class TestChannelList : public QObject, private WindowFixture {
         m_form->show();
         m_form->CheckBox1->setChecked(true);
         QTest::mouseClick(m_form->Button50, Qt::LeftButton);
-        QCOMPARE(shown.texts(), QStringList{QStringLiteral("No such file or directory")});
+        QCOMPARE(shown.texts(),
+                 QStringList{fixedFile() + QStringLiteral(": No such file or directory")});
         writeFile(fixedFile(), "Magic 828 Leeds (GB),828\r\n");
         QTest::mouseClick(m_form->Button50, Qt::LeftButton);
         QCOMPARE(shown.texts().size(), 1);
         QCOMPARE(m_form->Listing1->toPlainText(), "1" + CountLine);
         QCOMPARE(StationTable[1].FrequencyKHz, 828);
+    }
+
+    // A FIFO or a device where the list should be is refused before it is
+    // read: a FIFO nobody writes to would hold the window for ever, a
+    // device would never end.
+    void whatIsNoFileIsRefused_data() {
+        QTest::addColumn<bool>("load");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        for (const bool load : {false, true}) {
+            const char *button = load ? "LoadAndStore" : "ReadAndShow";
+            QTest::addRow("%s, FIFO", button) << load << "fifo"
+                                              << ": Is a FIFO, not a regular file";
+            QTest::addRow("%s, link to a device", button) << load << "device"
+                                                          << ": Is a device, not a regular file";
+        }
+    }
+
+    void whatIsNoFileIsRefused() {
+        QFETCH(bool, load);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(fixedFile()).constData(), 0600), 0);
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), fixedFile()));
+        }
+        StationTable[1] = {QStringLiteral("Kept"), 999};
+        m_form->CheckBox1->setChecked(true);
+        m_form->Listing1->setPlainText(QStringLiteral("typed"));
+        QCOMPARE(errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); }),
+                 fixedFile() + reason);
+        QCOMPARE(m_form->Listing1->toPlainText(), QString());
+        QCOMPARE(m_form->Edit9->text(), QStringLiteral("Frequenzlisten_Name"));
+        QCOMPARE(StationTable[1].FrequencyKHz, 999);
+        QCOMPARE(lineWaits(), 0);
+    }
+
+    // A line longer than 64 KiB is no station: it is refused with its number
+    // once the lines before it are done, as a line that does not convert is.
+    void overlongLineIsRefused_data() {
+        QTest::addColumn<bool>("load");
+        QTest::addColumn<int>("nameBytes"); // the third line: "<name>,1008"
+        QTest::addColumn<QString>("error");
+        const QString refused =
+            QStringLiteral("radiosta.txt, line 3: Line longer than 65536 bytes");
+        QTest::newRow("ReadAndShow, 64 KiB + 1") << false << 65536 - 4 << refused;
+        QTest::newRow("LoadAndStore, 64 KiB + 1") << true << 65536 - 4 << refused;
+        QTest::newRow("LoadAndStore, 15 MB") << true << 15000000 << refused;
+        QTest::newRow("ReadAndShow, exactly 64 KiB") << false << 65536 - 5 << QString();
+        QTest::newRow("LoadAndStore, exactly 64 KiB") << true << 65536 - 5 << QString();
+    }
+
+    void overlongLineIsRefused() {
+        QFETCH(bool, load);
+        QFETCH(int, nameBytes);
+        QFETCH(QString, error);
+        const QByteArray third = QByteArray(nameBytes, 'N') + ",1008";
+        writeFile(fixedFile(), "A,702\r\nB,711\r\n" + third + "\r\nD,828\r\n");
+        StationTable[3] = {QStringLiteral("Kept"), 999};
+        m_form->CheckBox1->setChecked(true);
+        QCOMPARE(errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); }), error);
+        if (error.isEmpty()) {
+            QCOMPARE(lineWaits(), 4);
+            if (load) {
+                QCOMPARE(StationTable[3].FrequencyKHz, 1008);
+                QCOMPARE(m_form->Listing1->toPlainText(), "4" + CountLine);
+            } else {
+                QCOMPARE(listingLines(m_form->Listing1).size(), 4);
+            }
+            return;
+        }
+        // Lines 1 and 2 are done; nothing of line 3 reaches a field or the table.
+        QCOMPARE(lineWaits(), 3);
+        QCOMPARE(StationTable[3].Name, QStringLiteral("Kept"));
+        QCOMPARE(StationTable[3].FrequencyKHz, 999);
+        if (load) {
+            QCOMPARE(StationTable[2].FrequencyKHz, 711);
+            QCOMPARE(m_form->Listing1->toPlainText(), "2" + CountLine);
+            QCOMPARE(m_form->Edit8->text(), QStringLiteral("711"));
+        } else {
+            QCOMPARE(listingLines(m_form->Listing1), (QStringList{"A,702", "B,711"}));
+        }
     }
 
     // --- ReadAndShow ---------------------------------------------------------
@@ -553,7 +642,7 @@ class TestChannelList : public QObject, private WindowFixture {
             << "" << 999;
         QTest::newRow("ReadAndShow, file missing")
             << false << "nothere.txt"
-            << "<chosen>" << QStringList{} << "No such file or directory"
+            << "<chosen>" << QStringList{} << "<chosen>: No such file or directory"
             << "" << 999;
         QTest::newRow("ReadAndShow, file chosen")
             << false << "list.txt" << OpenedName << QStringList{} << none << "WINS New York,1010"
@@ -576,7 +665,8 @@ class TestChannelList : public QObject, private WindowFixture {
         const QString chosen = choose.isEmpty() ? QString() : home(choose);
         ModalAnswerer driver;
         driver.chooseFiles({chosen});
-        QCOMPARE(errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); }), error);
+        QCOMPARE(errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); }),
+                 QString(error).replace(QStringLiteral("<chosen>"), chosen));
         QCOMPARE(driver.dialogs(), QStringList{QStringLiteral("OpenDialog1")});
         QCOMPARE(driver.startedAt(), QStringList{fixedFile()});
         QCOMPARE(driver.messages(), messages);

@@ -179,16 +179,22 @@ class TestMemoryButtons : public QObject, private WindowFixture {
         QCOMPARE(m_form->Edit3->text(), QStringLiteral("4"));
     }
 
-    void recallOfAnEmptyRecordTunesToTheIf() {
+    // An empty record's 0 kHz is VCO 455 at the IF of 455, below the
+    // SAA1057's smallest divider of 512: the button shows its record, and
+    // the recall stops there, as after an overflow.
+    void recallOfAnEmptyRecordIsRefused() {
         m_form->memoryButton(7)->setToolTip(QStringLiteral("old hint"));
         m_form->Label43->setText(QStringLiteral("old name"));
-        m_form->Button55Click();
+        const std::int32_t vco = TunerState.VcoKHz;
+        QCOMPARE(errorOf([&] { m_form->Button55Click(); }),
+                 QStringLiteral("VCO 455 kHz does not fit the SAA1057's divider (512 to 32767 "
+                                "kHz: receiver 57 to 32312 kHz at IF 455)"));
         QCOMPARE(m_form->Edit3->text(), QStringLiteral("7"));
         QCOMPARE(m_form->memoryButton(7)->text(), QStringLiteral("0"));
         QCOMPARE(m_form->memoryButton(7)->toolTip(), QString());
-        QCOMPARE(m_form->Label43->text(), QString());
-        QCOMPARE(TunerState.VcoKHz, 455);
-        QCOMPARE(decode(m_bus->recorder.events()).saaA, QList<int>{455});
+        QCOMPARE(m_form->Label43->text(), QStringLiteral("old name"));
+        QCOMPARE(TunerState.VcoKHz, vco);
+        QVERIFY(m_bus->recorder.events().empty());
     }
 
     void overflowStopsAfterTheButtonShowsItsRecord() {

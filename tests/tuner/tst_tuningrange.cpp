@@ -14,6 +14,8 @@
 #include "support/ChipWords.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/WindowFixture.h"
+#include "tuner/Transmissions.h"
+#include "tuner/Tuning.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -33,13 +35,29 @@ namespace {
 constexpr int IfKHz = 455; // the design value of Edit4
 constexpr int SliderTop = 30455;
 
+// The error box, with what the chip's range means for the receiver at the
+// design's IF of 455 kHz.
 QString saaRefusal(int vco) {
-    return QStringLiteral("VCO %1 kHz does not fit the SAA1057's divider (0 to 32767 kHz)")
+    return QStringLiteral("VCO %1 kHz does not fit the SAA1057's divider (512 to 32767 kHz: "
+                          "receiver 57 to 32312 kHz at IF 455)")
         .arg(vco);
 }
 
 QString lmRefusal(int vco) {
-    return QStringLiteral("VCO %1 kHz does not fit the LM7001's divider (0 to 1023 kHz)").arg(vco);
+    return QStringLiteral("VCO %1 kHz does not fit the LM7001's divider (0 to 1023 kHz: "
+                          "receiver 0 to 568 kHz at IF 455)")
+        .arg(vco);
+}
+
+// What the bus monitor's decoder says about word A's divider.
+QStringList dividerWarnings(const Saa1057Decode &decode) {
+    QStringList texts;
+    for (const ProtocolViolation &v : decode.violations) {
+        if (v.text.contains(QStringLiteral("divider"))) {
+            texts << v.text;
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -116,12 +134,35 @@ class TestTuningRange : public QObject, private WindowFixture {
         QTest::newRow("memory button, 30456 above the slider")
             << "memory"
             << "SAA1057" << 0 << 30456 << QString();
+        // The SAA1057 divides by 512 at the least (datasheet).
         QTest::newRow("memory button, station 0: VCO 455, below 512")
             << "memory"
-            << "SAA1057" << 0 << 455 << QString();
+            << "SAA1057" << 0 << 455 << saaRefusal(455);
+        QTest::newRow("memory button, VCO 511") << "memory"
+                                                << "SAA1057" << 0 << 511 << saaRefusal(511);
+        QTest::newRow("memory button, VCO 512") << "memory"
+                                                << "SAA1057" << 0 << 512 << QString();
+        QTest::newRow("-1 at 512") << "-1"
+                                   << "SAA1057" << 512 << 511 << saaRefusal(511);
+        QTest::newRow("-1 to 512") << "-1"
+                                   << "SAA1057" << 513 << 512 << QString();
+        QTest::newRow("keypad, SAA1057 selected, 56 + IF")
+            << "keypad"
+            << "SAA1057" << 0 << 511 << saaRefusal(511);
+        QTest::newRow("keypad, SAA1057 selected, 57 + IF") << "keypad"
+                                                           << "SAA1057" << 0 << 512 << QString();
+        QTest::newRow("Go, SAA1057, slider at 511") << "Go"
+                                                    << "SAA1057" << 511 << 511 << saaRefusal(511);
+        QTest::newRow("Go, SAA1057, slider at 512") << "Go"
+                                                    << "SAA1057" << 512 << 512 << QString();
+        // The LM7001's datasheet names no minimum: its whole field goes out.
+        QTest::newRow("memory button, LM7001, VCO 455") << "memory"
+                                                        << "LM7001" << 0 << 455 << QString();
         QTest::newRow("memory button before the first tick: the SAA1057's field")
             << "memory"
-            << "none" << 0 << 32768 << saaRefusal(32768);
+            << "none" << 0 << 32768
+            << QStringLiteral("VCO 32768 kHz does not fit the SAA1057's divider (512 to 32767 "
+                              "kHz: receiver 512 to 32767 kHz at IF 0)");
         QTest::newRow("list with FM stations in kHz")
             << "list"
             << "SAA1057" << 0 << 100000 + IfKHz << saaRefusal(100000 + IfKHz);
@@ -141,8 +182,10 @@ class TestTuningRange : public QObject, private WindowFixture {
             << "SAA1057" << 32717 << 32767 << QString();
         QTest::newRow("-1 at 0") << "-1"
                                  << "SAA1057" << 0 << -1 << saaRefusal(-1);
-        QTest::newRow("-1 to 0") << "-1"
-                                 << "SAA1057" << 1 << 0 << QString();
+        QTest::newRow("-1, LM7001, to 0") << "-1"
+                                          << "LM7001" << 1 << 0 << QString();
+        QTest::newRow("-1, LM7001, at 0") << "-1"
+                                          << "LM7001" << 0 << -1 << lmRefusal(-1);
         QTest::newRow("keypad, SAA1057 selected, 32313 + IF")
             << "keypad"
             << "SAA1057" << 0 << 32768 << saaRefusal(32768);
@@ -156,9 +199,8 @@ class TestTuningRange : public QObject, private WindowFixture {
         QTest::newRow("memory button, LM7001, VCO 1024")
             << "memory"
             << "LM7001" << 0 << 1024 << lmRefusal(1024);
-        QTest::newRow("memory button, LM7001, VCO 1023")
-            << "memory"
-            << "LM7001" << 0 << 1023 << QString();
+        QTest::newRow("memory button, LM7001, VCO 1023") << "memory"
+                                                         << "LM7001" << 0 << 1023 << QString();
         QTest::newRow("+1, LM7001, at the top of the field")
             << "+1"
             << "LM7001" << 1023 << 1024 << lmRefusal(1024);
@@ -166,12 +208,10 @@ class TestTuningRange : public QObject, private WindowFixture {
                                                   << "LM7001" << 0 << 1025 << lmRefusal(1025);
         QTest::newRow("keypad, LM7001, 568 + IF") << "keypad"
                                                   << "LM7001" << 0 << 1023 << QString();
-        QTest::newRow("Go, LM7001, slider at 2000")
-            << "Go"
-            << "LM7001" << 2000 << 2000 << lmRefusal(2000);
-        QTest::newRow("Go, LM7001, slider at 1000")
-            << "Go"
-            << "LM7001" << 1000 << 1000 << QString();
+        QTest::newRow("Go, LM7001, slider at 2000") << "Go"
+                                                    << "LM7001" << 2000 << 2000 << lmRefusal(2000);
+        QTest::newRow("Go, LM7001, slider at 1000") << "Go"
+                                                    << "LM7001" << 1000 << 1000 << QString();
     }
 
     void everyPathChecksTheSelectedChip() {
@@ -257,9 +297,12 @@ class TestTuningRange : public QObject, private WindowFixture {
             QCOMPARE(TunerState.VcoKHz, vcoBefore);
             QCOMPARE(form().ScrollBar1->value(), sliderBefore);
             QCOMPARE(form().Button13->text(), plusNine);
-            QCOMPARE(form().Label1->text(), label1);
             if (path == QLatin1String("keypad")) {
-                QCOMPARE(KeypadEntry.text(), label1); // kept, as after an overflow
+                // Used up, as by a Go that tunes: the next entry starts afresh.
+                QCOMPARE(form().Label1->text(), QString());
+                QVERIFY(KeypadEntry.isEmpty());
+            } else {
+                QCOMPARE(form().Label1->text(), label1);
             }
             return;
         }
@@ -274,6 +317,49 @@ class TestTuningRange : public QObject, private WindowFixture {
         }
         QCOMPARE(words.saaB, QList<int>{wordB});
         QCOMPARE(words.saaA, QList<int>{vco});
+    }
+
+    // At each end of the SAA1057's divider the window, a rigctl client and
+    // the bus monitor's decoder agree: what the window sends, the decoder
+    // takes without a warning and rigctl's range holds; what the window
+    // refuses, rigctl refuses too, and the decoder would warn about.
+    void windowRigctlAndMonitorAgree_data() {
+        QTest::addColumn<int>("vco");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("511") << 511 << false;
+        QTest::newRow("512") << 512 << true;
+        QTest::newRow("30455, the slider's top") << 30455 << true;
+    }
+
+    void windowRigctlAndMonitorAgree() {
+        QFETCH(int, vco);
+        QFETCH(bool, fits);
+        tick(2);
+        selectChip(QStringLiteral("SAA1057"));
+        const int receiver = vco - TunerState.IfKHz;
+        QCOMPARE(ReceiverRangeForIf(TunerState.IfKHz, SelectedChip()).contains(receiver), fits);
+
+        m_bus->recorder.clear();
+        StationTable[3] = {QStringLiteral("Station"), receiver};
+        click(form().Button52);
+        QCOMPARE(m_errors->texts().isEmpty(), fits);
+        const Saa1057Decode sent = DecodeSaa1057(LineSamplesFromEvents(m_bus->recorder.events()));
+        QCOMPARE(sent.words.empty(), !fits);
+        QCOMPARE(dividerWarnings(sent), QStringList());
+
+        // The decoder warns about the word the window refused to send.
+        m_bus->recorder.clear();
+        TunerState.VcoKHz = vco;
+        SendTuning();
+        const Saa1057Decode direct = DecodeSaa1057(LineSamplesFromEvents(m_bus->recorder.events()));
+        QCOMPARE(direct.words.size(), std::size_t(2));
+        QCOMPARE(direct.words[1].divider(), vco);
+        QCOMPARE(
+            dividerWarnings(direct),
+            fits ? QStringList()
+                 : QStringList{QStringLiteral(
+                                   "SAA1057 word A divider %1 is below the chip's minimum of 512")
+                                   .arg(vco)});
     }
 
     // Go sends VcoKHz as it finds it; a value that no tick has taken from

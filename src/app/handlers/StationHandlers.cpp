@@ -193,7 +193,7 @@ void TForm1::Button50Click() {
         Edit7->setText(QString::number(line.size()));
         Edit6->setText(parts.nameText);
         Edit8->setText(parts.frequencyText);
-        ParseChannelLine(line, StationTable[n]);
+        reader->parseLastLine(line, StationTable[n]);
         if (n > MemoryChannelCount) {
             showMessage(this, QStringLiteral("Reaching the last storage position number 64"));
         }
@@ -352,8 +352,10 @@ void TForm1::RecallChannel(int channel) {
     // not run since the last load.
     button->setText(QString::number(station.FrequencyKHz));
     button->setToolTip(station.Name);
-    // An overflow ends the recall here: nothing sent, VcoKHz as it was.
+    // An overflow, or a VCO the chip's divider cannot take, ends the recall
+    // here: nothing sent, VcoKHz and the station's name as they were.
     const std::int32_t vco = VcoForReceiver(station.FrequencyKHz);
+    RequireVcoFitsSelectedChip(vco);
     Label43->setText(station.Name);
     TuneVco(vco, channel >= FirstLmOnlyChannel && channel <= LastLmOnlyChannel ? TuningSend::LmFrame
                  : channel == DoubleSendChannel ? TuningSend::TuningTwice

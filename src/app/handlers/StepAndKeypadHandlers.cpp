@@ -2,8 +2,8 @@
 
 // Step buttons and keypad. Every new VCO value is worked out, and checked
 // for overflow and for the selected chip's divider, before anything
-// changes: a failed check leaves the tuner, the slider, the captions and
-// the keypad entry as they were and sends nothing.
+// changes: a failed check leaves the tuner, the slider and the captions as
+// they were and sends nothing. The keypad's "Go" empties its entry either way.
 #include "app/Form1.h"
 #include "controls/KeypadEntry.h"
 #include "core/Checked.h"
@@ -84,11 +84,14 @@ void TForm1::calc_GOClick() {
     if (KeypadEntry.isEmpty()) {
         return;
     }
-    // Both may raise: an entry beyond 32 bits, or a sum beyond them. The
-    // entry is then kept, so later digits append to it.
-    const std::int32_t vco = VcoForReceiver(StrToInt(KeypadEntry.text()));
+    // Every Go uses the entry up, also one that stops with an error (an
+    // entry beyond 32 bits, a sum beyond them, a value outside the chip's
+    // range): a kept entry would make every later Go fail the same way and
+    // only grow with each digit. The error box still says what was wrong.
+    const QString entry = KeypadEntry.text();
+    KeypadEntry.clear();
+    Label1->setText(QString());
+    const std::int32_t vco = VcoForReceiver(StrToInt(entry));
     // The keypad retunes the LM7001 only; the SAA1057 keeps its last word A.
     TuneVco(vco, TuningSend::LmFrame);
-    Label1->setText(QString());
-    KeypadEntry.clear();
 }
