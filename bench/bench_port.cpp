@@ -226,9 +226,9 @@ SenderResult runSender(const QString &device, Sender sender, int clockMs) {
     const std::int64_t start = nowNs();
     // The frames the window sends at its design values, as the adapter
     // check prices them.
-    SendProgramFrame(sender == Sender::Tuning ? ProgramFrame::Saa1057Tuning
-                                              : ProgramFrame::Lm7001Frame,
-                     clockSettingOf(clockMs));
+    SendFrame(ProgramFrameOf(sender == Sender::Tuning ? ProgramFrame::Saa1057Tuning
+                                                      : ProgramFrame::Lm7001Frame,
+                             clockSettingOf(clockMs)));
     const std::int64_t end = nowNs();
     const long callsAfter = callCount();
     std::vector<Operation> ops;

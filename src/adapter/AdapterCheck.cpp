@@ -331,7 +331,7 @@ class Session {
         const double breakMs = txd ? txd->medianMs : modemMs;
         for (const ProgramFrame frame : AllProgramFrames) {
             for (const ClockSetting clock : AllClockSettings) {
-                const std::vector<BusEvent> events = CaptureProgramFrame(frame, clock);
+                const std::vector<BusEvent> events = ProgramFrameOf(frame, clock).steps;
                 m_report.frames.push_back(
                     {frame, clock, PredictedFrameRatio(events, m_report.wiring, modemMs, breakMs)});
             }

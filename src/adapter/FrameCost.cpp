@@ -41,27 +41,21 @@ QString ProgramFrameChip(ProgramFrame frame) {
                                                 : QStringLiteral("lm7001");
 }
 
-void SendProgramFrame(ProgramFrame frame, ClockSetting clock) {
-    const TTunerState kept = TunerState;
-    struct Restore {
-        const TTunerState &kept;
-        ~Restore() { TunerState = kept; }
-    } restore{kept};
-    TunerState = TTunerState{};
-    TunerState.ClockC1 = clock == ClockSetting::C1;
-    TunerState.ClockC2 = clock == ClockSetting::C2;
-    TunerState.ClockC3 = clock == ClockSetting::C3;
+BusFrame ProgramFrameOf(ProgramFrame frame, ClockSetting clock) {
+    TTunerState state;
+    state.ClockC1 = clock == ClockSetting::C1;
+    state.ClockC2 = clock == ClockSetting::C2;
+    state.ClockC3 = clock == ClockSetting::C3;
     const bool saa = frame == ProgramFrame::Saa1057Tuning;
-    TunerState.SaaSelected = saa;
-    TunerState.LmSelected = !saa;
-    TunerState.FrameParams = saa ? SaaFrameParams : LmFrameParams;
-    TunerState.SaaWordB = saa ? DesignWordB : 0;
-    TunerState.VcoKHz = DesignVcoKHz;
-    SendTuning();
-}
-
-std::vector<BusEvent> CaptureProgramFrame(ProgramFrame frame, ClockSetting clock) {
-    return CaptureBusOperations([&] { SendProgramFrame(frame, clock); });
+    state.SaaSelected = saa;
+    state.LmSelected = !saa;
+    state.FrameParams = saa ? SaaFrameParams : LmFrameParams;
+    state.SaaWordB = saa ? DesignWordB : 0;
+    state.VcoKHz = DesignVcoKHz;
+    BusFrame built = BuildFrame([&] { SendTuning(state); });
+    built.tuning = true;
+    built.what = QStringLiteral("VCO %1 kHz").arg(state.VcoKHz);
+    return built;
 }
 
 double NominalMs(const std::vector<BusEvent> &events) {
@@ -76,8 +70,6 @@ double NominalMs(const std::vector<BusEvent> &events) {
 
 double FrameDurationMs(const std::vector<CostedOperation> &ops) {
     const double chainBreakMs = double(DeadlineClock::ChainBreakNs) / 1e6;
-    const double holdMs = double(DeadlineClock::MinHoldNs) / 1e6;
-    const double recoveryMs = double(DeadlineClock::RecoveryHoldNs) / 1e6;
     double t = 0;
     double deadline = 0;
     for (const CostedOperation &op : ops) {
@@ -91,7 +83,7 @@ double FrameDurationMs(const std::vector<CostedOperation> &ops) {
         }
         deadline = t - deadline > chainBreakMs ? t + e.ms : deadline + e.ms;
         const double hold =
-            e.waitKind == WaitKind::Recovery ? std::min(double(e.ms), recoveryMs) : holdMs;
+            double(DeadlineClock::shortestWaitNs(std::int64_t(e.ms) * 1000000, e.waitKind)) / 1e6;
         t = std::max(deadline, t + hold);
     }
     return t;

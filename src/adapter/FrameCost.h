@@ -7,7 +7,7 @@
 // takes what its calls take. The adapter check predicts with it from the
 // round trips it measured; bench_port holds its measurements against it.
 
-#include "bus/Port.h"
+#include "bus/BusFrame.h"
 #include "bus/Wiring.h"
 
 #include <QString>
@@ -36,12 +36,10 @@ inline constexpr std::array<ProgramFrame, 2> AllProgramFrames{ProgramFrame::Saa1
 // "saa1057", "lm7001".
 QString ProgramFrameChip(ProgramFrame frame);
 
-// Sends the frame through OUTPORT and DELAY as the window would at its
-// design values (DesignVcoKHz, DesignWordB) with that clock button
-// checked. TunerState is as before afterwards.
-void SendProgramFrame(ProgramFrame frame, ClockSetting clock);
-// The same frame's operations, sent nowhere (CaptureBusOperations).
-std::vector<BusEvent> CaptureProgramFrame(ProgramFrame frame, ClockSetting clock);
+// The frame as the window builds it at its design values (DesignVcoKHz,
+// DesignWordB) with that clock button checked; the window's own tuner
+// state is not read. SendFrame sends it.
+BusFrame ProgramFrameOf(ProgramFrame frame, ClockSetting clock);
 
 // The sum of the frame's waits in ms.
 double NominalMs(const std::vector<BusEvent> &events);
@@ -54,8 +52,9 @@ struct CostedOperation {
 
 // How long the frame lasts when each write takes its callMs before the
 // next operation. The waits follow the deadline clock's rules (Port.h): a
-// late write shortens the waits after it, but none below its shortest hold,
-// and a chain that falls too far behind starts anew.
+// late write shortens the waits after it, but none below half its length
+// and no recovery wait at all, and a chain that falls too far behind starts
+// anew.
 double FrameDurationMs(const std::vector<CostedOperation> &ops);
 
 // The system calls each operation makes on a port with this wiring: one

@@ -31,11 +31,16 @@ QString runCheck() {
         return QStringLiteral("The simulated bus is in use: it has no adapter to check. Choose "
                               "a serial port in the Port menu.\n");
     }
-    if (!driver->isOpen()) {
-        driver->open(QString::fromLatin1(PortMode));
-    }
+    // The check owns the port while it runs: on the bus's own thread,
+    // between frames.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const AdapterReport report = CheckAdapter(*driver);
+    AdapterReport report;
+    RunOnBus([&] {
+        if (!driver->isOpen()) {
+            driver->open(QString::fromLatin1(PortMode));
+        }
+        report = CheckAdapter(*driver);
+    });
     QApplication::restoreOverrideCursor();
     return report.text();
 }

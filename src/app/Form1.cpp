@@ -21,6 +21,7 @@
 #include "app/widgets/SelectorBar.h"
 #include "app/widgets/SmallRadioButton.h"
 #include "app/widgets/WrapButton.h"
+#include "bus/FramePlayer.h"
 #include "core/HandlerEntry.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -138,10 +140,36 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     connect(Timer2, &QTimer::timeout, this, HandlerSlot(this, &TForm1::Timer2Timer));
     Timer2->start();
 
+    createFrameProgress();
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::createFrameProgress() {
+    // Under the display and the meter, where the frequency being sent shows.
+    constexpr int X = 246, Y = 150, W = 233, H = 16;
+    FrameProgress = new QProgressBar(Content);
+    FrameProgress->setObjectName(QStringLiteral("FrameProgress"));
+    FrameProgress->setGeometry(X, Y, W, H);
+    FrameProgress->setRange(0, 1000);
+    FrameProgress->setTextVisible(false);
+    FrameProgress->hide();
+    m_progressTimer = new QTimer(this);
+    // Thirty steps a second follow a frame smoothly.
+    constexpr int ProgressStepMs = 33;
+    m_progressTimer->setInterval(ProgressStepMs);
+    connect(m_progressTimer, &QTimer::timeout, this,
+            HandlerSlot(this, &TForm1::showFrameProgress));
+    if (FramePlayer *player = FramePlayer::current()) {
+        connect(player, &FramePlayer::busyChanged, this,
+                HandlerSlot(this, &TForm1::busChanged));
+        connect(player, &FramePlayer::firstWait, this,
+                HandlerSlot(this, &TForm1::showFrameProgress));
+        connect(player, &FramePlayer::frameFinished, this,
+                HandlerSlot(this, &TForm1::frameFinished));
+    }
+}
 
 QList<QWidget *> TForm1::watchedControls() const {
     QList<QWidget *> watched{Label9, LEDDisplay1, LEDMeter1, Label42, Label1, calc0,

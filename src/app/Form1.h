@@ -25,6 +25,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QPrintDialog;
 class QPrinter;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -42,6 +43,7 @@ class ScrewPanel;
 class SelectorBar;
 class SmallRadioButton;
 class WrapButton;
+struct FrameReport;
 
 // A control made as one of the small painting classes of widgets/ is
 // declared as the Qt control it extends: that is all its handlers use.
@@ -60,8 +62,8 @@ class TForm1 : public QMainWindow {
 
     // The one tuning path (handlers/SynthHandlers.cpp): VcoKHz and the
     // slider take the new VCO frequency, then the transmission the caller
-    // names goes out.
-    void TuneVco(std::int32_t vcoKHz, TuningSend send);
+    // names goes out. Returns the number of its frame.
+    std::uint64_t TuneVco(std::int32_t vcoKHz, TuningSend send);
 
     // The memory button of channel k (1 to 64).
     QPushButton *memoryButton(int channel) const { return m_memoryButtons.at(channel - 1); }
@@ -134,6 +136,12 @@ class TForm1 : public QMainWindow {
 #undef FORM1_MEMBER
 #undef FORM1_MEMORY_MEMBER
 
+    // How much of the queued frames has gone out, under the display while
+    // a transmission of more than ProgressAfterMs is under way
+    // (handlers/SynthHandlers.cpp).
+    QProgressBar *FrameProgress = nullptr;
+    static constexpr int ProgressAfterMs = 300;
+
     // Components without a place
     QTimer *Timer1 = nullptr, *Timer2 = nullptr;
     QFileDialog *OpenDialog1 = nullptr, *SaveDialog1 = nullptr;
@@ -160,8 +168,16 @@ class TForm1 : public QMainWindow {
     void styleControls();
     void createMenu();
     void connectHandlers();
+    void createFrameProgress();
+
+    // What the frame player tells (handlers/SynthHandlers.cpp).
+    void busChanged(bool busy);
+    void showFrameProgress();
+    void frameFinished(const FrameReport &report);
 
     std::array<QPushButton *, 64> m_memoryButtons{};
+    QTimer *m_progressTimer = nullptr;
+    bool m_tuningFailed = false; // a tuning did not reach the chip, none has since
     // Encoding of the list file read last (station handlers): a store of the
     // listing writes it, so that a list shown and stored again keeps its
     // bytes. UTF-8 until a Windows-1252 file has been read.

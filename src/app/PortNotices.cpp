@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -63,6 +64,13 @@ void InstallPortNotices() {
 }
 
 void ShowPortNotice(const QString &text) {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        // The serial driver speaks from the frame player's thread: the notice
+        // belongs to the window's.
+        QMetaObject::invokeMethod(app, [text] { ShowPortNotice(text); }, Qt::QueuedConnection);
+        return;
+    }
     pending() << text;
     // Inside a handler the zero-timer fires after it has returned; a box
     // shown now would wait for nothing but could hide a frame's progress.

@@ -16,7 +16,8 @@ class QMessageBox;
 // Sends the serial driver's warnings to standard error and to the notice.
 void InstallPortNotices();
 
-// Shows text in the notice once the event loop runs again.
+// Shows text in the notice once the event loop runs again. From any thread:
+// the notice shows on the window's.
 void ShowPortNotice(const QString &text);
 
 // The notice while it is open, else null.

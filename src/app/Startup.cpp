@@ -8,9 +8,12 @@
 #include "app/Form1.h"
 #include "app/PortNotices.h"
 #include "app/RigctlServer.h"
+#include "app/TerminationSignals.h"
+#include "bus/FramePlayer.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
+#include "bus/SimulatedBus.h"
 #include "core/HandlerEntry.h"
 #include "monitor/VcdTrace.h"
 #include "plltuner_config.h"
@@ -25,6 +28,17 @@
 void InstallStartupBus(const StartupOptions &options) {
     SetWiringForRun(options.wiring);
     InstallBusFor(StartupPort(options.port, options.simulate));
+}
+
+Program::Program() = default;
+
+Program::~Program() {
+    form.reset(); // from here nothing sends
+    if (player) {
+        player->finish();
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+        player.reset();
+    }
 }
 
 namespace {
@@ -415,6 +429,7 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
     InstallPortNotices();
     auto program = std::make_unique<Program>();
     InstallStartupBus(options);
+    program->player = std::make_unique<FramePlayer>();
     if (options.trace) {
         QString error;
         if (!StartBusTrace(*options.trace, &error)) {
@@ -449,6 +464,7 @@ int RunProgram(int argc, char **argv) {
         return exitStatus;
     }
     Application app(argc, argv);
+    EndOnTerminationSignals();
     setApplicationNames();
     const std::unique_ptr<Program> program =
         StartProgram(QCoreApplication::arguments(), &exitStatus);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class FramePlayer;
 class RigctlServer;
 class TForm1;
 
@@ -32,7 +33,18 @@ void InstallStartupBus(const StartupOptions &options);
 
 // The program while its window is open.
 struct Program {
+    Program();
+    // The frame in flight finishes (within its nominal length and a second),
+    // the queued ones are dropped, and the port is closed on the bus's own
+    // thread with its lines kept as they are and its lock released.
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
     BusyCursor busyCursor; // joins the bus before the window first sends
+    // Plays every frame the window sends; the window's handlers only build
+    // them.
+    std::unique_ptr<FramePlayer> player;
     std::unique_ptr<TForm1> form;
     // Owned by the form; null without --rigctl or when its port could not
     // be had, which the window's port notice then says.

@@ -140,7 +140,7 @@ void ApplyWiring(const Wiring &wiring) {
     if (const QString error = RememberWiring(driver->device(), wiring); !error.isEmpty()) {
         ShowPortNotice(error);
     }
-    driver->setWiring(wiring);
+    RunOnBus([&] { driver->setWiring(wiring); });
 }
 
 void ChooseWiring(QWidget *parent) {

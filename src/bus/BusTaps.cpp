@@ -16,6 +16,7 @@ struct Hub {
     std::array<BusListener *, BusTaps::MaxListeners> listeners{};
     int count = 0;
     bool inBurst = false;
+    bool heldOpen = false;  // the frame player ends the burst
     QTimer *idle = nullptr; // zero-timer: fires once the handler has returned
 };
 
@@ -87,18 +88,37 @@ void endTransmissionNow() {
     }
 }
 
+void holdBurstOpen(bool held) {
+    hub().heldOpen = held;
+}
+
 void dispatch(const BusEvent &event) {
     Hub &h = hub();
     if (!h.inBurst) {
         h.inBurst = true;
         // Without an event loop (a benchmark's plain main) nothing would fire
         // the timer: endTransmissionNow ends the burst there.
-        if (h.idle && QAbstractEventDispatcher::instance()) {
+        if (h.idle && !h.heldOpen && QAbstractEventDispatcher::instance()) {
             h.idle->start();
         }
     }
     for (int i = 0; i < h.count; ++i) {
         h.listeners[i]->busEvent(event);
+    }
+}
+
+void goesOn() {
+    Hub &h = hub();
+    if (!h.inBurst) {
+        return;
+    }
+    const auto listeners = h.listeners;
+    const int count = h.count;
+    for (int i = 0; i < count; ++i) {
+        auto *end = h.listeners.begin() + h.count;
+        if (std::find(h.listeners.begin(), end, listeners[i]) != end) {
+            listeners[i]->transmissionGoesOn();
+        }
     }
 }
 

@@ -4,15 +4,19 @@
 // Several observers on the one bus tap: the bus monitor, the trace file and
 // whoever else wants to see what went over the lines.
 //
-// A listener gets every operation while a frame runs and must only store it
-// (a frame's timing must not change because someone watches). Once the event
-// loop is idle again (a zero-timer started by the first operation of a
-// burst) each listener hears that the transmission ended and does its slow
-// work then: drawing, writing a file.
+// The listeners live on the window's thread. While the frame player plays
+// the bus, each operation reaches them there shortly after it went out, so
+// they may take their time; the transmission ends once the player has
+// played every queued frame. Where frames are played at once on the
+// calling thread (no player: tools, tests), a listener hears each operation
+// in the middle of the frame and must only store it, and the transmission
+// ends once the event loop is idle again (a zero-timer started by the first
+// operation of a burst). Either way each listener then hears that the
+// transmission ended and does its slow work: drawing, writing a file.
 //
-// The hub is the only way to watch the bus: OUTPORT and DELAY hand it each
-// operation while anyone listens, so every listener (monitor, trace, busy
-// cursor, a test's recorder) sees the same operations at once.
+// The hub is the only way to watch the bus: every frame's operations are
+// handed to it while anyone listens, so every listener (monitor, trace, a
+// test's recorder) sees the same operations.
 
 #include "bus/Port.h"
 
@@ -25,6 +29,9 @@ class BusListener {
     virtual void busEvent(const BusEvent &event) = 0;
     // After the handler that sent has returned.
     virtual void transmissionEnded() {}
+    // While the frame player plays: operations have come in and more are
+    // to come. A listener may show what it has so far.
+    virtual void transmissionGoesOn() {}
 };
 
 namespace BusTaps {
@@ -39,8 +46,15 @@ int listenerCount();
 // Ends the current burst now instead of at the zero-timer (shutdown, tests).
 void endTransmissionNow();
 
-// For OUTPORT and DELAY: hands one operation to every listener.
+// While held open (by the frame player, for as long as it is busy) the
+// zero-timer does not end the burst: endTransmissionNow does.
+void holdBurstOpen(bool held);
+
+// Hands one operation to every listener.
 void dispatch(const BusEvent &event);
+
+// Tells every listener that the transmission goes on (transmissionGoesOn).
+void goesOn();
 
 } // namespace BusTaps
 

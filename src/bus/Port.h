@@ -8,12 +8,16 @@
 // break state, which carries DATA. Port 764 is the modem control register:
 // bit 0 is DTR (CLB), bit 1 is RTS (DLEN). Only the low 8 bits of a value
 // count; other ports change nothing.
+//
+// A frame is a value (BusFrame.h): the senders call OUTPORT and DELAY
+// inside BuildFrame, which only notes each step, and the frame is then
+// played as a whole, on the player's thread while the window runs
+// (FramePlayer.h), at once where no player is installed (tests, tools).
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 inline constexpr std::uint16_t LinePort = 763;  // line control register: DATA via break
 inline constexpr std::uint16_t ModemPort = 764; // modem control register: CLB = DTR, DLEN = RTS
@@ -27,24 +31,44 @@ inline constexpr int DlenHigh = 0x02; // port 764
 // What a wait is for, so that a clock that has fallen behind knows which
 // waits it may shorten to catch up.
 enum class WaitKind : std::uint8_t {
-    Plain,    // a clock phase: the chips need only microseconds
-    Recovery, // the SAA1057 latching a word: after word A it needs 1.3 ms
+    Plain,    // a clock phase: may be shortened to half its length
+    Recovery, // the SAA1057 latching a word: never shortened
 };
 
+// Inside BuildFrame: one more step of the frame being built. Outside it:
+// a frame of this one step, sent as every frame is (SendFrame).
 int OPENCOM(const char *mode);
 void OUTPORT(std::uint16_t port, int value);
 void DELAY(int ms, WaitKind kind = WaitKind::Plain);
 
-// A serial device or a stand-in that carries the three bus lines.
+// What became of a line call.
+enum class LineCall : std::uint8_t {
+    Done,    // the levels went out (or nothing had to change)
+    Failed,  // the call did not reach the device: the frame ends here
+    Skipped, // the device cannot drive that output at all, as it said
+             // before: the frame goes on without it, and is not whole
+};
+
+// A serial device or a stand-in that carries the three bus lines. Once a
+// player is installed, every call comes from the player's thread.
 class BusDriver {
   public:
     virtual ~BusDriver() = default;
     // Opens the device for the mode text ("com1:9600,N,8,1"); false when it
     // cannot (the driver reports why, once).
     virtual bool open(const QString &mode) = 0;
-    virtual void setData(bool high) = 0;                    // TxD break on or off
-    virtual void setClockAndLatch(bool clb, bool dlen) = 0; // DTR and RTS in one write
+    // The line calls; failureText() says why one failed or was skipped.
+    virtual LineCall setData(bool high) = 0;                    // TxD break on or off
+    virtual LineCall setClockAndLatch(bool clb, bool dlen) = 0; // DTR and RTS in one write
     virtual QString name() const = 0;
+    // Why the last line call failed, as a phrase for a notice.
+    virtual QString failureText() const { return {}; }
+    // Before a frame, never inside one: a device that went away may be
+    // opened again here.
+    virtual void betweenFrames() {}
+    // A line call that changes no level at the chip, to learn whether the
+    // device answers again after a failure. True when it went through.
+    virtual bool probe() { return true; }
 };
 
 // Where DELAY's waits go: the real clock sleeps, a virtual one only counts.
@@ -53,38 +77,35 @@ class BusClock {
     virtual ~BusClock() = default;
     virtual void delay(int ms, WaitKind kind) = 0;
     virtual std::int64_t nowNs() const = 0;
-    // Called by OUTPORT before each write: a frame's timing starts with its
-    // first write.
+    // Before each write: a frame's timing starts with its first write.
     virtual void writeStarts() {}
+    // A new frame begins: its waits owe nothing to the frame before.
+    virtual void beginChain() {}
 };
 
 // Waits on absolute deadlines so that lateness does not add up over a frame:
-// while waits follow one another inside one handler, each deadline is the
-// previous one plus the new wait, so a write that came late shortens the next
-// wait instead of pushing the rest of the frame back. A new chain starts at
-// the first write after the event loop has gone idle (or after a gap longer
-// than ChainBreakNs where there is no event loop, or after a stall no frame
-// should try to catch up on), so a frame of n writes, each followed by a wait
-// of d, lasts n x d.
+// each deadline is the previous one plus the new wait, so a write that came
+// late shortens the next waits instead of pushing the rest of the frame
+// back. A chain starts at the first write of each frame (beginChain), or
+// after a gap or a stall longer than ChainBreakNs, which no frame should
+// try to catch up on; so a frame of n writes, each followed by a wait of d,
+// lasts n x d.
 //
-// Catching up never takes a wait below the chips' minimums: a plain wait
-// lasts at least MinHoldNs, a recovery wait at least RecoveryHoldNs or, if it
-// is shorter, its own length. The frames mark as recovery every wait between
-// a load pulse and the next DLEN rise, so the SAA1057 gets at least two of
-// them there: 2 ms at the 1 ms clock, 3 ms at the others.
+// Catching up never takes a wait below half its length (and never below
+// MinHoldNs): whoever chose a slow clock for a slow level shifter keeps at
+// least half of every hold they chose. A recovery wait, between a load
+// pulse and the next DLEN rise, is never shortened at all. A late step
+// therefore makes the frame longer when the floors leave nothing to catch
+// up with.
 //
 // The time source is left to the subclass: the real clock, or a virtual one
 // in the tests that injects stalls.
 class DeadlineClock : public BusClock {
   public:
-    DeadlineClock();
-    ~DeadlineClock() override;
-    DeadlineClock(const DeadlineClock &) = delete;
-    DeadlineClock &operator=(const DeadlineClock &) = delete;
-
     void delay(int ms, WaitKind kind) override;
     std::int64_t nowNs() const override { return timeNs(); }
     void writeStarts() override;
+    void beginChain() override { m_newChain = true; }
 
     // Up to this far behind (a scheduler stall, a slow adapter) later waits
     // are shortened to catch up; further behind, the chain starts anew.
@@ -92,17 +113,22 @@ class DeadlineClock : public BusClock {
     // Shortest wait even while catching up: the SAA1057 needs CLB high and
     // low for 5 us, and an on-board UART changes a line within microseconds.
     static constexpr std::int64_t MinHoldNs = 5000;
-    // Shortest recovery wait: with two of them the SAA1057 gets more than
-    // the 1.3 ms it needs after word A's load pulse (SLA 1).
-    static constexpr std::int64_t RecoveryHoldNs = 1500000;
+
+    // The shortest a wait of stepNs may last while the clock catches up.
+    static constexpr std::int64_t shortestWaitNs(std::int64_t stepNs, WaitKind kind) {
+        if (kind == WaitKind::Recovery) {
+            return stepNs;
+        }
+        return stepNs / 2 > MinHoldNs ? stepNs / 2 : MinHoldNs;
+    }
 
     // Where a wait of stepNs ends that is asked for at nowNs, after a wait
     // that ended at lastDeadlineNs (0: none yet); anchorNs is when the write
     // that opened a new chain started (0: none).
     static std::int64_t nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs,
-                                     std::int64_t stepNs, bool loopWentIdle,
+                                     std::int64_t stepNs, bool newChain,
                                      std::int64_t anchorNs = 0);
-    static bool chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, bool loopWentIdle);
+    static bool chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, bool newChain);
 
   protected:
     virtual std::int64_t timeNs() const = 0;
@@ -110,12 +136,9 @@ class DeadlineClock : public BusClock {
     virtual void waitUntil(std::int64_t untilNs) = 0;
 
   private:
-    void watchEventLoop();
-
     std::int64_t m_deadlineNs = 0; // end of the last wait
     std::int64_t m_anchorNs = 0;   // start of the write that opens a new chain
-    bool m_loopWentIdle = false;   // the event loop blocked since the last wait
-    std::unique_ptr<struct DeadlineClockWatch> m_watch;
+    bool m_newChain = false;       // beginChain since the last wait
 };
 
 // The deadline clock on the monotonic clock: sleeps, and spins the last
@@ -159,13 +182,14 @@ struct BusEvent {
 };
 
 // Puts a driver and a clock behind OPENCOM/OUTPORT/DELAY. Until something
-// is installed the bus is a simulated one on the real clock.
+// is installed the bus is a simulated one on the real clock. While a player
+// runs, the swap waits for the frame in flight and happens on its thread.
 void InstallBus(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clock);
+// The installed driver and clock. While a player runs they belong to its
+// thread: reach the driver through RunOnBus from elsewhere.
 BusDriver &CurrentBusDriver();
 BusClock &CurrentBusClock();
 
-// Runs send with OUTPORT and DELAY only noting what they are given: the
-// installed bus, its listeners and its clock see none of it, and no wait
-// is slept (the events' times count the waits from 0). For working out what
-// a frame would cost without sending it.
-std::vector<BusEvent> CaptureBusOperations(const std::function<void()> &send);
+// Runs work where the driver lives: on the player's thread once the frame
+// in flight has ended, while a player runs; else here. Returns once it ran.
+void RunOnBus(const std::function<void()> &work);

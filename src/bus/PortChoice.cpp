@@ -78,9 +78,13 @@ class NoPort final : public BusDriver {
         EmitSerialWarning(m_why);
         return false;
     }
-    void setData(bool) override {}
-    void setClockAndLatch(bool, bool) override {}
+    LineCall setData(bool) override { return LineCall::Failed; }
+    LineCall setClockAndLatch(bool, bool) override { return LineCall::Failed; }
     QString name() const override { return QStringLiteral("no port"); }
+    QString failureText() const override {
+        return QStringLiteral("no serial port is in use (choose one in the Port menu)");
+    }
+    bool probe() override { return false; }
 
   private:
     QString m_why;
@@ -232,7 +236,7 @@ void InstallBusFor(const PortChoice &choice) {
                        QStringLiteral(
                            "no port in use: the first serial port, %1, is the kernel's console "
                            "on this machine, and its lines are not driven unless you choose it. "
-                           "Frames still run with their waits but reach no device. Choose the "
+                           "Tunings reach no chip until you choose the "
                            "adapter in the Port menu, or start with --port DEVICE (plltuner "
                            "--list-ports lists the ports).")
                            .arg(com1Device())),

@@ -2,15 +2,13 @@
 
 #include "bus/SerialDriver.h"
 
+#include "bus/MonotonicClock.h"
 #include "bus/SerialLines.h"
-#include "core/HandlerEntry.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -157,7 +155,6 @@ SerialDriver::SerialDriver(QString deviceOverride, Wiring wiring)
     : m_override(std::move(deviceOverride)), m_wiring(wiring) {}
 
 SerialDriver::~SerialDriver() {
-    *m_alive = false;
     // At exit too the lines stay as the last handler left them. A port that
     // cannot keep them was reported when it opened; the warnings' sink may
     // be gone by now.
@@ -189,19 +186,24 @@ void SerialDriver::warnOnce(Failure kind, const QString &text) {
 
 bool SerialDriver::openDevice(bool reopening) {
     m_handleOk = false;
-    m_lastReopenNs = CurrentBusClock().nowNs();
+    m_lastReopenNs = MonotonicNs();
     std::unique_ptr<QSerialPort> port = configuredPort();
     // Readable too: the adapter check reads what a loopback plug brings back.
     if (!port->open(QIODevice::ReadWrite)) {
         m_openError = port->errorString();
-        markGone();
+        m_failure = QStringLiteral("serial port %1 cannot be opened: %2").arg(m_device, m_openError);
+        m_gone = true;
         warnOpenFailed(*port, reopening);
         return false;
     }
     m_openError.clear();
+    m_failure.clear();
     m_lines = SerialLines::take(std::move(port));
     m_handleOk = true;
     m_gone = false;
+    m_breakRefused = false;
+    // Asked once: enumerating the system's ports takes milliseconds.
+    m_adapter = SerialAdapterDescription(m_device, m_sysClassTty);
     if (!m_lines->keepAtClose()) {
         warnLinesDropAtClose(m_lines->error());
     }
@@ -242,9 +244,9 @@ void SerialDriver::warnOpenFailed(const QSerialPort &port, bool reopening) {
         }
     }
     warnOnce(OpenFailed,
-             QStringLiteral("%1 serial port %2: %3%4. Frames still run with their waits but "
-                            "reach no device; it is tried again at most once a second "
-                            "between transmissions.")
+             QStringLiteral("%1 serial port %2: %3%4. Tunings do not reach the chip; the "
+                            "port is tried again at most once a second between frames, and "
+                            "a tuning that did not go out is sent again once it opens.")
                  .arg(reopening ? QStringLiteral("cannot reopen") : QStringLiteral("cannot open"),
                       m_device, why, hint));
 }
@@ -293,7 +295,8 @@ void SerialDriver::driveLow() {
     m_breakKnown = false;
     m_bus = LineLevels{};
     m_out = m_wiring.outputsFor(m_bus);
-    if (writeModemBits()) {
+    writeModemBits();
+    if (m_handleOk) {
         writeBreak(m_out.txd);
     }
 }
@@ -305,23 +308,41 @@ void SerialDriver::setWiring(const Wiring &wiring) {
     }
 }
 
-// A reopen drives every line low first: the request then changes from there.
-void SerialDriver::setData(bool high) {
-    if (!m_handleOk) {
-        reopenIfDue();
-    }
+LineCall SerialDriver::setData(bool high) {
     m_bus.data = high;
-    apply(true, false, false);
+    return apply(true, false, false);
 }
 
-void SerialDriver::setClockAndLatch(bool clb, bool dlen) {
-    if (!m_handleOk) {
-        reopenIfDue();
-    }
+LineCall SerialDriver::setClockAndLatch(bool clb, bool dlen) {
     const bool dlenFalls = m_bus.dlen && !dlen;
     m_bus.clb = clb;
     m_bus.dlen = dlen;
-    apply(false, true, dlenFalls);
+    return apply(false, true, dlenFalls);
+}
+
+// A reopen drives every line low first: the next frame changes them from
+// there. Never inside a frame, which would hand the chip half a word.
+void SerialDriver::betweenFrames() {
+    if (!m_gone || m_handleOk) {
+        return;
+    }
+    if (MonotonicNs() - m_lastReopenNs < ReopenIntervalNs) {
+        return;
+    }
+    openDevice(true);
+}
+
+bool SerialDriver::probe() {
+    if (!m_handleOk) {
+        return false;
+    }
+    if (!m_lines->setDtrRts(m_out.dtr, m_out.rts)) {
+        m_modemKnown = false;
+        writeFailed(ModemLines, m_lines->error());
+        return false;
+    }
+    m_modemKnown = true;
+    return true;
 }
 
 // A write that leaves a line at the level it has is invisible to the chip
@@ -334,7 +355,7 @@ void SerialDriver::setClockAndLatch(bool clb, bool dlen) {
 // a clock edge while the chip listens: a falling DLEN goes first (the
 // transfer ends before CLB moves), a rising one last (CLB has moved before
 // the transfer starts).
-void SerialDriver::apply(bool data, bool clockAndLatch, bool dlenFalls) {
+LineCall SerialDriver::apply(bool data, bool clockAndLatch, bool dlenFalls) {
     const OutputLevels want = m_wiring.outputsFor(m_bus);
     OutputLevels next = m_out;
     bool modemTouched = false;
@@ -352,40 +373,57 @@ void SerialDriver::apply(bool data, bool clockAndLatch, bool dlenFalls) {
     const bool breakChanges = breakTouched && (!m_breakKnown || next.txd != m_out.txd);
     if (!m_handleOk) {
         m_out = next;
-        return;
+        if (m_failure.isEmpty()) {
+            m_failure = QStringLiteral("serial port %1 is not open").arg(name());
+        }
+        return LineCall::Failed;
     }
     const BusLine first = dlenFalls ? BusLine::Dlen : BusLine::Clb;
     const bool breakFirst = clockAndLatch && m_wiring.connection(first).output == SerialOutput::Txd;
+    LineCall result = LineCall::Done;
     if (breakChanges && breakFirst) {
-        writeBreak(next.txd);
+        result = writeBreak(next.txd);
     }
-    if (modemChanges && m_handleOk) {
+    if (result == LineCall::Failed) {
+        return result;
+    }
+    if (modemChanges) {
         m_out.dtr = next.dtr;
         m_out.rts = next.rts;
-        writeModemBits();
+        if (!writeModemBits()) {
+            return LineCall::Failed;
+        }
     }
-    if (breakChanges && !breakFirst && m_handleOk) {
-        writeBreak(next.txd);
+    if (breakChanges && !breakFirst) {
+        const LineCall call = writeBreak(next.txd);
+        if (call != LineCall::Done) {
+            result = call;
+        }
     }
+    return result;
 }
 
 bool SerialDriver::writeModemBits() {
     m_modemKnown = m_lines->setDtrRts(m_out.dtr, m_out.rts);
     if (!m_modemKnown) {
         writeFailed(ModemLines, m_lines->error());
-        return m_handleOk;
+        return false;
     }
     return true;
 }
 
-bool SerialDriver::writeBreak(bool on) {
+LineCall SerialDriver::writeBreak(bool on) {
     m_out.txd = on;
+    if (m_breakRefused) {
+        // Asked once: the refusal holds until the port is opened again.
+        return LineCall::Skipped;
+    }
     m_breakKnown = m_lines->setBreak(on);
     if (!m_breakKnown) {
         writeFailed(Break, m_lines->error());
-        return false;
+        return m_breakRefused ? LineCall::Skipped : LineCall::Failed;
     }
-    return true;
+    return LineCall::Done;
 }
 
 QString SerialDriver::linesOn(SerialOutput output) const {
@@ -406,7 +444,11 @@ void SerialDriver::writeFailed(Failure kind, int error) {
     if (SerialErrorIsUnsupported(error) && kind == Break) {
         // An adapter whose driver has no break: the device stays open, DTR
         // and RTS still work.
-        const QString adapter = SerialAdapterDescription(m_device, m_sysClassTty);
+        m_breakRefused = true;
+        m_failure = QStringLiteral("serial port %1 refuses break, so %2 on TxD does not reach "
+                                   "the chip")
+                        .arg(m_device, linesOn(SerialOutput::Txd));
+        const QString &adapter = m_adapter;
         const QString line = m_wiring.lineOn(SerialOutput::Txd)
                                  ? BusLineName(*m_wiring.lineOn(SerialOutput::Txd))
                                  : QStringLiteral("the line");
@@ -420,6 +462,7 @@ void SerialDriver::writeFailed(Failure kind, int error) {
                           what, qt_error_string(error), line, BreakAdvice()));
         return;
     }
+    m_failure = QStringLiteral("serial port %1 %2: %3").arg(m_device, what, qt_error_string(error));
     if (SerialErrorIsUnsupported(error)) {
         // The device stays open: the other line may still work.
         warnOnce(kind, QStringLiteral("serial port %1 %2: %3. Is it a serial port with modem "
@@ -428,44 +471,12 @@ void SerialDriver::writeFailed(Failure kind, int error) {
         return;
     }
     warnOnce(Vanished, QStringLiteral("serial port %1 %2: %3. The device seems to be gone; "
-                                      "frames go on with their waits, and it is reopened "
-                                      "between transmissions when it is back.")
+                                      "the frame stops there, the port is reopened between "
+                                      "frames when it is back, and the tuning is sent again.")
                            .arg(m_device, what, qt_error_string(error)));
     // A device that went away keeps no lines: that is no news.
     closeDevice();
-    markGone();
-}
-
-void SerialDriver::markGone() {
     m_gone = true;
-    waitForHandlerEnd();
-}
-
-void SerialDriver::waitForHandlerEnd() {
-    // A reopen in the middle of a frame would hand the chip half a word:
-    // the next chance is the first write after the event loop has run, that
-    // is, the first write of a later handler.
-    m_handlerEnded = false;
-    if (QCoreApplication::instance()) {
-        QTimer::singleShot(0, QCoreApplication::instance(), HandlerSlot([this, alive = m_alive] {
-                               if (*alive) {
-                                   m_handlerEnded = true;
-                               }
-                           }));
-    }
-}
-
-void SerialDriver::reopenIfDue() {
-    if (!m_gone || !m_handlerEnded) {
-        return;
-    }
-    // This write opens a handler: whether or not it is time for an attempt,
-    // the handler's later writes are not.
-    waitForHandlerEnd();
-    if (CurrentBusClock().nowNs() - m_lastReopenNs < ReopenIntervalNs) {
-        return;
-    }
-    openDevice(true);
 }
 
 bool SerialDriver::setOutput(SerialOutput output, bool asserted) {

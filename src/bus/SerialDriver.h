@@ -16,8 +16,11 @@
 // lines that change together on DTR and RTS are one call; a line on TxD is a
 // call of its own.
 //
-// Failures never stop a frame: the write is dropped, the frame keeps its
-// waits, and one warning per kind of failure goes to standard error.
+// A line call that fails ends its frame (the player keeps a tuning that did
+// not go out whole and sends it again once the port answers), and one
+// warning per kind of failure goes to standard error. An adapter that
+// refuses break is asked once: from then on until the port is opened again
+// its TxD writes are skipped, and its frames go on without DATA.
 
 #include "bus/Port.h"
 #include "bus/SerialLines.h"
@@ -73,9 +76,14 @@ class SerialDriver final : public BusDriver {
     ~SerialDriver() override;
 
     bool open(const QString &mode) override;
-    void setData(bool high) override;
-    void setClockAndLatch(bool clb, bool dlen) override;
+    LineCall setData(bool high) override;
+    LineCall setClockAndLatch(bool clb, bool dlen) override;
     QString name() const override;
+    QString failureText() const override { return m_failure; }
+    // Opens a device that went away again, at most once a second.
+    void betweenFrames() override;
+    // Writes DTR and RTS as they stand.
+    bool probe() override;
 
     bool isOpen() const { return m_handleOk; }
     // The device tried by the last open, whether or not it opened.
@@ -83,8 +91,9 @@ class SerialDriver final : public BusDriver {
     // Why the last open failed, as the system says it; empty after a
     // successful one.
     QString openError() const { return m_openError; }
-    // What the system knows of the adapter (SerialAdapterDescription).
-    QString adapterDescription() const { return SerialAdapterDescription(m_device, m_sysClassTty); }
+    // What the system knows of the adapter (SerialAdapterDescription), as
+    // read when it was opened.
+    QString adapterDescription() const { return m_adapter; }
 
     const Wiring &wiring() const { return m_wiring; }
     // Takes the new wiring at once: an open port's lines go low at the chip.
@@ -107,7 +116,8 @@ class SerialDriver final : public BusDriver {
     // Where /sys/class/tty lies (tests point it at a fake tree).
     void setSysClassTty(const QString &path) { m_sysClassTty = path; }
 
-    // Smallest gap between two attempts to reopen a device that went away.
+    // Smallest gap between two attempts to reopen a device that went away,
+    // on the system's monotonic clock: a device comes back in real time.
     static constexpr std::int64_t ReopenIntervalNs = 1000000000;
 
   private:
@@ -130,14 +140,11 @@ class SerialDriver final : public BusDriver {
     void driveLow();
     // Puts the bus levels onto the outputs that carry the lines a request
     // names: a changed DTR or RTS is one call for both, a changed TxD one.
-    void apply(bool data, bool clockAndLatch, bool dlenFalls);
+    LineCall apply(bool data, bool clockAndLatch, bool dlenFalls);
     bool writeModemBits();
-    bool writeBreak(bool on);
+    LineCall writeBreak(bool on);
     QString linesOn(SerialOutput output) const;
     void writeFailed(Failure kind, int error);
-    void reopenIfDue();
-    void markGone();
-    void waitForHandlerEnd();
     void warnOnce(Failure kind, const QString &text);
 
     QString m_override;
@@ -147,11 +154,13 @@ class SerialDriver final : public BusDriver {
     SerialMode m_settings;
     QString m_device;
     QString m_sysClassTty = QStringLiteral("/sys/class/tty");
+    QString m_adapter; // what the system knew of the adapter at open
+    QString m_failure; // why the last line call failed
     std::unique_ptr<SerialLines> m_lines;
     bool m_handleOk = false;
     bool m_gone = false;             // device went away; reopen when due
-    bool m_handlerEnded = false;     // the event loop ran since the failure
-    std::int64_t m_lastReopenNs = 0; // last reopen attempt
+    bool m_breakRefused = false;     // the adapter refused break: not asked again until reopened
+    std::int64_t m_lastReopenNs = 0; // last open attempt, MonotonicNs
     unsigned m_warned = 0;           // Failure kinds already reported
 
     // The bus levels as the program last wrote them, and kept copies of the
@@ -161,5 +170,4 @@ class SerialDriver final : public BusDriver {
     OutputLevels m_out;
     bool m_modemKnown = false;
     bool m_breakKnown = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

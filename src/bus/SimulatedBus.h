@@ -13,10 +13,14 @@
 class SimulatedBus final : public BusDriver {
   public:
     bool open(const QString &mode) override;
-    void setData(bool high) override { m_data = high; }
-    void setClockAndLatch(bool clb, bool dlen) override {
+    LineCall setData(bool high) override {
+        m_data = high;
+        return LineCall::Done;
+    }
+    LineCall setClockAndLatch(bool clb, bool dlen) override {
         m_clb = clb;
         m_dlen = dlen;
+        return LineCall::Done;
     }
     QString name() const override { return QStringLiteral("simulated bus"); }
 

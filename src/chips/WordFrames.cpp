@@ -9,12 +9,12 @@
 // The bus clock may shorten a wait to catch up with a late write, but never
 // below its floors. bus/ lies below chips/ and keeps its own figures; here
 // they are held against what the chips need. Plain waits carry every
-// interval inside a frame; at least two recovery waits, each as long as its
-// step or RecoveryHoldNs, lie between a load pulse and the next DLEN rise.
+// interval inside a frame; two recovery waits, which are never shortened,
+// lie between a load pulse and the next DLEN rise.
 static_assert(DeadlineClock::MinHoldNs >= std::max({Saa1057::ClockHighLowNs, Saa1057::SetUpNs,
                                                     Saa1057::LoadAfterDlenNs, Lm7001::MinimumNs}));
 constexpr std::int64_t ShortestStepNs = 1000000; // DELAY counts whole milliseconds
-static_assert(2 * std::min(ShortestStepNs, DeadlineClock::RecoveryHoldNs) >=
+static_assert(2 * DeadlineClock::shortestWaitNs(ShortestStepNs, WaitKind::Recovery) >=
               std::max({Saa1057::AfterWordBNs, Saa1057::AfterWordASla0Ns,
                         Saa1057::AfterWordASla1Ns}));
 

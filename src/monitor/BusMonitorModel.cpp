@@ -2,6 +2,7 @@
 
 #include "monitor/BusMonitorModel.h"
 
+#include "bus/MonotonicClock.h"
 #include "chips/ChipDecoders.h"
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
@@ -139,6 +140,12 @@ QStringList DescribeLmWord(std::uint32_t word) {
 }
 
 QString BusMonitorModel::summary() const {
+    if (m_live) {
+        return QStringLiteral("Sending transmission %1: %2 so far, %3")
+            .arg(m_count + 1)
+            .arg(countText(qsizetype(m_last.size()), "bus operation"),
+                 DurationText(double(m_endNs - m_startNs) / 1e6));
+    }
     if (m_count == 0) {
         return QStringLiteral("Nothing sent yet.");
     }
@@ -177,7 +184,34 @@ void BusMonitorModel::busEvent(const BusEvent &event) {
     }
 }
 
+void BusMonitorModel::transmissionGoesOn() {
+    const std::int64_t now = MonotonicNs();
+    if (m_pending.empty() || now - m_liveShownNs < std::int64_t(LiveStepMs) * 1000000) {
+        return;
+    }
+    m_liveShownNs = now;
+    m_live = true;
+    m_last = m_pending;
+    m_lastStart = m_pendingStart;
+    m_samples.clear();
+    m_decoded.clear();
+    m_warnings.clear();
+    m_startNs = m_last.front().tNs;
+    m_endNs = m_last.back().tNs;
+    LineLevels levels = m_lastStart;
+    m_samples.push_back(Sample{m_startNs, levels});
+    for (const BusEvent &e : m_last) {
+        if (levels.apply(e)) {
+            m_samples.push_back(Sample{e.tNs, levels});
+        }
+    }
+    if (changed) {
+        changed();
+    }
+}
+
 void BusMonitorModel::transmissionEnded() {
+    m_live = false;
     if (m_pending.empty()) {
         return;
     }

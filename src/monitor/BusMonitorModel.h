@@ -2,11 +2,13 @@
 
 #pragma once
 // What the bus monitor shows, without the widgets: the operations of the
-// last transmission (all frames one handler sent), the line levels over
-// time, what each chip made of them and the protocol warnings.
+// last transmission (the frames sent from the first until the bus was idle
+// again), the line levels over time, what each chip made of them and the
+// protocol warnings.
 //
-// During a frame it only stores each operation into a buffer reserved up
-// front; everything else happens when the transmission has ended.
+// Each operation is stored into a buffer reserved up front. While the frame
+// player plays, the levels so far are shown every LiveStepMs; the decoding
+// happens when the transmission has ended.
 
 #include "bus/BusTaps.h"
 
@@ -30,6 +32,9 @@ class BusMonitorModel final : public BusListener {
 
     void busEvent(const BusEvent &event) override;
     void transmissionEnded() override;
+    // Shows the transmission so far, its levels over time, at most every
+    // LiveStepMs; what the chips made of it follows once it has ended.
+    void transmissionGoesOn() override;
 
     // The last transmission.
     const std::vector<BusEvent> &events() const { return m_last; }
@@ -42,7 +47,8 @@ class BusMonitorModel final : public BusListener {
     int transmissionCount() const { return m_count; }
 
     // "Transmission 3: 1 bus operation, 0 ms"; "Nothing sent yet." before
-    // the first.
+    // the first; "Sending transmission 4: 120 bus operations so far, 1.2 s"
+    // while one goes out.
     QString summary() const;
 
     // Plain-text report: one line each, in the order shown. Each transfer
@@ -57,6 +63,10 @@ class BusMonitorModel final : public BusListener {
     std::function<void()> changed;
 
     static constexpr int Capacity = 1 << 15; // operations kept of one transmission
+    static constexpr int LiveStepMs = 100;   // between two pictures of a transmission going out
+
+    // Whether what is shown is a transmission still going out.
+    bool live() const { return m_live; }
 
   private:
     void rebuild();
@@ -77,6 +87,8 @@ class BusMonitorModel final : public BusListener {
     QStringList m_decoded;
     QStringList m_warnings;
     int m_lastWordB = -1; // the SAA1057's latch B as last loaded, -1 before any
+    bool m_live = false;
+    std::int64_t m_liveShownNs = 0; // when the last picture of it was made
 };
 
 // Texts of the chip words, one line each, a field per line with its meaning.

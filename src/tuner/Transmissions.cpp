@@ -50,30 +50,29 @@ int ClockWaitMs(const ClockRates &rates, bool c1, bool c2, bool c3) {
     return d;
 }
 
-int SaaClockWaitMs() {
-    return ClockWaitMs(SaaWordWaits, TunerState.ClockC1, TunerState.ClockC2, TunerState.ClockC3);
+int SaaClockWaitMs(const TTunerState &state) {
+    return ClockWaitMs(SaaWordWaits, state.ClockC1, state.ClockC2, state.ClockC3);
 }
-int LmClockWaitMs() {
-    return ClockWaitMs(LmFrameWaits, TunerState.ClockC1, TunerState.ClockC2, TunerState.ClockC3);
-}
-
-void SendLmFrame() {
-    SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, LmFillTop, LmFillStop);
-    SendLmBits(TunerState.BitBuffer, LmClockWaitMs());
+int LmClockWaitMs(const TTunerState &state) {
+    return ClockWaitMs(LmFrameWaits, state.ClockC1, state.ClockC2, state.ClockC3);
 }
 
-void SendTuning() {
-    if (TunerState.LmSelected == 0) {
-        const int d = SaaClockWaitMs();
-        SplitToBitBuffer(TunerState.BitBuffer, TunerState.SaaWordB, SaaSplitTop,
-                         SaaTuningSplitStop);
-        SendWordFrame(TunerState.BitBuffer, SaaFirstSent, SaaLastSent, d);
-        SplitToBitBuffer(TunerState.BitBuffer, TunerState.VcoKHz, SaaSplitTop, SaaTuningSplitStop);
-        SendWordFrame(TunerState.BitBuffer, SaaFirstSent, SaaLastSent, d);
+void SendLmFrame(TTunerState &state) {
+    SplitToBitBuffer(state.BitBuffer, state.VcoKHz, LmFillTop, LmFillStop);
+    SendLmBits(state.BitBuffer, LmClockWaitMs(state));
+}
+
+void SendTuning(TTunerState &state) {
+    if (state.LmSelected == 0) {
+        const int d = SaaClockWaitMs(state);
+        SplitToBitBuffer(state.BitBuffer, state.SaaWordB, SaaSplitTop, SaaTuningSplitStop);
+        SendWordFrame(state.BitBuffer, SaaFirstSent, SaaLastSent, d);
+        SplitToBitBuffer(state.BitBuffer, state.VcoKHz, SaaSplitTop, SaaTuningSplitStop);
+        SendWordFrame(state.BitBuffer, SaaFirstSent, SaaLastSent, d);
         OUTPORT(ModemPort, ClbHigh);
         DELAY(d, WaitKind::Recovery); // the LM7001 frame raises DLEN next
     }
-    SendLmFrame();
+    SendLmFrame(state);
 }
 
 void SendGo() {

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The transmissions every tuning action ends with. They take no arguments:
-// they read TunerState directly and speak only through OUTPORT and DELAY,
-// clocking the chips' frames out of TunerState.BitBuffer.
+// The transmissions every tuning action ends with. Called without an
+// argument they read TunerState directly, as the window's handlers do; the
+// frame-cost prediction hands them a state of its own instead. They speak
+// only through OUTPORT and DELAY, clocking the chips' frames out of the
+// state's BitBuffer: inside BuildFrame (BusFrame.h) that makes a frame.
+
+#include "tuner/TunerState.h"
 
 #include <cstdint>
 #include <functional>
 
 // SAA1057 word B then word A (unless the LM7001 is selected), then always
 // the LM7001 frame.
-void SendTuning();
+void SendTuning(TTunerState &state = TunerState);
 
 // The LM7001 frame alone: VcoKHz's low ten bits and the option bits.
-void SendLmFrame();
+void SendLmFrame(TTunerState &state = TunerState);
 
 // The "Go" button's transmission: the words of the current state at a fixed
 // 1 ms clock, for the chip the chip flags name (FrameParams decide when both
@@ -38,6 +42,6 @@ inline constexpr ClockRates SendBinWaits{150, 1, 5, 20}; // "Send_BIN"
 inline constexpr int GoWaitMs = 1;
 
 int ClockWaitMs(const ClockRates &rates, bool c1, bool c2, bool c3);
-// From the ClockRate flags of TunerState.
-int SaaClockWaitMs();
-int LmClockWaitMs();
+// From the state's ClockRate flags.
+int SaaClockWaitMs(const TTunerState &state = TunerState);
+int LmClockWaitMs(const TTunerState &state = TunerState);

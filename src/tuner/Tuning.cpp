@@ -2,6 +2,7 @@
 
 #include "tuner/Tuning.h"
 
+#include "bus/BusFrame.h"
 #include "chips/WordFrames.h"
 #include "core/Checked.h"
 #include "tuner/Transmissions.h"
@@ -18,19 +19,28 @@ const VcoField &VcoFieldOf(SynthChip chip) {
 
 } // namespace
 
-void Transmit(TuningSend send) {
-    switch (send) {
-    case TuningSend::Tuning:
-        SendTuning();
-        return;
-    case TuningSend::TuningTwice:
-        SendTuning();
-        SendTuning();
-        return;
-    case TuningSend::LmFrame:
-        SendLmFrame();
-        return;
-    }
+std::uint64_t SendTuningFrame(const std::function<void()> &senders) {
+    BusFrame frame = BuildFrame(senders);
+    frame.tuning = true;
+    frame.what = QStringLiteral("VCO %1 kHz").arg(TunerState.VcoKHz);
+    return SendFrame(std::move(frame));
+}
+
+std::uint64_t Transmit(TuningSend send) {
+    return SendTuningFrame([send] {
+        switch (send) {
+        case TuningSend::Tuning:
+            SendTuning();
+            return;
+        case TuningSend::TuningTwice:
+            SendTuning();
+            SendTuning();
+            return;
+        case TuningSend::LmFrame:
+            SendLmFrame();
+            return;
+        }
+    });
 }
 
 std::int32_t VcoForReceiver(std::int32_t receiverKHz) {

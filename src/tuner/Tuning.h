@@ -11,6 +11,7 @@
 #include "chips/SynthChip.h"
 
 #include <cstdint>
+#include <functional>
 
 // The transmission a tuning action sends after it has set the VCO.
 enum class TuningSend {
@@ -19,7 +20,14 @@ enum class TuningSend {
     LmFrame,     // SendLmFrame alone: the keypad, memory channels 57 to 63
 };
 
-void Transmit(TuningSend send);
+// Builds the transmission from the tuner state as it stands and sends it
+// as one frame (BusFrame.h); returns the frame's number.
+std::uint64_t Transmit(TuningSend send);
+
+// Sends what the senders send as one tuning frame: should it fail, it is
+// sent again, whole, once the port answers. Returns the frame's number, 0
+// when the senders sent nothing.
+std::uint64_t SendTuningFrame(const std::function<void()> &senders);
 
 // Receiver frequency plus IfKHz; raises HandlerError when the sum leaves the
 // 32-bit range.

@@ -366,7 +366,7 @@ class TestAdapterCheck : public QObject {
                 auto recorder = std::make_unique<BusRecorder>(
                     [&](const BusEvent &) { callsAt.push_back(ifake.count()); });
                 const long before = ifake.count();
-                SendProgramFrame(frame, clock);
+                SendFrame(ProgramFrameOf(frame, clock));
                 const long after = ifake.count();
                 const std::vector<BusEvent> events = recorder->events();
                 recorder.reset();

@@ -2,6 +2,7 @@
 
 plltuner_test(app/tst_application WINDOW)
 plltuner_test(app/tst_hostile WINDOW)
+plltuner_test(app/tst_liveframes WINDOW)
 plltuner_test(app/tst_mainwindow WINDOW)
 plltuner_test(app/tst_monkey WINDOW)
 plltuner_test(app/tst_recordedscript WINDOW)

@@ -12,6 +12,7 @@
 #include "app/PortMenu.h"
 #include "app/PortNotices.h"
 #include "app/Startup.h"
+#include "bus/FramePlayer.h"
 #include "app/WiringDialog.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
@@ -579,9 +580,8 @@ class TestPortMenu : public QObject {
             const std::unique_ptr<Program> program = start({});
             QVERIFY(program);
             QVERIFY(NoPortInUse());
-            QCoreApplication::processEvents(); // the notice shows
+            QTRY_VERIFY(PortNotice() != nullptr); // the notice shows
             QMessageBox *notice = PortNotice();
-            QVERIFY(notice);
             const QString text = notice->text();
             for (const QString &part :
                  {com1, QStringLiteral("console"), QStringLiteral("no port in use"),
@@ -598,6 +598,7 @@ class TestPortMenu : public QObject {
             QVERIFY(!entry(menu, QStringLiteral("No port in use"))->isEnabled());
 
             program->form->Button9->click(); // "+1": a whole frame
+            QVERIFY(program->player->waitForIdle(10000));
             QCOMPARE(ifake.opens(), 0);
             QCOMPARE(long(ifake.allRecords().size()), 0L);
             QCOMPARE(RememberedPort(), std::nullopt); // nothing chosen
@@ -637,14 +638,14 @@ class TestPortMenu : public QObject {
                                                  : QStringList{});
         QVERIFY(program);
         QMenu *menu = portMenu(*program->form);
-        QCoreApplication::processEvents(); // a notice would show now
         if (how == QLatin1String("menu")) {
             QVERIFY(NoPortInUse());
-            QVERIFY(PortNotice());
+            QTRY_VERIFY(PortNotice());
             QCOMPARE(ifake.opens(), 0);
             entry(menu, pty.slave)->trigger();
         } else {
-            QCOMPARE(PortNotice(), nullptr);
+            QTest::qWait(100); // a notice would show by now
+            QVERIFY2(PortNotice() == nullptr, PortNotice() ? qPrintable(PortNotice()->text()) : "");
         }
         QCOMPARE(CurrentBusDevice(), pty.slave);
         QVERIFY(!NoPortInUse());
@@ -655,6 +656,7 @@ class TestPortMenu : public QObject {
 
         const long before = ifake.count();
         program->form->Button9->click(); // tuning reaches the console's lines
+        QVERIFY(program->player->waitForIdle(10000));
         QVERIFY(ifake.count() > before);
         closeNotice();
     }

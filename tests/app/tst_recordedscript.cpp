@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A fixed script of user actions on the real window over the simulated bus:
+// A fixed script of user actions on the real window over the simulated bus,
+// its frames played by the frame player as in the program:
 // every step button, the keypad, ten memory buttons, every selector with Go,
 // the hidden binary buttons and the line buttons, each clicked through its
 // button as a user would. What went over the bus for each action, what the
@@ -16,6 +17,7 @@
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
+#include "bus/FramePlayer.h"
 #include "stations/StationTable.h"
 #include "support/BusFixture.h"
 #include "chips/ChipDecoders.h"
@@ -46,6 +48,7 @@ class TestRecordedScript : public QObject {
     Q_OBJECT
 
     std::unique_ptr<BusFixture> m_bus;
+    std::unique_ptr<FramePlayer> m_player;
     std::unique_ptr<TForm1> m_form;
     QStringList m_log;
 
@@ -58,6 +61,9 @@ class TestRecordedScript : public QObject {
     void act(const QString &name, const std::function<void()> &action) {
         m_bus->recorder.clear();
         action();
+        if (!m_player->waitForIdle(60000)) {
+            QFAIL(qPrintable(QStringLiteral("the frames of \"%1\" did not end").arg(name)));
+        }
         tick();
         TForm1 &f = *m_form;
         m_log << QStringLiteral("== ") + name;
@@ -93,6 +99,7 @@ class TestRecordedScript : public QObject {
   private slots:
     void init() {
         m_bus = std::make_unique<BusFixture>();
+        m_player = std::make_unique<FramePlayer>();
         StationTable = TStationTable{};
         m_form = std::make_unique<TForm1>();
         m_form->Timer1->stop(); // ticks are driven by hand
@@ -107,6 +114,7 @@ class TestRecordedScript : public QObject {
     }
     void cleanup() {
         m_form.reset();
+        m_player.reset();
         m_bus.reset();
     }
 

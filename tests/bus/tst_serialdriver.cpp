@@ -10,6 +10,7 @@
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/OvalButton.h"
+#include "bus/FramePlayer.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
 #include "stations/StationTable.h"
@@ -17,6 +18,7 @@
 #include "support/InterposerAccess.h"
 #include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
+#include "tuner/Tuning.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,15 +26,21 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -544,11 +552,12 @@ class TestSerialDriver : public QObject {
             OUTPORT(763, i & 1 ? 64 : 0);
             DELAY(1);
         }
-        // Still open: every write is tried (the device might carry one of the
-        // lines), but the user hears of it once per line.
+        // Still open: every DTR and RTS write is tried (the device might
+        // carry them after all), a refused break is not asked for again, and
+        // the user hears of each once.
         QVERIFY(driver->isOpen());
         QCOMPARE(CurrentBusClock().nowNs(), std::int64_t(10) * 1000000);
-        QCOMPARE(long(ifake.records().size()), 1L + 2L + 20L);
+        QCOMPARE(long(ifake.records().size()), 1L + 2L + 10L);
         QCOMPARE(warnings.size(), 2);
         const QString enotty = QString::fromLocal8Bit(strerror(ENOTTY));
         QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(QStringLiteral("DTR")) &&
@@ -590,7 +599,7 @@ class TestSerialDriver : public QObject {
                  qPrintable(warnings[0]));
     }
 
-    void vanishedDeviceIsReopenedBetweenHandlersAtMostOnceASecond() {
+    void vanishedDeviceIsReopenedBetweenFramesAtMostOnceASecond() {
         if (!ifake.loaded()) {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
@@ -602,16 +611,17 @@ class TestSerialDriver : public QObject {
         QVERIFY(!driver->isOpen());
         QCOMPARE(warnings.size(), 1);
 
-        // Within the same handler nothing is reopened, even a second later:
-        // the chip would get half a word.
-        DELAY(1500);
+        // Within the second after the last attempt nothing is tried: a frame
+        // meets the closed device at its first write and ends there.
         ifake.reset();
         OUTPORT(764, 1);
         QVERIFY(!driver->isOpen());
+        QCOMPARE(ifake.opens(), 0);
         QCOMPARE(long(ifake.records().size()), 0L);
 
-        // The handler returns; the device is still missing: one more warning.
-        QCoreApplication::processEvents();
+        // A second later the next frame tries; the device is still missing:
+        // one more warning.
+        QThread::msleep(1000);
         {
             FaultEnv fault("PLL_IFAKE_OPEN_ERRNO", "ENOENT");
             ifake.reset();
@@ -620,26 +630,21 @@ class TestSerialDriver : public QObject {
             QCOMPARE(ifake.opens(), 1);
             QCOMPARE(warnings.size(), 2);
             QVERIFY2(warnings[1].contains(QStringLiteral("reopen")), qPrintable(warnings[1]));
-            // Next handler, but less than a second later: no new attempt;
-            // nor later in that handler, though a second has passed.
-            QCoreApplication::processEvents();
-            DELAY(999);
+            // The frames right after it: no new attempt.
             OUTPORT(764, 1);
-            DELAY(1);
             OUTPORT(764, 1);
             QCOMPARE(ifake.opens(), 1);
-            // The handler after it: tried again, silently.
-            QCoreApplication::processEvents();
+            // A second later: tried again, silently.
+            QThread::msleep(1000);
             OUTPORT(764, 1);
             QCOMPARE(ifake.opens(), 2);
             QCOMPARE(warnings.size(), 2);
         }
         QCOMPARE(long(ifake.records().size()), 0L);
 
-        // It is back: the next handler's first write reopens it, drives the
+        // It is back: the first frame a second later reopens it, drives the
         // lines low and then writes what it was asked.
-        QCoreApplication::processEvents();
-        DELAY(1000);
+        QThread::msleep(1000);
         OUTPORT(764, 2);
         QVERIFY(driver->isOpen());
         QCOMPARE(callNames(ifake.records()),
@@ -650,13 +655,23 @@ class TestSerialDriver : public QObject {
         QVERIFY2(warnings[2].contains(QStringLiteral("back")), qPrintable(warnings[2]));
     }
 
-    void adapterPulledDuringAStepLeavesTheWindowWorking() {
+    // The adapter pulled in the middle of a "+1" while the player sends: the
+    // frame stops at the failed call, the window says the tuning did not
+    // reach the chip and goes on working, and once the adapter is back the
+    // tuning goes out again, whole.
+    void adapterPulledMidFrameStopsItAndTheTuningIsSentAgain() {
         if (!ifake.loaded()) {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
+        // The driver speaks from the player's thread.
+        SetSerialWarningSink([this](const QString &text) {
+            QMetaObject::invokeMethod(
+                qApp, [this, text] { warnings << text; }, Qt::QueuedConnection);
+        });
         Pty pty;
         SerialDriver *driver = installOnPty(pty.slave);
         TunerState = TTunerState{};
+        FramePlayer player;
         TForm1 form; // opens the device
         form.Timer1->stop();
         form.show();
@@ -664,24 +679,23 @@ class TestSerialDriver : public QObject {
         form.Timer1Timer();
         form.Timer1Timer();
 
-        // Pulled 20 line changes into the "+1" frame.
+        // Pulled 20 line changes into the frame.
         ifake.reset();
         ifake.failAfter(20, EIO);
         BusRecorder recorder;
-        const std::int64_t start = CurrentBusClock().nowNs();
-        form.Button9Click();
-        std::int64_t waitsNs = 0;
-        for (const BusEvent &e : recorder.events()) {
-            waitsNs += e.kind == BusEvent::Wait ? std::int64_t(e.ms) * 1000000 : 0;
-        }
-        QVERIFY(waitsNs > 0);
-        QCOMPARE(CurrentBusClock().nowNs() - start, waitsNs); // the frame kept its time
-        QVERIFY(!driver->isOpen());
+        form.Button9->click();
+        QVERIFY(player.waitForIdle(10000));
+        // The failed call was the frame's last: no call after it.
         QCOMPARE(int(ifake.records().size()), 21);
-        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(ifake.records().back().error, EIO);
+        QVERIFY(!driver->isOpen());
+        QTRY_COMPARE(warnings.size(), 1);
         QVERIFY2(warnings[0].contains(pty.slave) &&
                      warnings[0].contains(QString::fromLocal8Bit(strerror(EIO))),
                  qPrintable(warnings[0]));
+        QTRY_VERIFY(PortNotice() != nullptr);
+        QVERIFY2(PortNotice()->text().contains(QStringLiteral("VCO 956 kHz did not reach the chip")),
+                 qPrintable(PortNotice()->text()));
 
         // The window goes on as before.
         QCOMPARE(TunerState.VcoKHz, 956);
@@ -690,37 +704,44 @@ class TestSerialDriver : public QObject {
         QCOMPARE(form.Edit2->text(), QStringLiteral("956"));
         QCOMPARE(form.LEDDisplay1->text().toInt(), 501);
 
-        // Plugged in again: the next step reopens it and the whole frame
-        // reaches the lines, one call per line change.
+        // Plugged in again: within a second or two the player finds the port
+        // answering, reopens it and sends the tuning again, whole.
         ifake.failAfter(0, 0);
         ifake.reset();
         recorder.clear();
-        QCoreApplication::processEvents();
-        form.Button9Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.events().empty(), 5000);
+        QVERIFY(player.waitForIdle(10000));
         QVERIFY(driver->isOpen());
-        QCOMPARE(decode(recorder.events()).saaA, QList<int>{957});
-        const long levelChanges = long(LineSamplesFromEvents(recorder.events()).size()) - 1;
-        const auto records = ifake.records();
-        QCOMPARE(long(records.size()), 3 + levelChanges); // GET, SET, CBRK at the reopen
-        QVERIFY(std::none_of(records.begin(), records.end(),
-                             [](const PllIfakeRecord &r) { return r.result != 0; }));
-        QCOMPARE(warnings.size(), 2);
+        QCOMPARE(decode(recorder.events()).saaA, QList<int>{956});
+        const std::vector<LineSample> reached = deviceSamples(ifake.records());
+        const Saa1057Decode saa = DecodeSaa1057(reached);
+        QCOMPARE(int(saa.words.size()), 2);
+        QCOMPARE(int(saa.words[0].value), DesignWordB & 0xFFFF);
+        QCOMPARE(saa.words[1].divider(), 956);
+        const Lm7001Decode lm = DecodeLm7001(reached);
+        QVERIFY(!lm.words.empty());
+        QCOMPARE(lm.words.back().clockCount, 24);
+        QTRY_COMPARE(warnings.size(), 2);
         QVERIFY2(warnings[1].contains(QStringLiteral("back")), qPrintable(warnings[1]));
-        form.Timer1Timer();
-        form.Timer1Timer();
-        QCOMPARE(form.LEDDisplay1->text().toInt(), 502);
+        QTRY_VERIFY(PortNotice()->text().contains(QStringLiteral("answers again")));
+        PortNotice()->close();
+        QCoreApplication::processEvents();
     }
 
-    void deviceBackInTheMiddleOfAHandlerWaitsForTheNextOne_data() {
-        QTest::addColumn<int>("pauseMs"); // between the first and the second handler
-        // The second handler starts less than a second after the last open,
-        // so its first write is no time for an attempt; or later, and the
-        // attempt then finds the device still away.
-        QTest::newRow("second handler within the second") << 0;
-        QTest::newRow("second handler after the second, attempt fails") << 1500;
+    void deviceBackAfterAFailedFrameWaitsForTheNextOne_data() {
+        QTest::addColumn<int>("pauseMs"); // between the first and the second frame
+        // The second frame starts less than a second after the last open,
+        // so it is no time for an attempt; or later, and the attempt then
+        // finds the device still away.
+        QTest::newRow("second frame within the second") << 0;
+        QTest::newRow("second frame after the second, attempt fails") << 1100;
     }
 
-    void deviceBackInTheMiddleOfAHandlerWaitsForTheNextOne() {
+    // A frame that meets the device gone ends at its first write: nothing of
+    // it reaches the device, which would get the tail of a word, even when
+    // the device is back a moment later. The next frame reopens it and
+    // sends whole words.
+    void deviceBackAfterAFailedFrameWaitsForTheNextOne() {
         if (!ifake.loaded()) {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
@@ -733,43 +754,32 @@ class TestSerialDriver : public QObject {
         TunerState.VcoKHz = 955;
         QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
 
-        // First handler, at the 1 ms clock: the adapter is pulled 40 calls in.
+        // First frame, at the 1 ms clock: the adapter is pulled 40 calls in.
         TunerState.ClockC1 = 1;
         ifake.failAfter(40, EIO);
         auto unplugged = std::make_unique<FaultEnv>("PLL_IFAKE_OPEN_ERRNO", "ENOENT");
-        SendTuning();
+        Transmit(TuningSend::Tuning);
         QVERIFY(!driver->isOpen());
-        QCoreApplication::processEvents();
-        DELAY(pauseMs);
+        QThread::msleep(pauseMs);
 
-        // Second handler, at the 20 ms clock (seconds long): the adapter is
-        // back after 20 writes, and the frame goes on for seconds after.
+        // Second frame, at the 20 ms clock: still unplugged.
         TunerState.ClockC1 = 0;
         TunerState.ClockC3 = 1;
         ifake.reset();
-        int writes = 0;
-        auto plugBackIn = std::make_unique<BusRecorder>([&](const BusEvent &e) {
-            if (e.kind == BusEvent::Write && ++writes == 20) {
-                unplugged.reset();
-            }
-        });
-        const std::int64_t secondStart = CurrentBusClock().nowNs();
-        SendTuning();
-        plugBackIn.reset();
-        QVERIFY(CurrentBusClock().nowNs() - secondStart > 2 * SerialDriver::ReopenIntervalNs);
-        QVERIFY(!unplugged);
-        // Nothing of that frame reached the device: it would have got the
-        // tail of a word.
+        BusRecorder second;
+        Transmit(TuningSend::Tuning);
         QCOMPARE(callNames(ifake.records()), QStringList{});
+        QCOMPARE(second.compact(), QStringLiteral("764:0")); // ended at its first write
         QVERIFY(!driver->isOpen());
 
-        // The next handler reopens it, starts from all lines low and sends
-        // whole words.
-        QCoreApplication::processEvents();
+        // Back: the next frame a second after the last attempt reopens it,
+        // starts from all lines low and sends whole words.
+        unplugged.reset();
+        QThread::msleep(1000);
         ifake.reset();
         TunerState.VcoKHz = 1157;
         BusRecorder recorder;
-        SendTuning();
+        Transmit(TuningSend::Tuning);
         QVERIFY(driver->isOpen());
         const auto records = ifake.records();
         QVERIFY(records.size() > 3);
@@ -788,6 +798,104 @@ class TestSerialDriver : public QObject {
         QCOMPARE(lm.words.back().clockCount, 24);
         QCOMPARE(lm.words.back().bits,
                  DecodeLm7001(LineSamplesFromEvents(recorder.events())).words.back().bits);
+    }
+
+    // SIGTERM, SIGINT or SIGHUP in the middle of a frame: the program lets
+    // the frame finish, so the chip latches a whole word and CLB and DLEN end
+    // low, then ends as "OFF" ends it, closing the port and its lock file.
+    void terminationSignalLetsTheFrameFinish_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void terminationSignalLetsTheFrameFinish() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        QFETCH(int, signal);
+        Pty pty;
+        QTemporaryDir scratch;
+        const QString log = scratch.filePath(QStringLiteral("calls.log"));
+        quint16 rigctlPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            rigctlPort = probe.serverPort();
+        }
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.path());
+        env.insert(QStringLiteral("PLL_IFAKE_LOG"), log);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(PLLTUNER_BINARY),
+                      {QStringLiteral("--port"), pty.slave, QStringLiteral("--rigctl"),
+                       QString::number(rigctlPort)});
+        QVERIFY(program.waitForStarted());
+        auto logLines = [&log] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>{};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().size() > 1, 30000); // the lines driven low at open
+        const qsizetype atOpen = logLines().size();
+
+        // A tuning by rigctl: the SAA1057 words at 1 ms a step, then the
+        // LM7001 frame at 20 ms, two seconds. The signal comes in the middle
+        // of the LM7001 frame.
+        QTcpSocket client;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (client.state() != QAbstractSocket::ConnectedState) {
+                    client.abort();
+                    client.connectToHost(QHostAddress::LocalHost, rigctlPort);
+                    client.waitForConnected(200);
+                }
+                return client.state() == QAbstractSocket::ConnectedState;
+            }(),
+            30000);
+        client.write("F 1000000\n");
+        QVERIFY(client.waitForBytesWritten(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().size() > atOpen + 140, 30000);
+        QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        // What reached the device after the open: both SAA1057 words and a
+        // whole LM7001 word, the lines left with CLB and DLEN low.
+        std::vector<PllIfakeRecord> records;
+        const QList<QByteArray> lines = logLines();
+        for (qsizetype i = atOpen - 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].split(' ');
+            if (fields.size() < 5) {
+                continue;
+            }
+            PllIfakeRecord r{};
+            r.request = fields[1].toULong(nullptr, 16);
+            r.arg = fields[2].toInt();
+            r.result = fields[3].toInt();
+            records.push_back(r);
+        }
+        const std::vector<LineSample> reached = deviceSamples(records);
+        const Saa1057Decode saa = DecodeSaa1057(reached);
+        QCOMPARE(int(saa.words.size()), 2);
+        QCOMPARE(saa.words[1].divider(), 1000 + 455);
+        const Lm7001Decode lm = DecodeLm7001(reached);
+        QVERIFY(!lm.words.empty());
+        QCOMPARE(lm.words.back().clockCount, 24);
+        QCOMPARE(int((lm.words.back().bits >> 4) & 0x3FF), (1000 + 455) & 0x3FF);
+        QVERIFY(!reached.back().clb && !reached.back().dlen);
+        // The port is free: no lock file names the ended program.
+        QCOMPARE(SerialPortInUse(pty.slave), QString());
+        const QString lockName =
+            QStringLiteral("LCK..") + pty.slave.mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+        for (const char *folder : {"/var/lock", "/run/lock", "/tmp", "/var/tmp"}) {
+            const QString path = QString::fromLatin1(folder) + QLatin1Char('/') + lockName;
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        }
     }
 
     void linesStayAsLeftWhenTheProgramEnds() {
@@ -971,7 +1079,12 @@ class TestSerialDriver : public QObject {
         QCOMPARE(reached, written);
     }
 
-    void writeAfterAFailedWriteIsSent() {
+    // One call refused, the device stays open: the kept copy is not trusted
+    // until a write of that line went through. A refused break is asked for
+    // once: the adapter's driver has none, and asking at every DATA write
+    // would cost a call each; it is asked again once the port is opened
+    // again.
+    void writeAfterAFailedWriteIsSentAndARefusedBreakIsAskedOnce() {
         if (!ifake.loaded()) {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
@@ -979,8 +1092,6 @@ class TestSerialDriver : public QObject {
         SerialDriver *driver = installOnPty(pty.slave);
         QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
         ifake.reset();
-        // One call refused, the device stays open: the kept copy is not
-        // trusted until a write of that line went through.
         ifake.failOnce(0, EINVAL);
         OUTPORT(764, 2);
         OUTPORT(764, 2);
@@ -988,12 +1099,17 @@ class TestSerialDriver : public QObject {
         ifake.failOnce(0, EINVAL);
         OUTPORT(763, 64);
         OUTPORT(763, 64);
-        OUTPORT(763, 64);
+        OUTPORT(763, 0);
         QVERIFY(driver->isOpen());
         QCOMPARE(callNames(ifake.records()),
                  (QStringList{QStringLiteral("SET(-,RTS)!EINVAL"), QStringLiteral("SET(-,RTS)"),
-                              QStringLiteral("SBRK!EINVAL"), QStringLiteral("SBRK")}));
-        QCOMPARE(linesOf(ifake.lines()), 4 | 2);
+                              QStringLiteral("SBRK!EINVAL")}));
+        QCOMPARE(linesOf(ifake.lines()), 2);
+
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        ifake.reset();
+        OUTPORT(763, 64);
+        QCOMPARE(callNames(ifake.records()), QStringList{QStringLiteral("SBRK")});
     }
 
     // Port trouble reaches the window once the handler that met it has

@@ -12,6 +12,7 @@
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
 #include "app/widgets/ScrewPanel.h"
+#include "bus/FramePlayer.h"
 #include "tuner/Refresh.h"
 
 #include <QCheckBox>
@@ -94,6 +95,12 @@ void checkOneOf(std::initializer_list<QCheckBox *> boxes, int index) {
 } // namespace
 
 void TForm1::Timer1Timer() {
+    // Not while frames go out: the display shows what has been sent, and
+    // what a click during a frame changed shows once its own frame is out,
+    // as the ticks of a window held by its frame came after it.
+    if (const FramePlayer *player = FramePlayer::current(); player != nullptr && player->busy()) {
+        return;
+    }
     const RefreshInputs in{
         .c1 = RadioButton1->isChecked(),
         .c2 = RadioButton2->isChecked(),

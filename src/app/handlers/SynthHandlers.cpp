@@ -3,18 +3,24 @@
 // The synthesizer link's handlers: the one tuning path, the buttons that
 // send SAA1057 and LM7001 words, and the line buttons.
 #include "app/Form1.h"
+#include "app/PortNotices.h"
+#include "bus/BusFrame.h"
+#include "bus/FramePlayer.h"
 #include "bus/Port.h"
+#include "bus/PortChoice.h"
 #include "chips/WordFrames.h"
 #include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 
 // The one tuning path: every button, the keypad and rigctl end here.
 
-void TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send) {
+std::uint64_t TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send) {
     // Refused before anything changes: a value the chip's word cannot carry
     // would tune it elsewhere or overwrite its control bits.
     RequireVcoFitsSelectedChip(vcoKHz);
@@ -22,7 +28,7 @@ void TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send) {
     // The bar holds its own range; VcoKHz may lie outside it until the
     // next tick follows the bar.
     ScrollBar1->setValue(vcoKHz);
-    Transmit(send);
+    return Transmit(send);
 }
 
 void TForm1::setNewFrequency(std::int32_t vcoKHz) {
@@ -32,7 +38,7 @@ void TForm1::setNewFrequency(std::int32_t vcoKHz) {
 // Click handlers that send SAA1057 and LM7001 words.
 
 void TForm1::C_und_FClick() {
-    SendGo();
+    SendTuningFrame([] { SendGo(); });
 }
 
 void TForm1::Integer_to_BinaerClick() {
@@ -49,7 +55,11 @@ void TForm1::Button2Click() {
     // This button reads the radio buttons itself, not the ClockRate flags.
     const int d = ClockWaitMs(SendBinWaits, RadioButton1->isChecked(), RadioButton2->isChecked(),
                               RadioButton3->isChecked());
-    SendBinFrame(d, [this](int nextEntry) { Edit1->setText(QString::number(nextEntry)); });
+    // The frame is built at once from the entries as they stand; the field
+    // counts the entries as they are clocked into it.
+    SendFrame(BuildFrame([&] {
+        SendBinFrame(d, [this](int nextEntry) { Edit1->setText(QString::number(nextEntry)); });
+    }));
 }
 
 void TForm1::Button77Click() {
@@ -80,4 +90,62 @@ void TForm1::LEDButton4Click() {
     TunerState.DlenToggle = TunerState.DlenToggle != 0 ? 0 : 1;
     TunerState.DlenLevel = TunerState.DlenToggle != 0 ? DlenHigh : 0;
     OUTPORT(ModemPort, TunerState.ClbLevel | TunerState.DlenLevel);
+}
+
+// While frames go out. The window stays live; the refresh waits for the bus
+// to be idle (RefreshHandlers.cpp), so the display never runs ahead of what
+// has been sent.
+
+void TForm1::busChanged(bool busy) {
+    if (!busy) {
+        m_progressTimer->stop();
+        FrameProgress->hide();
+    }
+}
+
+// From the first wait of a transmission that lasts longer than
+// ProgressAfterMs until the bus is idle: how much of what is queued has
+// gone out.
+void TForm1::showFrameProgress() {
+    const FramePlayer *player = FramePlayer::current();
+    if (player == nullptr || !player->busy()) {
+        return;
+    }
+    const std::int64_t total = player->spellNominalNs();
+    if (total <= std::int64_t(ProgressAfterMs) * 1000000) {
+        return;
+    }
+    FrameProgress->setValue(int(player->spellSentNs() * FrameProgress->maximum() / total));
+    if (FrameProgress->isHidden()) {
+        FrameProgress->show();
+        FrameProgress->raise();
+    }
+    if (!m_progressTimer->isActive()) {
+        m_progressTimer->start();
+    }
+}
+
+void TForm1::frameFinished(const FrameReport &report) {
+    if (!report.tuning || report.dropped) {
+        return;
+    }
+    if (report.whole) {
+        if (m_tuningFailed && report.resend) {
+            ShowPortNotice(QStringLiteral("The port answers again: the tuning to %1 was sent "
+                                          "again and reached the chip.")
+                               .arg(report.what));
+        }
+        m_tuningFailed = false;
+        return;
+    }
+    // Once per spell of failures: the notice would fill up with every click.
+    // Without a port the notice at start has said that tunings reach no chip.
+    if (!m_tuningFailed && !NoPortInUse()) {
+        ShowPortNotice(QStringLiteral("The tuning to %1 did not reach the chip: %2.%3")
+                           .arg(report.what, report.failure,
+                                report.kept ? QStringLiteral(" It is sent again, whole, once "
+                                                             "the port answers.")
+                                            : QString()));
+    }
+    m_tuningFailed = true;
 }
