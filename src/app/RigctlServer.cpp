@@ -70,8 +70,9 @@ void RigctlServer::answer(QTcpSocket *socket, const Session &session, const QByt
         socket->disconnectFromHost();
         return;
     }
-    if (const std::optional<std::int32_t> kHz = session->takeTuneRequest()) {
-        m_newestVcoKHz = VcoForReceiver(*kHz); // within the receive range: no overflow
+    if (const std::optional<RigctlTuneRequest> request = session->takeTuneRequest()) {
+        // Within the receive range: no overflow.
+        m_newestVcoKHz = VcoForReceiver(request->receiverKHz);
         m_waiting.push_back({socket, session});
         if (!m_sendQueued) {
             m_sendQueued = true;

@@ -426,6 +426,7 @@ void TestRigctl::modeFollowsTheChip() {
 // less the IF the refresh read last.
 void TestRigctl::dumpStateFollowsTheIf() {
     RawClient c(m_server->serverPort());
+    QCOMPARE(c.ask("\\chk_vfo\n"), QByteArray("0\n")); // then the state ends with "done"
     c.send("\\dump_state\n");
     QCOMPARE(c.nextUntil("done\n").split('\n').value(3),
              QByteArray("0.000000 30000000.000000 0x21 -1 -1 0x1 0x0"));
@@ -456,7 +457,7 @@ void TestRigctl::badRequests_data() {
     row("IF 10700: 1 kHz above the top", 10700, "F 19756000\n", "RPRT -1\n");
     row("IF -100: VCO below 0", -100, "\\set_freq 99000\n", "RPRT -1\n");
     row("IF above the slider", 30456, "F 0\n", "RPRT -1\n");
-    row("unknown letter", 455, "X\n", "RPRT -11\n");
+    row("unknown character", 455, "9\n", "RPRT -11\n"); // every letter is one of rigctld's
     row("unknown long form", 455, "\\set_level AF 0.5\n", "RPRT -11\n");
     row("set PTT", 455, "T 1\n", "RPRT -11\n");
     row("unknown VFO", 455, "V VFOZ\n", "RPRT -1\n");
