@@ -18,6 +18,7 @@
 #include "app/RigctlServer.h"
 #include "bus/Port.h"
 #include "bus/SimulatedBus.h"
+#include "core/HandlerEntry.h"
 
 #include <QApplication>
 
@@ -146,7 +147,9 @@ int main(int argc, char **argv) {
     QObject::connect(&server, &RigctlServer::newFrequency, &form, [&frames] {
         frames.push_back({Clock::now(), {}});
     });
-    QObject::connect(&server, &RigctlServer::newFrequency, &form, &TForm1::setNewFrequency);
+    QObject::connect(&server, &RigctlServer::newFrequency, &form, [&server, &form](std::int32_t v) {
+        server.tuningDone(RunHandler([&] { form.setNewFrequency(v); }));
+    });
     QObject::connect(&server, &RigctlServer::newFrequency, &form,
                      [&frames] { frames.back().second = Clock::now(); });
     QString error;

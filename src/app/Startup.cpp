@@ -346,8 +346,10 @@ Then askQt(int argc, char **argv, int *exitStatus) {
 // in the window's port notice; the window tunes as before.
 RigctlServer *startRigctl(TForm1 *form, quint16 port) {
     auto *server = new RigctlServer(form);
-    QObject::connect(server, &RigctlServer::newFrequency, form,
-                     HandlerSlot(form, &TForm1::setNewFrequency));
+    // The frame is out when the handler returns; an error in it means it is not.
+    QObject::connect(server, &RigctlServer::newFrequency, form, [form, server](std::int32_t vco) {
+        server->tuningDone(RunHandler([&] { form->setNewFrequency(vco); }));
+    });
     QString error;
     if (!server->listen(port, &error)) {
         delete server;

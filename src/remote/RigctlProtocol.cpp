@@ -232,6 +232,13 @@ bool RigctlHzToKHz(const QByteArray &text, std::int32_t &kHz) {
     return true;
 }
 
+std::int64_t RigctlReadBack::receiverHz(const Tuning &now) const {
+    if (m_set && m_set->tuning == now) {
+        return m_set->hz;
+    }
+    return (std::int64_t(now.vcoKHz) - now.ifKHz) * 1000;
+}
+
 QByteArray RigctlSession::feed(const QByteArray &bytes, qsizetype limit) {
     if (m_close || m_overflow) {
         return {};

@@ -129,6 +129,34 @@ class RigctlSession {
     std::optional<RigctlTuneRequest> m_request; // until taken
 };
 
+// What get_freq reads for a receiver tuned by clients: the frequency a
+// client set, to the hertz, while the receiver still sits on the tuning that
+// request produced; the tuned frequency (VCO less IF) after any other
+// tuning, from the window or another client, even one to the same kHz.
+class RigctlReadBack {
+  public:
+    // A tuning as the tuner state shows it: its VCO, the IF, and the count of
+    // tunings so far, which tells one tuning from the next at the same VCO.
+    struct Tuning {
+        std::int32_t vcoKHz = 0;
+        std::int32_t ifKHz = 0;
+        std::uint32_t count = 0;
+        bool operator==(const Tuning &) const = default;
+    };
+
+    // The tuning `now` was produced by a request for `hz`.
+    void remember(std::int64_t hz, const Tuning &now) { m_set = Set{hz, now}; }
+    void forget() { m_set.reset(); }
+    std::int64_t receiverHz(const Tuning &now) const;
+
+  private:
+    struct Set {
+        std::int64_t hz;
+        Tuning tuning;
+    };
+    std::optional<Set> m_set;
+};
+
 // Hz as rigctld accepts it ("1500000", "1500000.000000", "1.5e6") to whole
 // kHz, rounded; false for text that is no number, a negative frequency or
 // one beyond the 32-bit kHz range.

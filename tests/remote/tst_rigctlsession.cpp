@@ -3,7 +3,7 @@
 // The rigctl protocol without a window or a socket: what a session answers,
 // plain and in extended blocks, which frequencies it refuses, how a tune
 // waits for its frame with the client's later commands behind it, the VFO
-// option and the capabilities it gives a client.
+// option, the capabilities it gives a client, and what get_freq reads back.
 // The expected answers are rigctld's (Hamlib 4.5.4, `rigctld -m 1` asked the
 // same over its socket), for the commands a receiver has.
 
@@ -89,6 +89,8 @@ class TestRigctlSession : public QObject {
     void carrierDetectIsTheReceivers_data();
     void carrierDetectIsTheReceivers();
     void answersStopAtTheLimit();
+    void readBack_data();
+    void readBack();
 };
 
 // The slider holds VCO 0 to 30455 kHz, the LM7001's frame 0 to 1023 kHz;
@@ -582,6 +584,34 @@ void TestRigctlSession::answersStopAtTheLimit() {
     QVERIFY(!session.canAnswer());
     QCOMPARE(session.heldBytes(), 0);
     QVERIFY(!session.overflowed());
+}
+
+// get_freq reads the frequency set while the tuner state still shows the
+// tuning that request produced: same VCO, same IF, no tuning since.
+void TestRigctlSession::readBack_data() {
+    QTest::addColumn<int>("vcoKHz");
+    QTest::addColumn<int>("ifKHz");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("hz");
+    QTest::newRow("the request's tuning") << 1455 << 455 << 7 << qint64(1000055);
+    QTest::newRow("tuned again to the same VCO") << 1455 << 455 << 8 << qint64(1000000);
+    QTest::newRow("another VCO, no tuning (the slider)") << 1456 << 455 << 7 << qint64(1001000);
+    QTest::newRow("another IF") << 1455 << 450 << 7 << qint64(1005000);
+}
+
+void TestRigctlSession::readBack() {
+    QFETCH(int, vcoKHz);
+    QFETCH(int, ifKHz);
+    QFETCH(int, count);
+    QFETCH(qint64, hz);
+    RigctlReadBack readBack;
+    const RigctlReadBack::Tuning set{1455, 455, 7};
+    QCOMPARE(qint64(readBack.receiverHz(set)), qint64(1000000)); // nothing remembered
+    readBack.remember(1000055, set);
+    const RigctlReadBack::Tuning now{vcoKHz, ifKHz, std::uint32_t(count)};
+    QCOMPARE(qint64(readBack.receiverHz(now)), hz);
+    readBack.forget();
+    QCOMPARE(qint64(readBack.receiverHz(set)), qint64(1000000));
 }
 
 QTEST_GUILESS_MAIN(TestRigctlSession)
