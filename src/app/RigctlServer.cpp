@@ -9,7 +9,9 @@
 #include "tuner/TunerState.h"
 #include "tuner/Tuning.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -18,6 +20,15 @@
 #include <utility>
 
 namespace {
+
+// What Qt reads ahead from a client: beyond it the client's bytes stay with
+// the system, which stops the client when its own buffers are full.
+constexpr qint64 ReadAheadBytes = 4 * RigctlSession::MaxLineBytes;
+
+// The first wait after the system had no descriptor for a new connection,
+// doubled at each failure up to the longest.
+constexpr int FirstBackOffMs = 50;
+constexpr int LongestBackOffMs = 1000;
 
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -29,6 +40,16 @@ RigctlReadBack::Tuning currentTuning() {
     return {TunerState.VcoKHz, TunerState.IfKHz, TunerState.TuningCount};
 }
 
+// Since the first server was made, in ms: when a client was last heard of.
+qint64 elapsedMs() {
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
 } // namespace
 
 struct RigctlServer::Client {
@@ -38,6 +59,7 @@ struct RigctlServer::Client {
     quint64 id;
     QTcpSocket *socket; // a child of the server, deleted with the client
     RigctlSession session;
+    qint64 lastActivityMs = 0;
     bool gone = false; // disconnected or dropped; removed from the next event on
 };
 
@@ -46,12 +68,20 @@ bool RigctlServer::Request::newerThan(const Request &other) const {
 }
 
 RigctlServer::RigctlServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)) {
-    connect(m_server, &QTcpServer::newConnection, this,
-            HandlerSlot(this, &RigctlServer::acceptClients));
+    m_acceptBackOff.setSingleShot(true);
+    connect(&m_acceptBackOff, &QTimer::timeout, this, HandlerSlot([this] {
+        if (m_acceptNotifier) {
+            m_acceptNotifier->setEnabled(true);
+        }
+    }));
+    setIdleTimeout(IdleTimeoutMs);
+    connect(&m_idleCheck, &QTimer::timeout, this,
+            HandlerSlot(this, &RigctlServer::closeIdleClients));
 }
 
 RigctlServer::~RigctlServer() {
     // The sockets go first, without a word to this half-destroyed server.
+    delete m_acceptNotifier;
     for (auto &[id, client] : m_clients) {
         client->socket->disconnect(this);
         delete client->socket;
@@ -67,6 +97,13 @@ bool RigctlServer::listen(quint16 port, QString *error) {
         }
         return false;
     }
+    // Connections are taken here, not by Qt, which retries at once when the
+    // system has no descriptor for one.
+    m_server->pauseAccepting();
+    m_acceptNotifier =
+        new QSocketNotifier(m_server->socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this,
+            HandlerSlot(this, &RigctlServer::acceptClients));
     return true;
 }
 
@@ -74,17 +111,64 @@ quint16 RigctlServer::serverPort() const {
     return m_server->serverPort();
 }
 
+void RigctlServer::setIdleTimeout(int ms) {
+    m_idleTimeoutMs = ms;
+    m_idleCheck.setInterval(std::clamp(ms / 4, 10, 60 * 1000));
+}
+
 void RigctlServer::acceptClients() {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        addClient(socket);
+    for (;;) {
+        const AcceptedConnection a = AcceptConnection(m_server->socketDescriptor());
+        switch (a.result) {
+        case AcceptedConnection::NoneWaiting:
+            m_backOffMs = 0;
+            return;
+        case AcceptedConnection::Lost:
+            continue;
+        case AcceptedConnection::OutOfDescriptors:
+            backOff();
+            return;
+        case AcceptedConnection::Accepted:
+            // Refused at once: the client reads the end of the stream
+            // instead of waiting unanswered.
+            if (clientCount() >= MaxClients || a.nearDescriptorLimit) {
+                CloseConnection(a.descriptor);
+            } else {
+                addClient(a.descriptor);
+            }
+            continue;
+        }
     }
 }
 
-void RigctlServer::addClient(QTcpSocket *socket) {
+// The connections stay queued with the system until a descriptor is free
+// again; asked again after a wait, not at once.
+void RigctlServer::backOff() {
+    m_acceptNotifier->setEnabled(false);
+    m_backOffMs = m_backOffMs == 0 ? FirstBackOffMs : std::min(2 * m_backOffMs, LongestBackOffMs);
+    m_acceptBackOff.start(m_backOffMs);
+}
+
+void RigctlServer::addClient(qintptr descriptor) {
+    auto *socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        CloseConnection(descriptor);
+        return;
+    }
+    socket->setReadBufferSize(ReadAheadBytes);
     const quint64 id = m_nextClientId++;
-    m_clients.emplace(id,
-                      std::make_unique<Client>(id, socket, static_cast<RigctlReceiver &>(*this)));
+    auto client = std::make_unique<Client>(id, socket, static_cast<RigctlReceiver &>(*this));
+    client->lastActivityMs = elapsedMs();
+    m_clients.emplace(id, std::move(client));
     connect(socket, &QTcpSocket::readyRead, this, HandlerSlot([this, id] { serve(id); }));
+    // The client took answers: what waited for room is answered now.
+    connect(socket, &QTcpSocket::bytesWritten, this, HandlerSlot([this, id] {
+                if (const auto it = m_clients.find(id); it != m_clients.end()) {
+                    it->second->lastActivityMs = elapsedMs();
+                }
+                serve(id);
+            }));
     connect(socket, &QTcpSocket::disconnected, this, HandlerSlot([this, id] {
                 if (const auto it = m_clients.find(id); it != m_clients.end()) {
                     it->second->gone = true;
@@ -93,6 +177,9 @@ void RigctlServer::addClient(QTcpSocket *socket) {
                 QMetaObject::invokeMethod(
                     this, [this, id] { removeClient(id); }, Qt::QueuedConnection);
             }));
+    if (!m_idleCheck.isActive()) {
+        m_idleCheck.start();
+    }
     serve(id); // bytes that came with the connection
 }
 
@@ -104,11 +191,15 @@ void RigctlServer::removeClient(quint64 id) {
     it->second->socket->disconnect(this);
     it->second->socket->deleteLater();
     m_clients.erase(it);
+    if (m_clients.empty()) {
+        m_idleCheck.stop();
+    }
 }
 
-// Answers what the client sent. A set_freq waits for its frame, and the
-// client's later commands with it: nothing more is read from the client
-// meanwhile.
+// Answers what the client sent, as far as it takes its answers: while more
+// than MaxQueuedAnswerBytes wait for it, nothing more is read from it, and
+// the system holds its bytes back. A set_freq waits for its frame, and the
+// client's later commands with it.
 void RigctlServer::serve(quint64 id) {
     const auto it = m_clients.find(id);
     if (it == m_clients.end()) {
@@ -129,8 +220,12 @@ void RigctlServer::serve(quint64 id) {
         if (c.session.waitingForTune()) {
             return;
         }
+        const qsizetype room = MaxQueuedAnswerBytes - socket->bytesToWrite();
+        if (room <= 0) {
+            return;
+        }
         if (c.session.canAnswer()) {
-            write(c, c.session.answer());
+            write(c, c.session.answer(room));
             takeRequest(c, nowNs()); // from a command held until now
             continue;
         }
@@ -140,7 +235,8 @@ void RigctlServer::serve(quint64 id) {
         const std::int64_t arrivalNs = LastArrivalNs(socket->socketDescriptor()).value_or(nowNs());
         const QByteArray bytes =
             socket->read(RigctlSession::MaxLineBytes + 1 - c.session.heldBytes());
-        write(c, c.session.feed(bytes));
+        c.lastActivityMs = elapsedMs();
+        write(c, c.session.feed(bytes, room));
         takeRequest(c, arrivalNs);
     }
 }
@@ -239,11 +335,22 @@ void RigctlServer::endTunes(const std::vector<quint64> &clients, RigctlSession::
     for (quint64 id : clients) {
         if (const auto it = m_clients.find(id); it != m_clients.end() && !it->second->gone) {
             Client &c = *it->second;
-            write(c, c.session.endTune(result));
+            write(c, c.session.endTune(result, MaxQueuedAnswerBytes - c.socket->bytesToWrite()));
             serve(id);
         }
     }
     scheduleSend();
+}
+
+void RigctlServer::closeIdleClients() {
+    const qint64 now = elapsedMs();
+    for (auto &[id, client] : m_clients) {
+        if (!client->gone && !client->session.waitingForTune() &&
+            now - client->lastActivityMs > m_idleTimeoutMs) {
+            client->gone = true;
+            client->socket->abort();
+        }
+    }
 }
 
 ReceiverRange RigctlServer::receiveRangeKHz() const {

@@ -16,11 +16,18 @@
 // a newer one, is out, so a burst of requests costs at most two frames
 // however many clients send. While the receiver sits on the tuning a request
 // produced, get_freq reads the frequency that request set, to the hertz.
+//
+// No client can exhaust the program: the server stops reading from a client
+// whose answers pile up unread, serves at most MaxClients connections and
+// refuses more (they are closed at once), drops a connection idle for
+// IdleTimeoutMs, and waits a moment when the system has no descriptor left
+// for a new connection instead of retrying at once.
 
 #include "remote/RigctlProtocol.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -28,6 +35,7 @@
 #include <optional>
 #include <vector>
 
+class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
 
@@ -36,6 +44,12 @@ class RigctlServer : public QObject, private RigctlReceiver {
 
   public:
     static constexpr quint16 DefaultPort = 4532; // rigctld's
+    static constexpr int MaxClients = 32;
+    // Answers queued for a client that does not read them, beyond which
+    // nothing more is read from it.
+    static constexpr qsizetype MaxQueuedAnswerBytes = 64 * 1024;
+    // A connection that neither sends nor takes answers this long is closed.
+    static constexpr int IdleTimeoutMs = 15 * 60 * 1000;
 
     explicit RigctlServer(QObject *parent = nullptr);
     ~RigctlServer() override;
@@ -45,6 +59,8 @@ class RigctlServer : public QObject, private RigctlReceiver {
     bool listen(quint16 port, QString *error = nullptr);
     quint16 serverPort() const;
     int clientCount() const { return int(m_clients.size()); }
+    // For tests: a shorter idle timeout.
+    void setIdleTimeout(int ms);
 
   public slots:
     // The frame carrying the last newFrequency is out (reachedChip), or it
@@ -76,7 +92,8 @@ class RigctlServer : public QObject, private RigctlReceiver {
     };
 
     void acceptClients();
-    void addClient(QTcpSocket *socket);
+    void backOff();
+    void addClient(qintptr descriptor);
     void removeClient(quint64 id);
     void serve(quint64 id);
     void write(Client &client, const QByteArray &reply);
@@ -85,12 +102,18 @@ class RigctlServer : public QObject, private RigctlReceiver {
     void sendNext();
     void finishTune(bool reachedChip);
     void endTunes(const std::vector<quint64> &clients, RigctlSession::Error result);
+    void closeIdleClients();
 
     ReceiverRange receiveRangeKHz() const override;
     std::int64_t receiverHz() const override;
     bool fmInput() const override;
 
     QTcpServer *m_server;
+    QSocketNotifier *m_acceptNotifier = nullptr;
+    QTimer m_acceptBackOff;
+    int m_backOffMs = 0;
+    QTimer m_idleCheck;
+    int m_idleTimeoutMs = IdleTimeoutMs;
 
     std::map<quint64, std::unique_ptr<Client>> m_clients;
     quint64 m_nextClientId = 1;

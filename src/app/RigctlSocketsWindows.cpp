@@ -9,6 +9,25 @@
 #endif
 #include <winsock2.h>
 
+AcceptedConnection AcceptConnection(qintptr listener) {
+    const SOCKET s = ::accept(SOCKET(listener), nullptr, nullptr);
+    if (s != INVALID_SOCKET) {
+        return {AcceptedConnection::Accepted, qintptr(s), false};
+    }
+    switch (WSAGetLastError()) {
+    case WSAEWOULDBLOCK:
+        return {AcceptedConnection::NoneWaiting};
+    case WSAECONNRESET:
+        return {AcceptedConnection::Lost};
+    default: // WSAEMFILE, WSAENOBUFS, or a fault the next try may not have
+        return {AcceptedConnection::OutOfDescriptors};
+    }
+}
+
+void CloseConnection(qintptr descriptor) {
+    ::closesocket(SOCKET(descriptor));
+}
+
 // Winsock does not tell when data arrived: requests are ordered as read.
 std::optional<std::int64_t> LastArrivalNs(qintptr) {
     return std::nullopt;

@@ -6,7 +6,8 @@
 // WSJT-X and rigctl, replayed over one connection, get rigctld's answers;
 // get_freq reads back what a client set until another tuning; a frequency
 // the slider cannot hold is refused with nothing sent; a burst of requests
-// from several clients costs two frames and ends on the newest.
+// from several clients costs two frames and ends on the newest; no client
+// can exhaust the program.
 
 #include "app/Form1.h"
 #include "app/RigctlServer.h"
@@ -16,15 +17,27 @@
 #include "support/ChipWords.h"
 #include "support/WindowFixture.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -194,6 +207,15 @@ bool matches(const QByteArray &text, const QByteArray &expected) {
     return at <= text.size() - parts.last().size();
 }
 
+// Descriptors this process has open.
+int openDescriptors() {
+    // Less the one reading the folder.
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    return int(fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .size()) -
+           1;
+}
+
 // Virtual time, and a hand in each wait of a frame: what other programs do
 // while a frame holds the event loop.
 class DuringFrameClock final : public BusClock {
@@ -245,6 +267,10 @@ class TestRigctl : public QObject, private WindowFixture {
     void newestRequestWinsWhicheverConnection();
     void failedFrameAnswersEio();
     void framesDoneLaterAreMerged();
+    void clientThatDoesNotReadIsHeldBack();
+    void connectionsBeyondTheCapAreClosed();
+    void idleConnectionsAreClosed();
+    void descriptorLimitIsWaitedOut();
 
   private:
     std::unique_ptr<RigctlServer> m_server;
@@ -847,6 +873,250 @@ void TestRigctl::framesDoneLaterAreMerged() {
     m_server->tuningDone(false);
     QCOMPARE(a.ask("f\n"), QByteArray("3000033\n"));
     QCOMPARE(frames.size(), 2);
+}
+
+// A client that sends and never reads: the server stops reading from it once
+// its answers pile up, so that what it holds for the client stays bounded,
+// and serves the others meanwhile. When the client reads, every answer comes,
+// in order. The client's socket buffers are small, as the system's would be
+// once full, so that its answers pile up at the server soon.
+void TestRigctl::clientThatDoesNotReadIsHeldBack() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    QVERIFY(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small) == 0);
+    QVERIFY(::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small) == 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(m_server->serverPort());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QVERIFY(::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0);
+    QTcpSocket flood;
+    QVERIFY(flood.setSocketDescriptor(fd));
+    flood.setReadBufferSize(1); // it takes no answers
+    RawClient other(m_server->serverPort());
+    QTRY_COMPARE(m_server->clientCount(), 2);
+
+    constexpr int Requests = 500000; // 1 MB, 3.5 MB of answers
+    flood.write(QByteArray("f\n").repeated(Requests));
+    // What the server holds for any client: answers queued, bytes read ahead.
+    auto held = [this] {
+        qint64 most = 0;
+        for (QTcpSocket *s : m_server->findChildren<QTcpSocket *>()) {
+            most = std::max(most, s->bytesToWrite() + s->bytesAvailable());
+        }
+        return most;
+    };
+    const qint64 bound = RigctlServer::MaxQueuedAnswerBytes + 5 * RigctlSession::MaxLineBytes;
+    // The server's answers pile up to the bound, and stay there: it reads no
+    // more from the client, whose requests wait with the system.
+    qint64 most = 0;
+    for (int i = 0; i < 250 && most < RigctlServer::MaxQueuedAnswerBytes; ++i) {
+        QTest::qWait(20);
+        most = held();
+        QVERIFY2(most <= bound, qPrintable(QString::number(most)));
+    }
+    QVERIFY2(most >= RigctlServer::MaxQueuedAnswerBytes, qPrintable(QString::number(most)));
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(20);
+        QVERIFY2(held() <= bound, qPrintable(QString::number(held())));
+    }
+    QCOMPARE(other.ask("f\n"), QByteArray("500000\n"));
+
+    flood.setReadBufferSize(0);
+    qint64 answers = 0;
+    QByteArray rest;
+    while (answers < Requests) {
+        QSignalSpy arrived(&flood, &QIODevice::readyRead);
+        if (flood.bytesAvailable() == 0 && !arrived.wait(5000)) {
+            break;
+        }
+        rest += flood.readAll();
+        const qsizetype whole = rest.lastIndexOf('\n') + 1;
+        if (rest.left(whole) != QByteArray("500000\n").repeated(whole / 7)) {
+            QFAIL("an answer out of place");
+        }
+        answers += whole / 7;
+        rest.remove(0, whole);
+        QVERIFY(held() <= bound);
+    }
+    QCOMPARE(answers, qint64(Requests));
+    QCOMPARE(other.ask("f\n"), QByteArray("500000\n"));
+}
+
+// Beyond MaxClients a connection is closed at once: the client reads the
+// end of the stream instead of waiting. Those connected are served, and a
+// place that comes free is taken.
+void TestRigctl::connectionsBeyondTheCapAreClosed() {
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < RigctlServer::MaxClients; ++i) {
+        clients.push_back(std::make_unique<RawClient>(m_server->serverPort()));
+    }
+    QTRY_COMPARE(m_server->clientCount(), RigctlServer::MaxClients);
+    RawClient refused(m_server->serverPort());
+    QTRY_COMPARE(refused.socket().state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(refused.received(), QByteArray());
+    QCOMPARE(m_server->clientCount(), RigctlServer::MaxClients);
+    for (auto &c : clients) {
+        QCOMPARE(c->ask("f\n"), QByteArray("500000\n"));
+    }
+    QCOMPARE(clients.front()->ask("q\n"), QByteArray("RPRT 0\n"));
+    QTRY_COMPARE(m_server->clientCount(), RigctlServer::MaxClients - 1);
+    RawClient next(m_server->serverPort());
+    QCOMPARE(next.ask("f\n"), QByteArray("500000\n"));
+}
+
+// A connection that neither sends nor reads for the idle timeout is closed;
+// one that keeps asking is not.
+void TestRigctl::idleConnectionsAreClosed() {
+    m_server->setIdleTimeout(1000);
+    RawClient idle(m_server->serverPort());
+    RawClient busy(m_server->serverPort());
+    QTRY_COMPARE(m_server->clientCount(), 2);
+    while (idle.socket().state() == QAbstractSocket::ConnectedState) {
+        QCOMPARE(busy.ask("f\n"), QByteArray("500000\n"));
+        QTest::qWait(100);
+        QVERIFY(QTest::currentTestFailed() == false);
+        QVERIFY2(m_server->clientCount() > 0, "the busy client was closed");
+    }
+    QCOMPARE(busy.socket().state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(busy.ask("f\n"), QByteArray("500000\n"));
+    QTRY_COMPARE(m_server->clientCount(), 1);
+}
+
+// At a low descriptor limit, with a hundred connections from another
+// process: the server takes no more than leaves the window descriptors for
+// a list file, and refuses the rest. When the process has no descriptor at
+// all, a new connection waits, and is served once descriptors are free again.
+void TestRigctl::descriptorLimitIsWaitedOut() {
+    closeWindow();
+    QVERIFY(openWindow({.scratchHome = true}));
+    TunerState.IfKHz = 455;
+    TunerState.VcoKHz = 955;
+    {
+        QFile list(m_home->filePath(QStringLiteral("radiosta.txt")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("Radio Eins,1000\n");
+    }
+    const quint16 port = m_server->serverPort();
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &saved); });
+    int toChild[2], fromChild[2];
+    QVERIFY(pipe(toChild) == 0 && pipe(fromChild) == 0);
+    constexpr int Room = 40; // descriptors this process may open beyond those it has
+    rlimit low = saved;
+    low.rlim_cur = rlim_t(openDescriptors() + Room);
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &low) == 0);
+
+    // The clients: another process, with the usual limit. It connects a
+    // hundred and says how many; on 'x' it closes them; on 'c' it connects
+    // one more, asks "f" and passes the answer on; on anything else it ends.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        setrlimit(RLIMIT_NOFILE, &saved);
+        auto connectOne = [port] {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(port);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            return ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 ? fd : -1;
+        };
+        std::vector<int> hundred;
+        for (int i = 0; i < 100; ++i) {
+            if (const int fd = connectOne(); fd >= 0) {
+                hundred.push_back(fd);
+            }
+        }
+        const unsigned char connected = (unsigned char)hundred.size();
+        (void)!::write(fromChild[1], &connected, 1);
+        char command = 0;
+        while (::read(toChild[0], &command, 1) == 1) {
+            if (command == 'x') {
+                for (int fd : hundred) {
+                    ::close(fd);
+                }
+                hundred.clear();
+            } else if (command == 'c') {
+                const int fd = connectOne();
+                char answer[64] = {};
+                ssize_t got = 0;
+                if (fd >= 0 && ::send(fd, "f\n", 2, 0) == 2) {
+                    pollfd p{fd, POLLIN, 0};
+                    if (::poll(&p, 1, 20000) == 1) {
+                        got = ::recv(fd, answer, sizeof answer - 1, 0);
+                    }
+                }
+                (void)!::write(fromChild[1], answer, size_t(std::max<ssize_t>(got, 0)) + 1);
+            } else {
+                break;
+            }
+        }
+        _exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    ::fcntl(fromChild[0], F_SETFL, O_NONBLOCK);
+    auto endClients = qScopeGuard([&] {
+        (void)!::write(toChild[1], "q", 1);
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        waitpid(child, nullptr, 0);
+    });
+    // Serves the event loop until the clients say something.
+    auto fromTheClients = [&](QByteArray *text) {
+        char buffer[64];
+        for (int waited = 0; waited < 30000; waited += 20) {
+            const ssize_t n = ::read(fromChild[0], buffer, sizeof buffer);
+            if (n > 0) {
+                *text = QByteArray(buffer, n);
+                return true;
+            }
+            QTest::qWait(20);
+        }
+        return false;
+    };
+
+    QByteArray connected;
+    QVERIFY(fromTheClients(&connected));
+    QCOMPARE(int((unsigned char)connected.at(0)), 100); // all of them reached the system
+    QTest::qWait(300); // the server takes what it takes, and refuses the rest
+    QVERIFY(m_server->clientCount() > 0);
+    QVERIFY(m_server->clientCount() <= RigctlServer::MaxClients);
+    // Descriptors are left for the window: about the server's reserve of 16.
+    QVERIFY2(int(low.rlim_cur) - openDescriptors() >= 12,
+             qPrintable(QStringLiteral("%1 clients, %2 of %3 descriptors open")
+                            .arg(m_server->clientCount())
+                            .arg(openDescriptors())
+                            .arg(low.rlim_cur)));
+
+    // The window opens a list file meanwhile.
+    m_form->CheckBox1->setChecked(true);
+    QVERIFY(RunHandler([&] { m_form->Button50Click(); }));
+    QCOMPARE(StationTable[1].Name, QStringLiteral("Radio Eins"));
+
+    (void)!::write(toChild[1], "x", 1);
+    QTRY_COMPARE(m_server->clientCount(), 0);
+
+    // No descriptor left at all: a new connection waits in the system's queue.
+    std::vector<int> filler;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+        filler.push_back(fd);
+    }
+    QCOMPARE(errno, EMFILE);
+    (void)!::write(toChild[1], "c", 1);
+    QTest::qWait(300);
+    char early = 0;
+    QCOMPARE(::read(fromChild[0], &early, 1), ssize_t(-1)); // no answer yet
+    QCOMPARE(m_server->clientCount(), 0);
+    for (int fd : filler) {
+        ::close(fd);
+    }
+    QByteArray answer;
+    QVERIFY(fromTheClients(&answer));
+    QCOMPARE(answer, QByteArray("500000\n").append('\0'));
 }
 
 QTEST_MAIN(TestRigctl)
