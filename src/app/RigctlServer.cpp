@@ -303,6 +303,7 @@ void RigctlServer::sendNext() {
         const RigctlReadBack::Tuning now = currentTuning();
         if (now.vcoKHz == m_inFlight->vcoKHz) {
             m_readBack.remember(m_inFlight->newest.tune.hz, now);
+            m_inFlight->readBack = true;
         }
     }
     if (const std::optional<bool> done = std::exchange(m_doneWhileEmitting, std::nullopt)) {
@@ -323,7 +324,7 @@ void RigctlServer::tuningDone(bool reachedChip) {
 
 void RigctlServer::finishTune(bool reachedChip) {
     const Tune tune = *std::exchange(m_inFlight, std::nullopt);
-    if (!reachedChip) {
+    if (!reachedChip && tune.readBack) {
         m_readBack.forget(); // the receiver does not sit on this tuning
     }
     endTunes(tune.clients, reachedChip ? RigctlSession::Ok : RigctlSession::IoError);

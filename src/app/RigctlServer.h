@@ -89,6 +89,7 @@ class RigctlServer : public QObject, private RigctlReceiver {
         Request newest;
         std::vector<quint64> clients;
         std::int32_t vcoKHz = 0; // once asked for
+        bool readBack = false;   // the read-back is this tuning's
     };
 
     void acceptClients();

@@ -266,6 +266,7 @@ class TestRigctl : public QObject, private WindowFixture {
     void readBackUntilAnotherTuning();
     void newestRequestWinsWhicheverConnection();
     void failedFrameAnswersEio();
+    void failedFrameKeepsTheReadBackBefore();
     void framesDoneLaterAreMerged();
     void clientThatDoesNotReadIsHeldBack();
     void connectionsBeyondTheCapAreClosed();
@@ -834,6 +835,21 @@ void TestRigctl::failedFrameAnswersEio() {
     QCOMPARE(c.ask("f\n"), QByteArray("1000000\n"));
     // The session goes on.
     QCOMPARE(c.ask("v\n"), QByteArray("VFOA\n"));
+}
+
+// A request whose frame fails before anything was tuned leaves the receiver
+// on the tuning before it: get_freq still reads back what set that one.
+void TestRigctl::failedFrameKeepsTheReadBackBefore() {
+    RawClient c(m_server->serverPort());
+    QCOMPARE(c.ask("F 1000055\n"), QByteArray("RPRT 0\n"));
+    disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), nullptr);
+    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(),
+            [this] { m_server->tuningDone(false); });
+    RawClient other(m_server->serverPort());
+    QCOMPARE(other.ask("F 2000000\n"), QByteArray("RPRT -6\n"));
+    QCOMPARE(TunerState.VcoKHz, 1455);
+    QCOMPARE(c.ask("f\n"), QByteArray("1000055\n"));
+    QCOMPARE(other.ask("f\n"), QByteArray("1000055\n"));
 }
 
 // Frames done after the handler returned, as a player on a thread of its own
