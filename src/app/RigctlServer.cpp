@@ -25,6 +25,11 @@ namespace {
 // the system, which stops the client when its own buffers are full.
 constexpr qint64 ReadAheadBytes = 4 * RigctlSession::MaxLineBytes;
 
+// The system tells when bytes arrived to its clock tick (1 to 10 ms):
+// requests that arrived closer together count as arrived together, and the
+// one read last as the newer.
+constexpr std::int64_t ArrivalResolutionNs = 10'000'000;
+
 // The first wait after the system had no descriptor for a new connection,
 // doubled at each failure up to the longest.
 constexpr int FirstBackOffMs = 50;
@@ -64,7 +69,13 @@ struct RigctlServer::Client {
 };
 
 bool RigctlServer::Request::newerThan(const Request &other) const {
-    return arrivalNs != other.arrivalNs ? arrivalNs > other.arrivalNs : order > other.order;
+    if (arrivalNs > other.arrivalNs + ArrivalResolutionNs) {
+        return true;
+    }
+    if (other.arrivalNs > arrivalNs + ArrivalResolutionNs) {
+        return false;
+    }
+    return order > other.order;
 }
 
 RigctlServer::RigctlServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)) {

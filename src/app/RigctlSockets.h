@@ -36,6 +36,6 @@ AcceptedConnection AcceptConnection(qintptr listener);
 void CloseConnection(qintptr descriptor);
 
 // When the last bytes that reached a connected socket arrived, on the clock
-// of std::chrono::steady_clock, in ns; nothing where the system does not
-// tell.
+// of std::chrono::steady_clock, in ns, as closely as the system tells (to
+// its clock tick); nothing where it does not tell.
 std::optional<std::int64_t> LastArrivalNs(qintptr socket);
