@@ -11,6 +11,8 @@
 
 #include "app/Form1.h"
 #include "app/RigctlServer.h"
+#include "app/Startup.h"
+#include "bus/FramePlayer.h"
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
 #include "core/HandlerEntry.h"
@@ -25,6 +27,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -272,6 +276,8 @@ class TestRigctl : public QObject, private WindowFixture {
     void connectionsBeyondTheCapAreClosed();
     void idleConnectionsAreClosed();
     void descriptorLimitIsWaitedOut();
+    void programAnswersWhileItsFrameGoesOut();
+    void programAnswersEioWhenThePortCannotBeUsed();
 
   private:
     std::unique_ptr<RigctlServer> m_server;
@@ -696,7 +702,7 @@ void TestRigctl::clientSequences_data() {
         << Conversation{
                {"\\get_powerstat\n", "1\n"},
                {"\\chk_vfo\n", "0\n"},
-               {"\\dump_state\n", "1\n2\n0\n0.000000 30000000.000000 0x21 -1 -1 0x1 0x0\n"
+               {"\\dump_state\n", "1\n2\n0\n57000.000000 30000000.000000 0x21 -1 -1 0x1 0x0\n"
                                   "0 0 0 0 0 0 0\n...\nrig_model=2\ndone\n"},
                {"v\n", "VFOA\n"},
                {"f\n", "500000\n"},
@@ -1138,6 +1144,69 @@ void TestRigctl::descriptorLimitIsWaitedOut() {
     QByteArray answer;
     QVERIFY(fromTheClients(&answer));
     QCOMPARE(answer, QByteArray("500000\n").append('\0'));
+}
+
+namespace {
+
+// A TCP port of the loopback address that nothing listens on.
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The whole program with --rigctl, its frames played by its frame player,
+// its settings in a folder of its own.
+struct ProgramRun {
+    explicit ProgramRun(const QStringList &options) {
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        int exitStatus = -1;
+        program = StartProgram(QStringList{QStringLiteral("plltuner"), QStringLiteral("--rigctl"),
+                                           QString::number(port)} +
+                                   options,
+                               &exitStatus);
+    }
+    ~ProgramRun() {
+        program.reset();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    QTemporaryDir home;
+    quint16 port = freePort();
+    std::unique_ptr<Program> program;
+};
+
+} // namespace
+
+// While the frame of one client's tuning goes out (seconds at the design
+// clock), the server reads on: another client's f is answered at once, and
+// the tuning's own client is answered when its frame is out.
+void TestRigctl::programAnswersWhileItsFrameGoesOut() {
+    cleanup(); // the program brings its own window and server
+    ProgramRun run({QStringLiteral("--simulate")});
+    QVERIFY(run.program && run.program->rigctl);
+    RawClient tuner(run.port);
+    RawClient reader(run.port);
+    tuner.send("F 1000000\n");
+    QTRY_VERIFY(run.program->player->busy());
+    QCOMPARE(reader.ask("f\n"), QByteArray("1000000\n"));
+    QVERIFY(run.program->player->busy()); // answered while the frame goes out
+    QCOMPARE(tuner.received(), QByteArray());
+    QCOMPARE(tuner.next(), QByteArray("RPRT 0\n"));
+    QVERIFY(!run.program->player->busy());
+}
+
+// A port that cannot be used: every tuning fails, and its client hears so.
+void TestRigctl::programAnswersEioWhenThePortCannotBeUsed() {
+    cleanup();
+    ProgramRun run({QStringLiteral("--port"), QStringLiteral("/dev/plltuner-no-such-port")});
+    QVERIFY(run.program && run.program->rigctl);
+    RawClient client(run.port);
+    QCOMPARE(client.ask("F 1000000\n"), QByteArray("RPRT -6\n"));
+    QCOMPARE(client.askFor("+\\set_freq 1200000\n", "set_freq: 1200000\nRPRT -6\n"),
+             QByteArray("set_freq: 1200000\nRPRT -6\n"));
+    if (QWidget *notice = QApplication::activeModalWidget()) {
+        notice->close();
+    }
 }
 
 QTEST_MAIN(TestRigctl)

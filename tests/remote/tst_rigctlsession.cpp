@@ -534,7 +534,7 @@ void TestRigctlSession::dumpCapsAsClientsReadIt() {
     QVERIFY(caps.contains("\nRig type:\tReceiver \n"));
     QVERIFY(caps.contains("\nMode list: AM FM \n"));
     // The receive range for the IF, as dump_state has it.
-    QVERIFY(caps.contains("RX ranges #1 for PLL Tuner:\n\t0 Hz - 30000000 Hz\n"));
+    QVERIFY(caps.contains("RX ranges #1 for PLL Tuner:\n\t57000 Hz - 30000000 Hz\n"));
 }
 
 // get_dcd and dump_caps follow what the receiver says of a carrier-detect
