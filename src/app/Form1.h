@@ -35,6 +35,7 @@ class QTimer;
 class AnalogClock;
 class BoxOnlyCheckBox;
 class ColorButton;
+class Lamp;
 class LEDButton;
 class LEDDisplay;
 class LEDMeter;
@@ -141,6 +142,9 @@ class TForm1 : public QMainWindow {
     // (handlers/SynthHandlers.cpp).
     QProgressBar *FrameProgress = nullptr;
     static constexpr int ProgressAfterMs = 300;
+    // Lit while the receiver's carrier line says "carrier", beside the band
+    // name; hidden while no carrier line is chosen (RefreshHandlers.cpp).
+    Lamp *CarrierLamp = nullptr;
 
     // Components without a place
     QTimer *Timer1 = nullptr, *Timer2 = nullptr;
@@ -168,7 +172,8 @@ class TForm1 : public QMainWindow {
     void styleControls();
     void createMenu();
     void connectHandlers();
-    void createFrameProgress();
+    void createLiveIndicators();
+    void showCarrier();
 
     // What the frame player tells (handlers/SynthHandlers.cpp).
     void busChanged(bool busy);
