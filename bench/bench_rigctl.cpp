@@ -1,36 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A burst of rigctl requests at the design's clock: six clients each send
-// "F" 20 ms after the one before, as a satellite program's Doppler updates
-// from several programs would. The first request's frame holds the event
-// loop; the other five arrive while it is out. Reported: how long the last
-// client waits for its answer from the first request, in frames (the mean
-// length of the frames the burst sent, timed around the window's handler),
-// and how many frames went out.
+// The rigctl server under load, in three parts.
 //
-// The window, its refresh and the rigctl server run on this program's one
-// event-loop thread over the simulated bus on the real clock, as with
-// --simulate --rigctl. The clients stand for other programs: they run on a
-// thread of their own with plain sockets, so that they keep sending while a
-// frame holds the event loop.
+// A burst of requests at the design's clock: six clients each send "F" 20 ms
+// after the one before, as a satellite program's Doppler updates from several
+// programs would. The first request's frame holds the event loop; the other
+// five arrive while it is out. Reported: how long the last client waits for
+// its answer from the first request, in frames (the mean length of the
+// frames the burst sent, timed around the window's handler), how many frames
+// went out, and whether the tuner ended on the newest request. The window,
+// its refresh and the rigctl server run on this program's one event-loop
+// thread over the simulated bus on the real clock, as with --simulate
+// --rigctl. The clients stand for other programs: they run on a thread of
+// their own with plain sockets, so that they keep sending while a frame
+// holds the event loop.
+//
+// A client that sends and never reads: 32 MB of "f" requests, sent as fast
+// as the program takes them, to the program itself (plltuner --simulate
+// --rigctl in a process of its own). Reported: how much the program grew
+// (its peak resident memory over what it had before), how much of the 32 MB
+// it took before it stopped reading, and whether another client was served
+// meanwhile.
+//
+// A hundred connections at a limit of 64 descriptors, to the program in a
+// process of its own with that limit: the CPU time the program spends per
+// second while they stay open, and whether it serves a client again once
+// they have closed.
 #include "Summary.h"
 #include "app/Form1.h"
 #include "app/RigctlServer.h"
 #include "bus/Port.h"
 #include "bus/SimulatedBus.h"
+#include "core/HandlerEntry.h"
 
 #include <QApplication>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
@@ -133,9 +153,230 @@ void runClients(quint16 port, Results &r) {
     }
 }
 
+// ---- The program in a process of its own.
+
+// Another binary may stand in (the figures of an older build, for comparison).
+const char *programPath() {
+    const char *other = std::getenv("PLLTUNER_BENCH_PROGRAM");
+    return other != nullptr && *other != '\0' ? other : PLLTUNER_PROGRAM;
+}
+
+quint16 freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// A connection within `timeoutMs`, or -1.
+int tryConnect(quint16 port, int timeoutMs) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 && errno != EINPROGRESS) {
+        ::close(fd);
+        return -1;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::poll(&p, 1, timeoutMs) != 1 ||
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, 0); // blocking again
+    return fd;
+}
+
+// Asks "f" on a new connection: the answer, or "" when none came in time.
+std::string askF(quint16 port, int timeoutMs = 5000) {
+    const int fd = tryConnect(port, timeoutMs);
+    if (fd < 0) {
+        return {};
+    }
+    std::string answer;
+    if (::send(fd, "f\n", 2, MSG_NOSIGNAL) == 2) {
+        pollfd p{fd, POLLIN, 0};
+        char buffer[64];
+        while (answer.find('\n') == std::string::npos && ::poll(&p, 1, timeoutMs) == 1) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                break;
+            }
+            answer.append(buffer, std::size_t(n));
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+struct Program {
+    pid_t pid = -1;
+    quint16 port = 0;
+};
+
+// Starts the program serving rigctl on a free port, with at most
+// `descriptors` open files (0: the usual limit), and waits until it answers.
+Program startProgram(rlim_t descriptors = 0) {
+    Program p;
+    p.port = freePort();
+    const std::string port = std::to_string(p.port);
+    const char *path = programPath();
+    p.pid = fork();
+    if (p.pid == 0) {
+        if (descriptors != 0) {
+            rlimit limit{descriptors, descriptors};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(path, path, "--simulate", "--rigctl", port.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 200; ++i) {
+        if (askF(p.port, 200) == "500000\n") {
+            return p;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::fprintf(stderr, "bench_rigctl: %s did not serve rigctl\n", path);
+    std::exit(2);
+}
+
+void stopProgram(const Program &p) {
+    ::kill(p.pid, SIGTERM);
+    waitpid(p.pid, nullptr, 0);
+}
+
+// A field of /proc/<pid>/status in kB ("VmRSS", "VmHWM").
+long long statusKiB(pid_t pid, const char *field) {
+    long long kib = -1;
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    if (std::FILE *f = std::fopen(path.c_str(), "r")) {
+        char line[256];
+        const std::string format = std::string(field) + ": %lld kB";
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::sscanf(line, format.c_str(), &kib) == 1) {
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return kib;
+}
+
+// User and system CPU time of a process so far, in s.
+double cpuSeconds(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    std::FILE *f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) {
+        return 0;
+    }
+    char text[1024] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    // The fields after the command's name in parentheses: state is the 3rd,
+    // utime and stime the 14th and 15th.
+    const char *rest = std::strrchr(text, ')');
+    unsigned long long utime = 0, stime = 0;
+    if (rest == nullptr || n == 0 ||
+        std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
+                    &stime) != 2) {
+        return 0;
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// 32 MB of "f" from a client that never reads.
+bool measureFlood() {
+    constexpr std::size_t Total = 32u << 20;
+    const Program program = startProgram();
+    const long long beforeKiB = statusKiB(program.pid, "VmRSS");
+    const int fd = tryConnect(program.port, 5000);
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    std::string chunk;
+    for (int i = 0; i < 32768; ++i) {
+        chunk += "f\n";
+    }
+    std::size_t sent = 0;
+    // Sent as fast as the program takes it, until it is all sent or the
+    // program has taken nothing for 3 s.
+    while (sent < Total) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 3000) != 1) {
+            break;
+        }
+        const std::size_t want = std::min(chunk.size(), Total - sent);
+        const ssize_t n = ::send(fd, chunk.data() + (sent % 2), want - (sent % 2), MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN) {
+            break;
+        }
+        sent += std::size_t(std::max<ssize_t>(n, 0));
+    }
+    const bool othersServed = askF(program.port) == "500000\n";
+    const long long peakKiB = statusKiB(program.pid, "VmHWM");
+    ::close(fd);
+    stopProgram(program);
+    const double grewMiB = double(peakKiB - beforeKiB) / 1024.0;
+    std::printf("client that never reads: %.1f of 32 MiB taken, program grew %.1f MiB "
+                "(%lld to peak %lld KiB), another client %s\n",
+                double(sent) / 1048576.0, grewMiB, beforeKiB, peakKiB,
+                othersServed ? "served" : "NOT served");
+    SummaryRow("rigctl: 32 MB of requests from a client that never reads: program growth",
+               "< 64 MB", "%.1f MiB (%.1f MiB of the 32 taken; others %s)", grewMiB,
+               double(sent) / 1048576.0, othersServed ? "served" : "NOT served");
+    return grewMiB < 64 && othersServed;
+}
+
+// A hundred connections at a limit of 64 descriptors.
+bool measureDescriptorLimit() {
+    const Program program = startProgram(64);
+    std::vector<int> connections;
+    for (int i = 0; i < 100; ++i) {
+        if (const int fd = tryConnect(program.port, 2000); fd >= 0) {
+            connections.push_back(fd);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double before = cpuSeconds(program.pid);
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double perSecond = (cpuSeconds(program.pid) - before) / (msSince(t0) / 1000.0);
+    for (int fd : connections) {
+        ::close(fd);
+    }
+    // Served again within a few tries, once they have closed.
+    bool servedAgain = false;
+    for (int i = 0; i < 10 && !servedAgain; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        servedAgain = askF(program.port, 2000) == "500000\n";
+    }
+    stopProgram(program);
+    std::printf("100 connections (%zu reached the program) at 64 descriptors: %.3f s of CPU per "
+                "second; served again after they closed: %s\n",
+                connections.size(), perSecond, servedAgain ? "yes" : "NO");
+    SummaryRow("rigctl: 100 connections at a limit of 64 descriptors: CPU per second",
+               "< 0.1 s, serves again", "%.3f s (%s)", perSecond,
+               servedAgain ? "serves again once they close" : "NOT served again");
+    return perSecond < 0.1 && servedAgain;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    // The program in processes of its own first, before this one has a window.
+    const bool floodMet = measureFlood();
+    const bool limitMet = measureDescriptorLimit();
+
     QApplication app(argc, argv);
     InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
     TForm1 form;
@@ -146,7 +387,9 @@ int main(int argc, char **argv) {
     QObject::connect(&server, &RigctlServer::newFrequency, &form, [&frames] {
         frames.push_back({Clock::now(), {}});
     });
-    QObject::connect(&server, &RigctlServer::newFrequency, &form, &TForm1::setNewFrequency);
+    QObject::connect(&server, &RigctlServer::newFrequency, &form, [&server, &form](std::int32_t v) {
+        server.tuningDone(RunHandler([&] { form.setNewFrequency(v); }));
+    });
     QObject::connect(&server, &RigctlServer::newFrequency, &form,
                      [&frames] { frames.back().second = Clock::now(); });
     QString error;
@@ -189,5 +432,5 @@ int main(int argc, char **argv) {
     SummaryRow("rigctl burst of 6 F requests 20 ms apart, design clock: last answer", "<= 2 frames",
                "%.2f frames (%.0f ms; mean frame %.0f ms; %d frames sent%s)", last / frameMs, last,
                frameMs, r.framesInBurst, r.finalHz == newest ? "" : "; NOT on the newest");
-    return r.finalHz == newest ? 0 : 1;
+    return r.finalHz == newest && floodMet && limitMet ? 0 : 1;
 }

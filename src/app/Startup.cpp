@@ -410,8 +410,32 @@ Then askQt(int argc, char **argv, int *exitStatus) {
 // in the window's port notice; the window tunes as before.
 RigctlServer *startRigctl(TForm1 *form, quint16 port) {
     auto *server = new RigctlServer(form);
+    // The handler queues the request's frame; the clients that asked are
+    // answered once the frame player reports that frame's end. An error in
+    // the handler means that nothing goes out. Without a player the frame
+    // is out when the handler returns.
+    auto waitedFor = std::make_shared<std::uint64_t>(0); // 0: no frame of a request is out
     QObject::connect(server, &RigctlServer::newFrequency, form,
-                     HandlerSlot(form, &TForm1::setNewFrequency));
+                     [form, server, waitedFor](std::int32_t vco) {
+                         FramePlayer *player = FramePlayer::current();
+                         const std::uint64_t before = player ? player->lastQueued() : 0;
+                         if (!RunHandler([&] { form->setNewFrequency(vco); })) {
+                             server->tuningDone(false);
+                         } else if (!player || player->lastQueued() == before) {
+                             server->tuningDone(true);
+                         } else {
+                             *waitedFor = player->lastQueued();
+                         }
+                     });
+    if (FramePlayer *player = FramePlayer::current()) {
+        QObject::connect(player, &FramePlayer::frameFinished, server,
+                         HandlerSlot([server, waitedFor](const FrameReport &report) {
+                             if (*waitedFor != 0 && report.id == *waitedFor) {
+                                 *waitedFor = 0;
+                                 server->tuningDone(report.whole);
+                             }
+                         }));
+    }
     QString error;
     if (!server->listen(port, &error)) {
         delete server;

@@ -11,6 +11,7 @@
 #include "core/Checked.h"
 
 #include <QString>
+#include <type_traits>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -40,9 +41,18 @@ template <typename Body> bool RunHandler(Body &&body) noexcept {
 }
 
 // What to connect instead of a handler: a slot that runs it with RunHandler.
-// A handler without arguments ignores the signal's.
+// A handler that takes the signal's arguments gets them; one without
+// arguments ignores them.
 template <typename Handler> auto HandlerSlot(Handler handler) {
-    return [handler = std::move(handler)]() { RunHandler(handler); };
+    return [handler = std::move(handler)](const auto &...args) {
+        RunHandler([&] {
+            if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>) {
+                handler(args...);
+            } else {
+                handler();
+            }
+        });
+    };
 }
 
 template <typename Object, typename... Args>

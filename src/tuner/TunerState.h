@@ -14,6 +14,9 @@ struct TTunerState {
     std::int32_t IfKHz = 0;         // intermediate frequency
     std::int32_t SaaWordB = 0;      // SAA1057 control word (16 bits used)
     std::int32_t LmControlWord = 0; // LM7001 control bits 14..23
+    // Tunings through the one tuning path so far: tells a new tuning from
+    // the one before, also when it is to the same VCO (remote read-back).
+    std::uint32_t TuningCount = 0;
 
     std::uint8_t SaaSelected = 0; // SAA1057 box was checked when the tick began
     std::uint8_t LmSelected = 0;  // LM7001 box was checked when the tick began

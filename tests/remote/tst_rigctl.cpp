@@ -2,26 +2,46 @@
 
 // Remote tuning as a Hamlib client sees it: the real rigctl (NET rigctl,
 // model 2) sets and reads the receiver frequency, and the words that reach
-// the chips say the same; a frequency the slider cannot hold is refused
-// with nothing sent; a burst of requests from several clients costs two
-// frames.
+// the chips say the same; the recorded sequences of Gpredict, CQRLOG,
+// WSJT-X and rigctl, replayed over one connection, get rigctld's answers;
+// get_freq reads back what a client set until another tuning; a frequency
+// the slider cannot hold is refused with nothing sent; a burst of requests
+// from several clients costs two frames and ends on the newest; no client
+// can exhaust the program.
 
 #include "app/Form1.h"
 #include "app/RigctlServer.h"
+#include "app/Startup.h"
+#include "bus/FramePlayer.h"
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
 #include "core/HandlerEntry.h"
 #include "support/ChipWords.h"
 #include "support/WindowFixture.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -122,6 +142,14 @@ class RawClient {
         return m_got;
     }
     QTcpSocket &socket() { return m_socket; }
+    // Sends one request and waits (serving the event loop) for an answer that
+    // ends as `expected` does.
+    QByteArray askFor(const QByteArray &request, const QByteArray &expected) {
+        send(request);
+        const qsizetype gap = expected.lastIndexOf("...\n");
+        const QByteArray end = gap < 0 ? expected : expected.mid(gap + 4);
+        return nextWhen([&] { return m_got.endsWith(end); });
+    }
 
   private:
     QByteArray nextWhen(const std::function<bool()> &done) {
@@ -139,6 +167,58 @@ class RawClient {
     QTcpSocket m_socket;
     QByteArray m_got;
 };
+
+// The window's tuning path behind the server, as the program connects it:
+// the frame is out when the handler returns.
+void connectWindow(RigctlServer &server, TForm1 &form) {
+    QObject::connect(&server, &RigctlServer::newFrequency, &form,
+                     [&server, &form](std::int32_t vcoKHz) {
+                         server.tuningDone(RunHandler([&] { form.setNewFrequency(vcoKHz); }));
+                     });
+}
+
+// One request of a client and the answer it waits for. In the answer, a line
+// "..." stands for any lines (the long texts of dump_state and dump_caps, of
+// which a test names the lines a client reads).
+using Exchange = std::pair<QByteArray, QByteArray>;
+using Conversation = QList<Exchange>;
+
+bool matches(const QByteArray &text, const QByteArray &expected) {
+    const QByteArray gap = "...\n";
+    QList<QByteArray> parts;
+    for (qsizetype from = 0;;) {
+        const qsizetype at = expected.indexOf(gap, from);
+        parts << expected.mid(from, at < 0 ? -1 : at - from);
+        if (at < 0) {
+            break;
+        }
+        from = at + gap.size();
+    }
+    if (parts.size() == 1) {
+        return text == expected;
+    }
+    if (!text.startsWith(parts.first()) || !text.endsWith(parts.last())) {
+        return false;
+    }
+    qsizetype at = parts.first().size();
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        at = text.indexOf(parts[i], at);
+        if (at < 0) {
+            return false;
+        }
+        at += parts[i].size();
+    }
+    return at <= text.size() - parts.last().size();
+}
+
+// Descriptors this process has open.
+int openDescriptors() {
+    // Less the one reading the folder.
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    return int(fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .size()) -
+           1;
+}
 
 // Virtual time, and a hand in each wait of a frame: what other programs do
 // while a frame holds the event loop.
@@ -184,6 +264,20 @@ class TestRigctl : public QObject, private WindowFixture {
     void overlongLineDropsOnlyThatClient();
     void clientsComingAndGoingLeaveNothingBehind();
     void portInUseIsReported();
+    void clientSequences_data();
+    void clientSequences();
+    void readBackUntilAnotherTuning_data();
+    void readBackUntilAnotherTuning();
+    void newestRequestWinsWhicheverConnection();
+    void failedFrameAnswersEio();
+    void failedFrameKeepsTheReadBackBefore();
+    void framesDoneLaterAreMerged();
+    void clientThatDoesNotReadIsHeldBack();
+    void connectionsBeyondTheCapAreClosed();
+    void idleConnectionsAreClosed();
+    void descriptorLimitIsWaitedOut();
+    void programAnswersWhileItsFrameGoesOut();
+    void programAnswersEioWhenThePortCannotBeUsed();
 
   private:
     std::unique_ptr<RigctlServer> m_server;
@@ -199,8 +293,7 @@ void TestRigctl::init() {
     TunerState.VcoKHz = 955;
     m_form->ScrollBar1->setValue(955);
     m_server = std::make_unique<RigctlServer>();
-    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(),
-            HandlerSlot(m_form.get(), &TForm1::setNewFrequency));
+    connectWindow(*m_server, *m_form);
     QString error;
     QVERIFY2(m_server->listen(0, &error), qPrintable(error));
 }
@@ -231,11 +324,12 @@ void TestRigctl::realClientSetsAndReads() {
     QCOMPARE(runClient(m_server->serverPort(), {QStringLiteral("F"), hz}, &exitCode), QString());
     QCOMPARE(exitCode, 0);
     // A second client: the first one would answer "f" from its own cache of
-    // what it set, not from the receiver.
+    // what it set, not from the receiver. The chip is tuned to the kHz; the
+    // frequency set is read back, to the hertz, while nothing else tunes.
     exitCode = -1;
     const QString out = runClient(m_server->serverPort(), {QStringLiteral("f")}, &exitCode);
     QCOMPARE(exitCode, 0);
-    QCOMPARE(out, QStringLiteral("%1\n").arg(qint64(receiverKHz) * 1000));
+    QCOMPARE(out, hz + u'\n');
 
     const int vco = receiverKHz + 455;
     QCOMPARE(TunerState.VcoKHz, vco);
@@ -359,8 +453,7 @@ void TestRigctl::burstWhileAFrameIsOutTakesTwoFrames() {
     int frame = 0;
     disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), nullptr);
     connect(m_server.get(), &RigctlServer::newFrequency, this, [&frame] { ++frame; });
-    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(),
-            HandlerSlot(m_form.get(), &TForm1::setNewFrequency));
+    connectWindow(*m_server, *m_form);
     int handled = 0;
     std::vector<QByteArray> answers(Clients);
     QByteArray firstAnswerAtFrame2;
@@ -428,6 +521,7 @@ void TestRigctl::modeFollowsTheChip() {
 // read last.
 void TestRigctl::dumpStateFollowsTheIf() {
     RawClient c(m_server->serverPort());
+    QCOMPARE(c.ask("\\chk_vfo\n"), QByteArray("0\n")); // then the state ends with "done"
     c.send("\\dump_state\n");
     QCOMPARE(c.nextUntil("done\n").split('\n').value(3),
              QByteArray("57000.000000 30000000.000000 0x21 -1 -1 0x1 0x0"));
@@ -461,7 +555,7 @@ void TestRigctl::badRequests_data() {
     // Below the SAA1057's smallest divider, 512.
     row("0 Hz: VCO 455", 455, "F 0\n", "RPRT -1\n");
     row("56 kHz: VCO 511", 455, "F 56000\n", "RPRT -1\n");
-    row("unknown letter", 455, "X\n", "RPRT -11\n");
+    row("unknown character", 455, "9\n", "RPRT -11\n"); // every letter is one of rigctld's
     row("unknown long form", 455, "\\set_level AF 0.5\n", "RPRT -11\n");
     row("set PTT", 455, "T 1\n", "RPRT -11\n");
     row("unknown VFO", 455, "V VFOZ\n", "RPRT -1\n");
@@ -547,6 +641,572 @@ void TestRigctl::portInUseIsReported() {
     QVERIFY(!second.listen(m_server->serverPort(), &error));
     QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort())),
              qPrintable(error));
+}
+
+// Each client's sequence, replayed over one connection as the client sends
+// it (one request, then its answer), against the window at 500 kHz (VCO 955,
+// IF 455, AM). The requests are the clients' own, from their sources
+// (Gpredict's src/gtk-rig-ctrl.c in 2.3 and with the VFO option, CQRLOG's
+// src/uRigControl.pas, WSJT-X through Hamlib's NET rigctl) and, for rigctl,
+// as recorded between Hamlib 4.5.4's rigctl -m 2 and rigctld -m 1. The
+// answers are rigctld's, in the form rigctld -m 1 (Hamlib 4.5.4) gave for
+// each, for a receiver.
+void TestRigctl::clientSequences_data() {
+    QTest::addColumn<Conversation>("conversation");
+    QTest::addColumn<int>("vcoKHz"); // where the tuner ends
+
+    QTest::newRow("Gpredict with the VFO option")
+        << Conversation{
+               {"\\set_vfo_opt 1\n", "RPRT 0\n"},
+               {"\\chk_vfo\n", "1\n"},
+               // Each cycle: the dial, the Doppler-shifted frequency, its read-back.
+               {"f currVFO\n", "500000\n"},
+               {"F currVFO   14074123\n", "RPRT 0\n"},
+               {"f currVFO\n", "14074123\n"},
+               {"AOS\n", "RPRT 0\n"},
+               {"f currVFO\n", "14074123\n"},
+               {"F currVFO   14074101\n", "RPRT 0\n"},
+               {"f currVFO\n", "14074101\n"},
+               {"LOS\n", "RPRT 0\n"},
+               {"q\n", "RPRT 0\n"},
+           }
+        << 14074 + 455;
+    QTest::newRow("Gpredict 2.3")
+        << Conversation{
+               {"f\n", "500000\n"},
+               {"F    9700499\n", "RPRT 0\n"},
+               {"f\n", "9700499\n"},
+               {"f\n", "9700499\n"},
+               {"F    9700512\n", "RPRT 0\n"},
+               {"f\n", "9700512\n"},
+           }
+        << 9701 + 455;
+    QTest::newRow("CQRLOG")
+        << Conversation{
+               {"+\\chk_vfo\n", "ChkVFO: 0\n"},
+               {"+\\dump_caps\n", "dump_caps:\nCaps dump for model: 2\n...\nCan get VFO:\tY\n"
+                                  "...\nCan set Power Stat:\tN\n...\nCan send Morse:\tN\n"
+                                  "Can send Voice:\tN\n...\nRPRT 0\n"},
+               {"+f +m +v\n", "get_freq:\nFrequency: 500000\nRPRT 0\nget_mode:\nMode: AM\n"
+                              "Passband: 0\nRPRT 0\nget_vfo:\nVFO: VFOA\nRPRT 0\n"},
+               {"+\\set_freq 7050000\n", "set_freq: 7050000\nRPRT 0\n"},
+               {"+f +m +v\n", "get_freq:\nFrequency: 7050000\nRPRT 0\nget_mode:\nMode: AM\n"
+                              "Passband: 0\nRPRT 0\nget_vfo:\nVFO: VFOA\nRPRT 0\n"},
+               {"+\\set_mode AM 0\n", "set_mode: AM 0\nRPRT -11\n"},
+               {"+\\set_vfo VFOA\n", "set_vfo: VFOA\nRPRT 0\n"},
+               {"+f +m +v\n", "get_freq:\nFrequency: 7050000\nRPRT 0\nget_mode:\nMode: AM\n"
+                              "Passband: 0\nRPRT 0\nget_vfo:\nVFO: VFOA\nRPRT 0\n"},
+           }
+        << 7050 + 455;
+    QTest::newRow("WSJT-X through NET rigctl")
+        << Conversation{
+               {"\\get_powerstat\n", "1\n"},
+               {"\\chk_vfo\n", "0\n"},
+               {"\\dump_state\n", "1\n2\n0\n57000.000000 30000000.000000 0x21 -1 -1 0x1 0x0\n"
+                                  "0 0 0 0 0 0 0\n...\nrig_model=2\ndone\n"},
+               {"v\n", "VFOA\n"},
+               {"f\n", "500000\n"},
+               {"m\n", "AM\n0\n"},
+               // The resolution probe: 1 Hz, as the frequency set is read back.
+               {"F 1000055.000000\n", "RPRT 0\n"},
+               {"f\n", "1000055\n"},
+               {"F 1000000.000000\n", "RPRT 0\n"},
+               {"f\n", "1000000\n"},
+               // The poll.
+               {"v\n", "VFOA\n"},
+               {"s\n", "0\nVFOA\n"},
+               {"m\n", "AM\n0\n"},
+               {"f\n", "1000000\n"},
+           }
+        << 1000 + 455;
+    QTest::newRow("rigctl -m 2 F 1500000")
+        << Conversation{
+               {"\\chk_vfo\n", "0\n"},
+               {"\\dump_state\n", "1\n2\n0\n...\ndone\n"},
+               {"v\n", "VFOA\n"},
+               {"f\n", "500000\n"},
+               {"f\n", "500000\n"},
+               {"s\n", "0\nVFOA\n"},
+               {"m\n", "AM\n0\n"},
+               {"\\get_powerstat\n", "1\n"},
+               {"F 1500000.000000\n", "RPRT 0\n"},
+               {"q\n", "RPRT 0\n"},
+           }
+        << 1500 + 455;
+}
+
+void TestRigctl::clientSequences() {
+    QFETCH(Conversation, conversation);
+    QFETCH(int, vcoKHz);
+    RawClient c(m_server->serverPort());
+    for (const auto &[request, expected] : conversation) {
+        const QByteArray answer = c.askFor(request, expected);
+        QVERIFY2(matches(answer, expected),
+                 qPrintable(QStringLiteral("%1 answered %2")
+                                .arg(QString::fromLatin1(request.trimmed()),
+                                     QString::fromLatin1(answer.left(300)))));
+    }
+    QCOMPARE(TunerState.VcoKHz, vcoKHz);
+    QCOMPARE(m_form->ScrollBar1->value(), vcoKHz);
+}
+
+// One client sets 1000055 Hz (VCO 1455 kHz). Then something else may happen;
+// get_freq reads the frequency set while the receiver sits on that tuning,
+// for every client, and the frequency tuned after another tuning.
+void TestRigctl::readBackUntilAnotherTuning_data() {
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QByteArray>("hz");
+    QTest::newRow("nothing") << QString() << QByteArray("1000055\n");
+    QTest::newRow("a refresh tick") << QStringLiteral("tick") << QByteArray("1000055\n");
+    QTest::newRow("+1 in the window") << QStringLiteral("+1") << QByteArray("1001000\n");
+    QTest::newRow("+1, -1: the same kHz tuned again")
+        << QStringLiteral("+1-1") << QByteArray("1000000\n");
+    QTest::newRow("the slider moved") << QStringLiteral("slider") << QByteArray("1005000\n");
+    QTest::newRow("the IF changed") << QStringLiteral("if") << QByteArray("1005000\n");
+    QTest::newRow("another client set 1000077")
+        << QStringLiteral("client") << QByteArray("1000077\n");
+}
+
+void TestRigctl::readBackUntilAnotherTuning() {
+    QFETCH(QString, then);
+    QFETCH(QByteArray, hz);
+    m_form->Edit4->setText(QStringLiteral("455")); // the IF as the state has it
+    RawClient setter(m_server->serverPort());
+    RawClient other(m_server->serverPort());
+    QCOMPARE(setter.ask("F 1000055\n"), QByteArray("RPRT 0\n"));
+    QCOMPARE(TunerState.VcoKHz, 1455);
+    if (then == QLatin1String("tick")) {
+        m_form->Timer1Timer();
+    } else if (then == QLatin1String("+1")) {
+        m_form->Button9Click();
+    } else if (then == QLatin1String("+1-1")) {
+        m_form->Button9Click();
+        m_form->Button12Click();
+        QCOMPARE(TunerState.VcoKHz, 1455);
+    } else if (then == QLatin1String("slider")) {
+        m_form->ScrollBar1->setValue(1460);
+        m_form->Timer1Timer();
+    } else if (then == QLatin1String("if")) {
+        m_form->Edit4->setText(QStringLiteral("450"));
+        m_form->Timer1Timer();
+    } else if (then == QLatin1String("client")) {
+        QCOMPARE(other.ask("F 1000077\n"), QByteArray("RPRT 0\n"));
+    }
+    QCOMPARE(setter.ask("f\n"), hz);
+    QCOMPARE(other.ask("f\n"), hz);
+    RawClient later(m_server->serverPort());
+    QCOMPARE(later.ask("\\get_freq\n"), hz);
+}
+
+// Requests merged while a frame is out: the next frame carries the one that
+// reached this computer last, whichever connection it came on. Here the
+// client that connected last sends first, 60 ms before the other.
+void TestRigctl::newestRequestWinsWhicheverConnection() {
+    auto owned = std::make_unique<DuringFrameClock>();
+    DuringFrameClock *clock = owned.get();
+    InstallBus(std::make_unique<SimulatedBus>(), std::move(owned));
+
+    RawClient first(m_server->serverPort());
+    RawClient early(m_server->serverPort());
+    RawClient late(m_server->serverPort());
+    QTRY_COMPARE(m_server->clientCount(), 3);
+    bool sent = false;
+    clock->duringFrame = [&] {
+        if (!sent) {
+            sent = true;
+            late.send("F 2000000\n");
+            QThread::msleep(60);
+            early.send("F 3000000\n");
+        }
+    };
+    QCOMPARE(first.ask("F 1000000\n"), QByteArray("RPRT 0\n"));
+    QCOMPARE(late.next(), QByteArray("RPRT 0\n"));
+    QCOMPARE(early.next(), QByteArray("RPRT 0\n"));
+    clock->duringFrame = nullptr;
+    const QList<Frame> frames = framesOf(m_bus->recorder.events());
+    QCOMPARE(frames.size(), 6); // two SendTunings
+    QCOMPARE(frames[1].msbFirst, quint32(1000 + 455));
+    QCOMPARE(frames[4].msbFirst, quint32(3000 + 455));
+    QCOMPARE(TunerState.VcoKHz, 3000 + 455);
+    QCOMPARE(first.ask("f\n"), QByteArray("3000000\n"));
+}
+
+// A frame that does not reach the chip answers its client Hamlib's EIO, and
+// get_freq does not read back the frequency asked for.
+void TestRigctl::failedFrameAnswersEio() {
+    disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), nullptr);
+    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), [this](std::int32_t vco) {
+        m_form->setNewFrequency(vco);
+        m_server->tuningDone(false);
+    });
+    RawClient c(m_server->serverPort());
+    QCOMPARE(c.ask("F 1000055\n"), QByteArray("RPRT -6\n"));
+    QCOMPARE(c.askFor("+F 1000055\n", "set_freq: 1000055\nRPRT -6\n"),
+             QByteArray("set_freq: 1000055\nRPRT -6\n"));
+    QCOMPARE(c.ask("f\n"), QByteArray("1000000\n"));
+    // The session goes on.
+    QCOMPARE(c.ask("v\n"), QByteArray("VFOA\n"));
+}
+
+// A request whose frame fails before anything was tuned leaves the receiver
+// on the tuning before it: get_freq still reads back what set that one.
+void TestRigctl::failedFrameKeepsTheReadBackBefore() {
+    RawClient c(m_server->serverPort());
+    QCOMPARE(c.ask("F 1000055\n"), QByteArray("RPRT 0\n"));
+    disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), nullptr);
+    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(),
+            [this] { m_server->tuningDone(false); });
+    RawClient other(m_server->serverPort());
+    QCOMPARE(other.ask("F 2000000\n"), QByteArray("RPRT -6\n"));
+    QCOMPARE(TunerState.VcoKHz, 1455);
+    QCOMPARE(c.ask("f\n"), QByteArray("1000055\n"));
+    QCOMPARE(other.ask("f\n"), QByteArray("1000055\n"));
+}
+
+// Frames done after the handler returned, as a player on a thread of its own
+// would do them: one frame at a time, the requests that come meanwhile
+// merged into the next, each client answered when its frame is done.
+void TestRigctl::framesDoneLaterAreMerged() {
+    disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), nullptr);
+    QList<int> frames;
+    connect(m_server.get(), &RigctlServer::newFrequency, m_form.get(),
+            [this, &frames](std::int32_t vco) {
+                frames << vco;
+                m_form->setNewFrequency(vco);
+            });
+    RawClient a(m_server->serverPort());
+    RawClient b(m_server->serverPort());
+    RawClient c(m_server->serverPort());
+    RawClient reader(m_server->serverPort());
+    a.send("F 1000055\nf\n");
+    QTRY_COMPARE(frames.size(), 1);
+    b.send("F 2000000\n");
+    c.send("F 3000033\n");
+    // Answered after b's and c's requests were read.
+    QCOMPARE(reader.ask("v\n"), QByteArray("VFOA\n"));
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(a.received(), QByteArray());
+
+    m_server->tuningDone(true);
+    QCOMPARE(a.next(2), QByteArray("RPRT 0\n1000055\n"));
+    QTRY_COMPARE(frames.size(), 2);
+    QCOMPARE(frames, (QList<int>{1455, 3455}));
+    QCOMPARE(b.received(), QByteArray());
+    m_server->tuningDone(true);
+    QCOMPARE(b.next(), QByteArray("RPRT 0\n"));
+    QCOMPARE(c.next(), QByteArray("RPRT 0\n"));
+    QCOMPARE(reader.ask("f\n"), QByteArray("3000033\n"));
+    // A stray report changes nothing.
+    m_server->tuningDone(false);
+    QCOMPARE(a.ask("f\n"), QByteArray("3000033\n"));
+    QCOMPARE(frames.size(), 2);
+}
+
+// A client that sends and never reads: the server stops reading from it once
+// its answers pile up, so that what it holds for the client stays bounded,
+// and serves the others meanwhile. When the client reads, every answer comes,
+// in order. The client's socket buffers are small, as the system's would be
+// once full, so that its answers pile up at the server soon.
+void TestRigctl::clientThatDoesNotReadIsHeldBack() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    QVERIFY(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small) == 0);
+    QVERIFY(::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small) == 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(m_server->serverPort());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QVERIFY(::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0);
+    QTcpSocket flood;
+    QVERIFY(flood.setSocketDescriptor(fd));
+    flood.setReadBufferSize(1); // it takes no answers
+    RawClient other(m_server->serverPort());
+    QTRY_COMPARE(m_server->clientCount(), 2);
+
+    constexpr int Requests = 500000; // 1 MB, 3.5 MB of answers
+    flood.write(QByteArray("f\n").repeated(Requests));
+    // What the server holds for any client: answers queued, bytes read ahead.
+    auto held = [this] {
+        qint64 most = 0;
+        for (QTcpSocket *s : m_server->findChildren<QTcpSocket *>()) {
+            most = std::max(most, s->bytesToWrite() + s->bytesAvailable());
+        }
+        return most;
+    };
+    const qint64 bound = RigctlServer::MaxQueuedAnswerBytes + 5 * RigctlSession::MaxLineBytes;
+    // The server's answers pile up to the bound, and stay there: it reads no
+    // more from the client, whose requests wait with the system.
+    qint64 most = 0;
+    for (int i = 0; i < 250 && most < RigctlServer::MaxQueuedAnswerBytes; ++i) {
+        QTest::qWait(20);
+        most = held();
+        QVERIFY2(most <= bound, qPrintable(QString::number(most)));
+    }
+    QVERIFY2(most >= RigctlServer::MaxQueuedAnswerBytes, qPrintable(QString::number(most)));
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(20);
+        QVERIFY2(held() <= bound, qPrintable(QString::number(held())));
+    }
+    QCOMPARE(other.ask("f\n"), QByteArray("500000\n"));
+
+    flood.setReadBufferSize(0);
+    qint64 answers = 0;
+    QByteArray rest;
+    while (answers < Requests) {
+        QSignalSpy arrived(&flood, &QIODevice::readyRead);
+        if (flood.bytesAvailable() == 0 && !arrived.wait(5000)) {
+            break;
+        }
+        rest += flood.readAll();
+        const qsizetype whole = rest.lastIndexOf('\n') + 1;
+        if (rest.left(whole) != QByteArray("500000\n").repeated(whole / 7)) {
+            QFAIL("an answer out of place");
+        }
+        answers += whole / 7;
+        rest.remove(0, whole);
+        QVERIFY(held() <= bound);
+    }
+    QCOMPARE(answers, qint64(Requests));
+    QCOMPARE(other.ask("f\n"), QByteArray("500000\n"));
+}
+
+// Beyond MaxClients a connection is closed at once: the client reads the
+// end of the stream instead of waiting. Those connected are served, and a
+// place that comes free is taken.
+void TestRigctl::connectionsBeyondTheCapAreClosed() {
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < RigctlServer::MaxClients; ++i) {
+        clients.push_back(std::make_unique<RawClient>(m_server->serverPort()));
+    }
+    QTRY_COMPARE(m_server->clientCount(), RigctlServer::MaxClients);
+    RawClient refused(m_server->serverPort());
+    QTRY_COMPARE(refused.socket().state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(refused.received(), QByteArray());
+    QCOMPARE(m_server->clientCount(), RigctlServer::MaxClients);
+    for (auto &c : clients) {
+        QCOMPARE(c->ask("f\n"), QByteArray("500000\n"));
+    }
+    QCOMPARE(clients.front()->ask("q\n"), QByteArray("RPRT 0\n"));
+    QTRY_COMPARE(m_server->clientCount(), RigctlServer::MaxClients - 1);
+    RawClient next(m_server->serverPort());
+    QCOMPARE(next.ask("f\n"), QByteArray("500000\n"));
+}
+
+// A connection that neither sends nor reads for the idle timeout is closed;
+// one that keeps asking is not.
+void TestRigctl::idleConnectionsAreClosed() {
+    m_server->setIdleTimeout(1000);
+    RawClient idle(m_server->serverPort());
+    RawClient busy(m_server->serverPort());
+    QTRY_COMPARE(m_server->clientCount(), 2);
+    while (idle.socket().state() == QAbstractSocket::ConnectedState) {
+        QCOMPARE(busy.ask("f\n"), QByteArray("500000\n"));
+        QTest::qWait(100);
+        QVERIFY(QTest::currentTestFailed() == false);
+        QVERIFY2(m_server->clientCount() > 0, "the busy client was closed");
+    }
+    QCOMPARE(busy.socket().state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(busy.ask("f\n"), QByteArray("500000\n"));
+    QTRY_COMPARE(m_server->clientCount(), 1);
+}
+
+// At a low descriptor limit, with a hundred connections from another
+// process: the server takes no more than leaves the window descriptors for
+// a list file, and refuses the rest. When the process has no descriptor at
+// all, a new connection waits, and is served once descriptors are free again.
+void TestRigctl::descriptorLimitIsWaitedOut() {
+    closeWindow();
+    QVERIFY(openWindow({.scratchHome = true}));
+    TunerState.IfKHz = 455;
+    TunerState.VcoKHz = 955;
+    {
+        QFile list(m_home->filePath(QStringLiteral("radiosta.txt")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("Radio Eins,1000\n");
+    }
+    const quint16 port = m_server->serverPort();
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &saved); });
+    int toChild[2], fromChild[2];
+    QVERIFY(pipe(toChild) == 0 && pipe(fromChild) == 0);
+    constexpr int Room = 40; // descriptors this process may open beyond those it has
+    rlimit low = saved;
+    low.rlim_cur = rlim_t(openDescriptors() + Room);
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &low) == 0);
+
+    // The clients: another process, with the usual limit. It connects a
+    // hundred and says how many; on 'x' it closes them; on 'c' it connects
+    // one more, asks "f" and passes the answer on; on anything else it ends.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        setrlimit(RLIMIT_NOFILE, &saved);
+        auto connectOne = [port] {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(port);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            return ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 ? fd : -1;
+        };
+        std::vector<int> hundred;
+        for (int i = 0; i < 100; ++i) {
+            if (const int fd = connectOne(); fd >= 0) {
+                hundred.push_back(fd);
+            }
+        }
+        const unsigned char connected = (unsigned char)hundred.size();
+        (void)!::write(fromChild[1], &connected, 1);
+        char command = 0;
+        while (::read(toChild[0], &command, 1) == 1) {
+            if (command == 'x') {
+                for (int fd : hundred) {
+                    ::close(fd);
+                }
+                hundred.clear();
+            } else if (command == 'c') {
+                const int fd = connectOne();
+                char answer[64] = {};
+                ssize_t got = 0;
+                if (fd >= 0 && ::send(fd, "f\n", 2, 0) == 2) {
+                    pollfd p{fd, POLLIN, 0};
+                    if (::poll(&p, 1, 20000) == 1) {
+                        got = ::recv(fd, answer, sizeof answer - 1, 0);
+                    }
+                }
+                (void)!::write(fromChild[1], answer, size_t(std::max<ssize_t>(got, 0)) + 1);
+            } else {
+                break;
+            }
+        }
+        _exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    ::fcntl(fromChild[0], F_SETFL, O_NONBLOCK);
+    auto endClients = qScopeGuard([&] {
+        (void)!::write(toChild[1], "q", 1);
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        waitpid(child, nullptr, 0);
+    });
+    // Serves the event loop until the clients say something.
+    auto fromTheClients = [&](QByteArray *text) {
+        char buffer[64];
+        for (int waited = 0; waited < 30000; waited += 20) {
+            const ssize_t n = ::read(fromChild[0], buffer, sizeof buffer);
+            if (n > 0) {
+                *text = QByteArray(buffer, n);
+                return true;
+            }
+            QTest::qWait(20);
+        }
+        return false;
+    };
+
+    QByteArray connected;
+    QVERIFY(fromTheClients(&connected));
+    QCOMPARE(int((unsigned char)connected.at(0)), 100); // all of them reached the system
+    QTest::qWait(300); // the server takes what it takes, and refuses the rest
+    QVERIFY(m_server->clientCount() > 0);
+    QVERIFY(m_server->clientCount() <= RigctlServer::MaxClients);
+    // Descriptors are left for the window: about the server's reserve of 16.
+    QVERIFY2(int(low.rlim_cur) - openDescriptors() >= 12,
+             qPrintable(QStringLiteral("%1 clients, %2 of %3 descriptors open")
+                            .arg(m_server->clientCount())
+                            .arg(openDescriptors())
+                            .arg(low.rlim_cur)));
+
+    // The window opens a list file meanwhile.
+    m_form->CheckBox1->setChecked(true);
+    QVERIFY(RunHandler([&] { m_form->Button50Click(); }));
+    QCOMPARE(StationTable[1].Name, QStringLiteral("Radio Eins"));
+
+    (void)!::write(toChild[1], "x", 1);
+    QTRY_COMPARE(m_server->clientCount(), 0);
+
+    // No descriptor left at all: a new connection waits in the system's queue.
+    std::vector<int> filler;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+        filler.push_back(fd);
+    }
+    QCOMPARE(errno, EMFILE);
+    (void)!::write(toChild[1], "c", 1);
+    QTest::qWait(300);
+    char early = 0;
+    QCOMPARE(::read(fromChild[0], &early, 1), ssize_t(-1)); // no answer yet
+    QCOMPARE(m_server->clientCount(), 0);
+    for (int fd : filler) {
+        ::close(fd);
+    }
+    QByteArray answer;
+    QVERIFY(fromTheClients(&answer));
+    QCOMPARE(answer, QByteArray("500000\n").append('\0'));
+}
+
+namespace {
+
+// A TCP port of the loopback address that nothing listens on.
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The whole program with --rigctl, its frames played by its frame player,
+// its settings in a folder of its own.
+struct ProgramRun {
+    explicit ProgramRun(const QStringList &options) {
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        int exitStatus = -1;
+        program = StartProgram(QStringList{QStringLiteral("plltuner"), QStringLiteral("--rigctl"),
+                                           QString::number(port)} +
+                                   options,
+                               &exitStatus);
+    }
+    ~ProgramRun() {
+        program.reset();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    QTemporaryDir home;
+    quint16 port = freePort();
+    std::unique_ptr<Program> program;
+};
+
+} // namespace
+
+// While the frame of one client's tuning goes out (seconds at the design
+// clock), the server reads on: another client's f is answered at once, and
+// the tuning's own client is answered when its frame is out.
+void TestRigctl::programAnswersWhileItsFrameGoesOut() {
+    cleanup(); // the program brings its own window and server
+    ProgramRun run({QStringLiteral("--simulate")});
+    QVERIFY(run.program && run.program->rigctl);
+    RawClient tuner(run.port);
+    RawClient reader(run.port);
+    tuner.send("F 1000000\n");
+    QTRY_VERIFY(run.program->player->busy());
+    QCOMPARE(reader.ask("f\n"), QByteArray("1000000\n"));
+    QVERIFY(run.program->player->busy()); // answered while the frame goes out
+    QCOMPARE(tuner.received(), QByteArray());
+    QCOMPARE(tuner.next(), QByteArray("RPRT 0\n"));
+    QVERIFY(!run.program->player->busy());
+}
+
+// A port that cannot be used: every tuning fails, and its client hears so.
+void TestRigctl::programAnswersEioWhenThePortCannotBeUsed() {
+    cleanup();
+    ProgramRun run({QStringLiteral("--port"), QStringLiteral("/dev/plltuner-no-such-port")});
+    QVERIFY(run.program && run.program->rigctl);
+    RawClient client(run.port);
+    QCOMPARE(client.ask("F 1000000\n"), QByteArray("RPRT -6\n"));
+    QCOMPARE(client.askFor("+\\set_freq 1200000\n", "set_freq: 1200000\nRPRT -6\n"),
+             QByteArray("set_freq: 1200000\nRPRT -6\n"));
+    if (QWidget *notice = QApplication::activeModalWidget()) {
+        notice->close();
+    }
 }
 
 QTEST_MAIN(TestRigctl)

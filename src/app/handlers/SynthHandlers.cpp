@@ -25,6 +25,7 @@ std::uint64_t TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send) {
     // would tune it elsewhere or overwrite its control bits.
     RequireVcoFitsSelectedChip(vcoKHz);
     TunerState.VcoKHz = vcoKHz;
+    ++TunerState.TuningCount;
     // The bar holds its own range; VcoKHz may lie outside it until the
     // next tick follows the bar.
     ScrollBar1->setValue(vcoKHz);
