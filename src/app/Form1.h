@@ -36,6 +36,7 @@ class AnalogClock;
 class BoxOnlyCheckBox;
 class ColorButton;
 class Lamp;
+class Scanner;
 class LEDButton;
 class LEDDisplay;
 class LEDMeter;
@@ -68,6 +69,9 @@ class TForm1 : public QMainWindow {
 
     // The memory button of channel k (1 to 64).
     QPushButton *memoryButton(int channel) const { return m_memoryButtons.at(channel - 1); }
+
+    // The "Scan" menu's scan (Scanner.h).
+    Scanner &scanner() const { return *m_scanner; }
 
     // What the user watches while tuning: the frequency display with its
     // band name and meter, the keypad with its entry, the memory buttons.
@@ -181,6 +185,7 @@ class TForm1 : public QMainWindow {
     void frameFinished(const FrameReport &report);
 
     std::array<QPushButton *, 64> m_memoryButtons{};
+    Scanner *m_scanner = nullptr;
     QTimer *m_progressTimer = nullptr;
     bool m_tuningFailed = false; // a tuning did not reach the chip, none has since
     // Encoding of the list file read last (station handlers): a store of the
