@@ -3,3 +3,4 @@
 plltuner_test(stations/tst_channellist WINDOW)
 plltuner_test(stations/tst_listing WINDOW)
 plltuner_test(stations/tst_memorybuttons WINDOW)
+plltuner_test(stations/tst_bookmarks LOGIC)
