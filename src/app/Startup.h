@@ -24,6 +24,7 @@ struct StartupOptions {
     std::optional<QString> trace; // --trace: the VCD file
     quint16 rigctlPort = 0;       // --rigctl: the TCP port to serve, 0 for none
     std::optional<Wiring> wiring; // --wiring: for every port of this run
+    bool fresh = false;           // --fresh: the design state, nothing remembered read or saved
 };
 
 // Puts the bus for this run behind OPENCOM/OUTPORT/DELAY: the options'
