@@ -7,6 +7,7 @@
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
 #include "app/PortNotices.h"
+#include "app/RememberedWindow.h"
 #include "app/RigctlServer.h"
 #include "app/TerminationSignals.h"
 #include "bus/FramePlayer.h"
@@ -34,6 +35,9 @@ void InstallStartupBus(const StartupOptions &options) {
 Program::Program() = default;
 
 Program::~Program() {
+    if (stateKeeper) {
+        stateKeeper->saveAtExit();
+    }
     form.reset(); // from here nothing sends
     if (player) {
         player->finish();
@@ -542,7 +546,23 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
         }
     }
     program->form = std::make_unique<TForm1>();
+    QStringList stateProblems;
+    if (options.fresh) {
+        RememberedState = TRememberedState{};
+    } else {
+        // Before the first tick, so that the window shows the state it was
+        // left in from the start.
+        const RememberedRead read = ReadRememberedState();
+        RememberedState = read.state;
+        stateProblems = read.problems;
+        ApplyWindowState(*program->form);
+        program->stateKeeper = new StateKeeper(program->form.get(), read.maySave);
+    }
     program->form->showMaximized();
+    ShowStateProblems(program->form.get(), stateProblems);
+    if (RememberedState.tuneAtStart) {
+        TuneAtStart(*program->form);
+    }
     if (options.monitor) {
         StartBusMonitor(program->form.get(), program->form->Content,
                         program->form->watchedControls());

@@ -14,6 +14,7 @@
 
 class FramePlayer;
 class RigctlServer;
+class StateKeeper;
 class TForm1;
 
 // What the command line asks for.
@@ -50,6 +51,9 @@ struct Program {
     // Owned by the form; null without --rigctl or when its port could not
     // be had, which the window's port notice then says.
     RigctlServer *rigctl = nullptr;
+    // Saves the window's state while it runs and at the end; owned by the
+    // form, null with --fresh.
+    StateKeeper *stateKeeper = nullptr;
 };
 
 // Reads the command line, from which the GUI application has taken its own

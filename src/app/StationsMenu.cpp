@@ -323,6 +323,11 @@ QMenu *CreateStationsMenu(TForm1 *form, QMenuBar *bar, QAction *before) {
                      &QAction::triggered, menu, HandlerSlot([form] { importStations(form); }));
     QObject::connect(addEntry(menu, "ExportStations", QStringLiteral("Export\u2026")),
                      &QAction::triggered, menu, HandlerSlot([form] { exportStations(form); }));
+    menu->addSeparator();
+    QAction *tune = addEntry(menu, "TuneAtStart", QStringLiteral("Tune at start"));
+    tune->setCheckable(true);
+    tune->setChecked(false);
+
     for (int k = 1; k <= MemoryChannelCount; ++k) {
         QPushButton *button = form->memoryButton(k);
         button->setContextMenuPolicy(Qt::CustomContextMenu);

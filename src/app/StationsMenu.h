@@ -13,6 +13,8 @@
 // - "Import…" and "Export…": Gqrx bookmarks and CHIRP CSV files
 //   (stations/Bookmarks.h) into the memories and out of them, with the
 //   report the command line gives.
+// - "Tune at start": when checked, the next start sends the tuning the
+//   window comes back with once the port is open (app/RememberedWindow.h).
 //
 // A right click on a memory button offers the first three for that memory.
 

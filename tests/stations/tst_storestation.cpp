@@ -142,7 +142,7 @@ class TestStoreStation : public QObject, private WindowFixture {
         QCOMPARE(
             entryTexts(stationsMenu()),
             (QStringList{"Store tuned station\u2026", "Clear memory\u2026", "Save station list",
-                         "Import\u2026", "Export\u2026"}));
+                         "Import\u2026", "Export\u2026", "Tune at start"}));
 
         // A right click on the fifth memory button.
         QPushButton *button = m_form->memoryButton(5);
