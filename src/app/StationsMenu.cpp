@@ -126,6 +126,9 @@ void storeTunedStation(TForm1 *form, int channel) {
     auto *name = new QLineEdit(&d.dialog);
     name->setObjectName(QStringLiteral("StoreName"));
     name->setMaxLength(StationNameMaxChars);
+    // Room for most of a name of 40 characters.
+    constexpr int ShownNameChars = 36;
+    name->setMinimumWidth(name->fontMetrics().averageCharWidth() * ShownNameChars);
     // The list file splits a line at its first comma.
     name->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), name));
