@@ -254,8 +254,10 @@ class TestLastState : public QObject {
         std::unique_ptr<Program> program = start();
         QVERIFY(program);
         program->form->ScrollBar6->setValue(2);
+        // The wait is only a bound for a busy machine: the save comes about
+        // two looks after the change.
         QTRY_VERIFY_WITH_TIMEOUT(ReadRememberedState().state.saaRange == 2,
-                                 4 * StateKeeper::PollMs);
+                                 StateKeeper::MaxPendingMs * 2);
     }
 
     void aDamagedStateFile() {
