@@ -4,6 +4,7 @@
 
 #include "app/ControlTraits.h"
 #include "app/PortMenu.h"
+#include "app/StationsMenu.h"
 #include "app/widgets/AnalogClock.h"
 #include "app/widgets/BoxOnlyCheckBox.h"
 #include "app/widgets/ColorButton.h"
@@ -314,6 +315,7 @@ void TForm1::createMenu() {
     Suchen1->setVisible(false);
     Hilfebenutzen1->setVisible(false);
     CreatePortMenu(MainMenu1, Hilfe1->menuAction());
+    CreateStationsMenu(this, MainMenu1, Hilfe1->menuAction());
 }
 
 void TForm1::connectHandlers() {

@@ -14,6 +14,7 @@
 
 class FramePlayer;
 class RigctlServer;
+class StateKeeper;
 class TForm1;
 
 // What the command line asks for.
@@ -24,6 +25,7 @@ struct StartupOptions {
     std::optional<QString> trace; // --trace: the VCD file
     quint16 rigctlPort = 0;       // --rigctl: the TCP port to serve, 0 for none
     std::optional<Wiring> wiring; // --wiring: for every port of this run
+    bool fresh = false;           // --fresh: the design state, nothing remembered read or saved
 };
 
 // Puts the bus for this run behind OPENCOM/OUTPORT/DELAY: the options'
@@ -49,6 +51,9 @@ struct Program {
     // Owned by the form; null without --rigctl or when its port could not
     // be had, which the window's port notice then says.
     RigctlServer *rigctl = nullptr;
+    // Saves the window's state while it runs and at the end; owned by the
+    // form, null with --fresh.
+    StateKeeper *stateKeeper = nullptr;
 };
 
 // Reads the command line, from which the GUI application has taken its own

@@ -156,10 +156,11 @@ class TestPortMenu : public QObject {
         TForm1 form;
         form.Timer1->stop();
         const QList<QAction *> menus = form.MainMenu1->actions();
-        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.size(), 3); // the Stations menu beside it
         QCOMPARE(menus[0]->text(), QStringLiteral("&Port"));
-        QCOMPARE(menus[1], form.Hilfe1->menuAction());
-        QCOMPARE(menus[1]->text(), QStringLiteral("&Hilfe"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("&Stations"));
+        QCOMPARE(menus[2], form.Hilfe1->menuAction());
+        QCOMPARE(menus[2]->text(), QStringLiteral("&Hilfe"));
         QCOMPARE(form.Hilfe1->actions().size(), 4);
     }
 
