@@ -5,6 +5,7 @@
 #include "app/ControlTraits.h"
 #include "app/PortMenu.h"
 #include "app/Scanner.h"
+#include "app/StationsMenu.h"
 #include "app/widgets/AnalogClock.h"
 #include "app/widgets/BoxOnlyCheckBox.h"
 #include "app/widgets/ColorButton.h"
@@ -328,6 +329,7 @@ void TForm1::createMenu() {
     Suchen1->setVisible(false);
     Hilfebenutzen1->setVisible(false);
     CreatePortMenu(MainMenu1, Hilfe1->menuAction());
+    CreateStationsMenu(this, MainMenu1, Hilfe1->menuAction());
     m_scanner = new Scanner(*this);
     m_scanner->createMenu(MainMenu1, Hilfe1->menuAction());
     connect(m_scanner, &Scanner::changed, this, HandlerSlot(this, &TForm1::showFrameProgress));

@@ -18,6 +18,7 @@ if(XVFB_RUN)
 endif()
 plltuner_test(app/tst_portmenu WINDOW)
 plltuner_test(app/tst_startup WINDOW)
+plltuner_test(app/tst_laststate WINDOW)
 plltuner_test(app/tst_buslisteners WINDOW)
 # The windows as an X11 window manager sees them, on a real X server of
 # 1024 x 768; the offscreen run skips.

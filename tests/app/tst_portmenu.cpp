@@ -156,11 +156,12 @@ class TestPortMenu : public QObject {
         TForm1 form;
         form.Timer1->stop();
         const QList<QAction *> menus = form.MainMenu1->actions();
-        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus.size(), 4); // the Stations and Scan menus beside it
         QCOMPARE(menus[0]->text(), QStringLiteral("&Port"));
-        QCOMPARE(menus[1]->text(), QStringLiteral("&Scan"));
-        QCOMPARE(menus[2], form.Hilfe1->menuAction());
-        QCOMPARE(menus[2]->text(), QStringLiteral("&Hilfe"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("&Stations"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&Scan"));
+        QCOMPARE(menus[3], form.Hilfe1->menuAction());
+        QCOMPARE(menus[3]->text(), QStringLiteral("&Hilfe"));
         QCOMPARE(form.Hilfe1->actions().size(), 4);
     }
 
