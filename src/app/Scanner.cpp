@@ -122,7 +122,8 @@ void Scanner::setDwellMs(int ms) {
 }
 
 void Scanner::setResume(ScanResume resume) {
-    m_resume = resume;
+    // A choice the menu does not offer is none.
+    m_resume = int(resume) <= int(ScanResume::WhenCarrierDrops) ? resume : ScanResume::Off;
     showMenuState();
     emit settingsChanged();
 }
