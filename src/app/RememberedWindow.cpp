@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/Form1.h"
+#include "app/Scanner.h"
 #include "core/HandlerEntry.h"
 #include "stations/StationTable.h"
 #include "tuner/TunerState.h"
@@ -111,6 +112,8 @@ void CaptureWindowState(const TForm1 &form) {
     if (const QAction *tune = tuneAtStartAction(form)) {
         s.tuneAtStart = tune->isChecked();
     }
+    s.scanDwellMs = form.scanner().dwellMs();
+    s.scanResume = int(form.scanner().resume());
     s.records = StationTable.Records;
     s.listFile = StationTable.ListFile;
     s.listEncoding = StationTable.ListFileEncoding;
@@ -143,6 +146,8 @@ void ApplyWindowState(TForm1 &form) {
     if (QAction *tune = tuneAtStartAction(form)) {
         tune->setChecked(s.tuneAtStart);
     }
+    form.scanner().setDwellMs(s.scanDwellMs);
+    form.scanner().setResume(ScanResume(s.scanResume));
     StationTable.Records = s.records;
     StationTable.ListFile = QFileInfo::exists(s.listFile) ? s.listFile : QString();
     StationTable.ListFileEncoding = s.listEncoding;

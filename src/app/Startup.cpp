@@ -29,6 +29,7 @@
 
 void InstallStartupBus(const StartupOptions &options) {
     SetWiringForRun(options.wiring);
+    SetCarrierForRun(options.carrier);
     InstallBusFor(StartupPort(options.port, options.simulate));
 }
 
@@ -115,9 +116,9 @@ class CommandLine {
         // shows the port as optional, in Qt's own layout.
         m_rigctl.setFlags(QCommandLineOption::HiddenFromHelp);
         for (const QCommandLineOption *option :
-             {&m_port, &m_simulate, &m_wiring, &m_listPorts, &m_checkAdapter, &m_json, &m_monitor,
-              &m_trace, &m_rigctlHelp, &m_rigctl, &m_fresh, &m_import, &m_export, &m_format,
-              &m_to}) {
+             {&m_port, &m_simulate, &m_wiring, &m_carrier, &m_listPorts, &m_checkAdapter, &m_json,
+              &m_monitor, &m_trace, &m_rigctlHelp, &m_rigctl, &m_fresh, &m_import, &m_export,
+              &m_format, &m_to}) {
             m_parser.addOption(*option);
         }
     }
@@ -183,6 +184,13 @@ class CommandLine {
             QString error;
             if (!Wiring::Parse(m_parser.value(m_wiring), &error)) {
                 std::fprintf(stderr, "plltuner: --wiring: %s\n", qPrintable(error));
+                return 2;
+            }
+        }
+        if (m_parser.isSet(m_carrier)) {
+            QString error;
+            if (!CarrierLine::Parse(m_parser.value(m_carrier), &error)) {
+                std::fprintf(stderr, "plltuner: --carrier: %s\n", qPrintable(error));
                 return 2;
             }
         }
@@ -325,6 +333,9 @@ class CommandLine {
         if (m_parser.isSet(m_wiring)) {
             options.wiring = Wiring::Parse(m_parser.value(m_wiring));
         }
+        if (m_parser.isSet(m_carrier)) {
+            options.carrier = CarrierLine::Parse(m_parser.value(m_carrier));
+        }
         options.fresh = m_parser.isSet(m_fresh);
         return options;
     }
@@ -350,6 +361,14 @@ class CommandLine {
                        "is a TTL adapter without a level shifter. cl and ce name clb and dlen. "
                        "Overrides the wiring chosen in the Port menu for this run."),
         QStringLiteral("wiring")};
+    QCommandLineOption m_carrier{
+        QStringLiteral("carrier"),
+        QStringLiteral("The input that carries the receiver's carrier line (a squelch, stereo "
+                       "or TUNED output): dcd, cts, dsr or ri, with ~ before it when the line is "
+                       "active low, or none (the default). The scan stops where it says "
+                       "\"carrier\"; rigctl clients read it as DCD. Overrides the carrier line "
+                       "chosen in the Port menu for this run."),
+        QStringLiteral("line")};
     QCommandLineOption m_checkAdapter{
         QStringLiteral("check-adapter"),
         QStringLiteral("Check the port (--port, --wiring as usual; without --port the one the "

@@ -4,6 +4,7 @@
 // Program start: command line, bus choice, the main window, the event loop.
 
 #include "app/BusyCursor.h"
+#include "bus/CarrierLine.h"
 #include "bus/Wiring.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ struct StartupOptions {
     std::optional<QString> trace; // --trace: the VCD file
     quint16 rigctlPort = 0;       // --rigctl: the TCP port to serve, 0 for none
     std::optional<Wiring> wiring; // --wiring: for every port of this run
+    std::optional<CarrierLine> carrier; // --carrier: likewise
     bool fresh = false;           // --fresh: the design state, nothing remembered read or saved
 };
 

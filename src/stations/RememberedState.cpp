@@ -44,6 +44,8 @@ constexpr RememberedInt Ints[] = {
     {"window/lmReference",      &TRememberedState::lmReference,      1,  8},
     {"window/lmBand",           &TRememberedState::lmBand,           1, 13},
     {"window/lmAmFm",           &TRememberedState::lmAmFm,           1,  2},
+    {"window/scanDwellMs",      &TRememberedState::scanDwellMs,      200, 10000},
+    {"window/scanResume",       &TRememberedState::scanResume,       0,  3},
 };
 
 constexpr RememberedBool Bools[] = {

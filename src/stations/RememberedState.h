@@ -76,6 +76,8 @@ struct TRememberedState {
     std::int32_t lmBand = 1;      // ScrollBar3
     std::int32_t lmAmFm = 1;      // ScrollBar9
     bool tuneAtStart = false;     // the Stations menu's "Tune at start"
+    std::int32_t scanDwellMs = 1000; // the Scan menu's dwell
+    std::int32_t scanResume = 0;     // its "Resume after": off, 5 s, 10 s, when the carrier drops
 
     // The station memory
     std::array<StationRecord, StationCount> records{};

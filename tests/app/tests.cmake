@@ -6,6 +6,7 @@ plltuner_test(app/tst_liveframes WINDOW)
 plltuner_test(app/tst_mainwindow WINDOW)
 plltuner_test(app/tst_monkey WINDOW)
 plltuner_test(app/tst_recordedscript WINDOW)
+plltuner_test(app/tst_scan WINDOW)
 plltuner_test(app/tst_widgets WINDOW)
 plltuner_test(app/tst_busycursor WINDOW)
 # The busy cursor once more on a real X server, where the cursor is the

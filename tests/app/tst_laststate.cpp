@@ -7,6 +7,7 @@
 // and leaves the remembered one alone; a damaged state file is reported and
 // the values it spoils take their design values.
 #include "app/Form1.h"
+#include "app/Scanner.h"
 #include "app/RememberedWindow.h"
 #include "app/Startup.h"
 #include "app/widgets/LEDDisplay.h"
@@ -20,6 +21,7 @@
 #include "tuner/TunerState.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -66,6 +68,8 @@ QStringList controls(TForm1 &form) {
     }
     out << QStringLiteral("Edit4=") + form.Edit4->text();
     out << QStringLiteral("TuneAtStart=") + (tuneAtStart(form)->isChecked() ? u'1' : u'0');
+    out << QStringLiteral("ScanDwell=%1").arg(form.scanner().dwellMs());
+    out << QStringLiteral("ScanResume=%1").arg(int(form.scanner().resume()));
     for (int k = 1; k <= MemoryChannelCount; ++k) {
         out << QStringLiteral("M%1=%2|%3")
                    .arg(k)
@@ -159,6 +163,16 @@ class TestLastState : public QObject {
             form.ScrollBar2->setValue(5);
             form.ScrollBar3->setValue(10);
             form.ScrollBar9->setValue(2);
+            // The scan's dwell and resume, chosen in its menu.
+            for (const auto &[menu, entry] :
+                 {std::pair{"ScanDwell", "2 s"}, std::pair{"ScanResume", "10 s"}}) {
+                for (QAction *a : form.findChild<QMenu *>(QLatin1String(menu))->actions()) {
+                    if (a->text() == QLatin1String(entry)) {
+                        a->trigger();
+                    }
+                }
+            }
+            QCOMPARE(form.scanner().dwellMs(), 2000);
             // The list loaded and put on the buttons, the third button
             // recalled, as a user does it.
             form.CheckBox1->setChecked(true);

@@ -156,11 +156,12 @@ class TestPortMenu : public QObject {
         TForm1 form;
         form.Timer1->stop();
         const QList<QAction *> menus = form.MainMenu1->actions();
-        QCOMPARE(menus.size(), 3); // the Stations menu beside it
+        QCOMPARE(menus.size(), 4); // the Stations and Scan menus beside it
         QCOMPARE(menus[0]->text(), QStringLiteral("&Port"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Stations"));
-        QCOMPARE(menus[2], form.Hilfe1->menuAction());
-        QCOMPARE(menus[2]->text(), QStringLiteral("&Hilfe"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&Scan"));
+        QCOMPARE(menus[3], form.Hilfe1->menuAction());
+        QCOMPARE(menus[3]->text(), QStringLiteral("&Hilfe"));
         QCOMPARE(form.Hilfe1->actions().size(), 4);
     }
 
@@ -171,7 +172,7 @@ class TestPortMenu : public QObject {
         QVERIFY(menu);
         QCOMPARE(entries(menu), (QStringList{QStringLiteral("[ ] No serial ports found"),
                                              QStringLiteral("[x] Simulated bus"),
-                                             QStringLiteral("[ ] Wiring\u2026"),
+                                             QStringLiteral("[ ] Wiring\u2026"), QStringLiteral("[ ] Carrier line\u2026"),
                                              QStringLiteral("[ ] Check adapter\u2026"),
                                              QStringLiteral("[ ] Bus monitor")}));
         m_ports = {{QStringLiteral("/dev/ttyUSB0"),
@@ -183,7 +184,7 @@ class TestPortMenu : public QObject {
                  (QStringList{QStringLiteral("[ ] /dev/ttyUSB0 \u2013 FT232R USB UART \u2013 "
                                              "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"),
                               QStringLiteral("[ ] /dev/ttyS0"), QStringLiteral("[x] Simulated bus"),
-                              QStringLiteral("[ ] Wiring\u2026"),
+                              QStringLiteral("[ ] Wiring\u2026"), QStringLiteral("[ ] Carrier line\u2026"),
                               QStringLiteral("[ ] Check adapter\u2026"),
                               QStringLiteral("[ ] Bus monitor")}));
     }
@@ -593,7 +594,7 @@ class TestPortMenu : public QObject {
             QCOMPARE(entries(menu), (QStringList{QStringLiteral("[ ] No serial ports found"),
                                                  QStringLiteral("[x] No port in use"),
                                                  QStringLiteral("[ ] Simulated bus"),
-                                                 QStringLiteral("[ ] Wiring\u2026"),
+                                                 QStringLiteral("[ ] Wiring\u2026"), QStringLiteral("[ ] Carrier line\u2026"),
                                                  QStringLiteral("[ ] Check adapter\u2026"),
                                                  QStringLiteral("[ ] Bus monitor")}));
             QVERIFY(!entry(menu, QStringLiteral("No port in use"))->isEnabled());

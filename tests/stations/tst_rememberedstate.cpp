@@ -102,11 +102,11 @@ class TestRememberedState : public QObject {
     void otherKeysStay() {
         QVERIFY(QDir().mkpath(m_config->filePath(QStringLiteral("plltuner"))));
         writeFile(settingsPath(), "[port]\ndevice=/dev/ttyUSB7\nsimulate=false\n\n"
-                                  "[window]\nscanDwellMs=250\nversion=1\n");
+                                  "[window]\nwaterfallRows=250\nversion=1\n");
         QCOMPARE(SaveRememberedState(leftState()), QString());
         const SettingsFile settings = SettingsFile::Read(settingsPath());
         QCOMPARE(settings.value(QStringLiteral("port/device")), QStringLiteral("/dev/ttyUSB7"));
-        QCOMPARE(settings.value(QStringLiteral("window/scanDwellMs")), QStringLiteral("250"));
+        QCOMPARE(settings.value(QStringLiteral("window/waterfallRows")), QStringLiteral("250"));
         QCOMPARE(ReadRememberedState().state, leftState());
     }
 
