@@ -13,7 +13,9 @@
 #include "app/PortNotices.h"
 #include "app/Startup.h"
 #include "bus/FramePlayer.h"
+#include "app/CarrierLineDialog.h"
 #include "app/WiringDialog.h"
+#include "app/widgets/Lamp.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
@@ -283,6 +285,50 @@ class TestPortMenu : public QObject {
         entry(menu, pty.slave)->trigger();
         QCOMPARE(adapterEntries(menu), (QStringList{QStringLiteral("[on] Wiring\u2026"),
                                                     QStringLiteral("[on] Check adapter\u2026")}));
+    }
+
+    // "Carrier line…": the input and its polarity, shown as the option that
+    // says the same, taken at once (the lamp shows, and reads the line) and
+    // remembered for that port beside its wiring, which stays as it was.
+    void carrierLineDialogTakesEffectAndIsRemembered() {
+        const Interposer ifake;
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        FaultEnv stuck("PLL_IFAKE_STUCK", "cts=0"); // CTS off: "~cts" says carrier
+        m_ports = {{pty.slave, QStringLiteral("stand-in adapter"), {}, {}}};
+        TForm1 form;
+        form.Timer1->stop();
+        QMenu *menu = portMenu(form);
+        entry(menu, pty.slave)->trigger();
+        QVERIFY(RememberWiring(pty.slave, Wiring::Ttl()).isEmpty());
+        form.Timer1Timer();
+        QVERIFY(form.CarrierLamp->isHidden()); // none chosen
+
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<CarrierLineDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QComboBox *>(QStringLiteral("CarrierInput"))
+                ->setCurrentText(QStringLiteral("CTS"));
+            dialog->findChild<QCheckBox *>(QStringLiteral("CarrierActiveLow"))->setChecked(true);
+            shown = dialog->findChild<QLabel *>(QStringLiteral("CarrierCommandLine"))->text();
+            dialog->accept();
+        });
+        entry(menu, QStringLiteral("Carrier line"))->trigger();
+        QCOMPARE(shown, QStringLiteral("--carrier ~cts"));
+        QCOMPARE(CurrentCarrierLine().text(), QStringLiteral("~cts"));
+        QCOMPARE(RememberedCarrier(pty.slave)->text(), QStringLiteral("~cts"));
+        QCOMPARE(RememberedWiring(pty.slave), std::optional<Wiring>(Wiring::Ttl()));
+        form.Timer1Timer();
+        QVERIFY(!form.CarrierLamp->isHidden());
+        QVERIFY(form.CarrierLamp->isLit());
+        // The port chosen again (as at the next start): its line comes back.
+        SwitchPort(PortChoice{true, {}});
+        QVERIFY(!CurrentCarrierLine().chosen());
+        SwitchPort(PortChoice{false, pty.slave});
+        QCOMPARE(CurrentCarrierLine().text(), QStringLiteral("~cts"));
     }
 
     // "Wiring…" with the TTL preset: the port's lines go low at the chip at
