@@ -574,8 +574,7 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
         return nullptr;
     }
     const StartupOptions options = cl.options();
-    // Port trouble reaches the window as well as standard error; the window
-    // shows it is busy while a transmission holds it.
+    // Port trouble reaches the window as well as standard error.
     InstallPortNotices();
     auto program = std::make_unique<Program>();
     InstallStartupBus(options);
