@@ -4,8 +4,9 @@
 """The wiring drawings of the README, the manual page and the metainfo.
 
 Writes docs/wiring-rs232.svg (an RS-232 port through a level shifter),
-docs/wiring-ttl.svg (a TTL-level USB adapter wired straight to the chip) and
-docs/wiring-loopback.svg (the loopback plug of the adapter check).
+docs/wiring-ttl.svg (a TTL-level USB adapter wired straight to the chip),
+docs/wiring-loopback.svg (the loopback plug of the adapter check) and
+docs/wiring-carrier.svg (the receiver's carrier line to DCD, for the scan).
 
     python3 docs/wiring.py           writes the SVGs
     python3 docs/wiring.py --png     and renders the PNGs the metainfo names
@@ -40,6 +41,7 @@ INK = "#1a1a1a"
 GREY = "#666666"
 DATA_COLOUR = "#1f5fbf"
 CLB_COLOUR = "#23803a"
+CARRIER_COLOUR = "#7a2db3"
 DLEN_COLOUR = "#c0570c"
 SUPPLY_COLOUR = "#b3122e"
 NOTE_FILL = "#f3f5f8"
@@ -452,10 +454,63 @@ def loopback_drawing():
     return d
 
 
+def carrier_drawing():
+    d = Drawing(1180, 720, "The receiver's carrier line to the serial port's DCD input, for the "
+                           "scan and rigctl's get_dcd")
+    heading(d, "The receiver's carrier line to DCD",
+            "A squelch, stereo or TUNED output tells the scan where a station is. "
+            "DCD is an input the bus leaves free.")
+
+    def panel(top, title, port_lines, shifter, levels, command):
+        port_x, receiver_x = 265, 880
+        y = top + 80
+        ground_y = top + 170
+        d.text(30, top + 20, title, size=17, bold=True)
+        d.rect(30, top + 40, port_x - 30, 170, fill="#ffffff")
+        d.lines(50, top + 66, port_lines, size=14, step=18, colour=GREY)
+        d.text(port_x - 14, y + 6, "DCD", size=16, anchor="end", bold=True)
+        d.text(port_x - 14, ground_y + 6, "GND", size=16, anchor="end", bold=True)
+        d.rect(receiver_x, top + 40, 270, 170, fill="#ffffff")
+        d.text(receiver_x + 135, top + 66, "receiver", size=16, anchor="middle", bold=True)
+        d.lines(receiver_x + 20, y + 6, ["squelch / TUNED", "output, 0 or 5 V"], size=15,
+                step=20)
+        d.text(receiver_x + 20, ground_y + 6, "GND", size=16, bold=True)
+        d.pin(port_x, y)
+        d.pin(receiver_x, y)
+        if shifter:
+            r_x = 520
+            d.wire([(receiver_x - 5, y), (r_x + 70, y)], CARRIER_COLOUR)
+            d.resistor(r_x, y, 70, colour=CARRIER_COLOUR)
+            d.text(r_x + 35, y - 20, "R 2.2 kΩ", size=14, anchor="middle")
+            d.wire([(r_x, y), (port_x + 5, y)], CARRIER_COLOUR)
+        else:
+            d.wire([(receiver_x - 5, y), (port_x + 5, y)], CARRIER_COLOUR)
+        d.text((port_x + receiver_x) / 2, y + 30, levels, size=14, anchor="middle",
+               colour=GREY)
+        d.wire([(port_x + 5, ground_y), (receiver_x - 5, ground_y)])
+        d.pin(port_x, ground_y)
+        d.pin(receiver_x, ground_y)
+        d.note(30, top + 222, 1120, [command], size=16, fill=COMMAND_FILL, mono=True, bold=True)
+
+    panel(100, "An RS-232 port (DB9: DCD pin 1, GND pin 5)",
+          ["its receivers switch", "at about +1.5 V"], True,
+          "5 V asserts DCD, 0 V leaves it off; R limits the current",
+          "plltuner --port /dev/ttyS0 --carrier dcd")
+    panel(390, "A TTL-level USB adapter (the DCD pin of an FT232R board)",
+          ["logic levels,", "inverted: low asserts"], False,
+          "5 V (or 3.3 V) is DCD not asserted, 0 V asserted",
+          "plltuner --port /dev/ttyUSB0 --wiring data=~txd,clb=~dtr,dlen=~rts --carrier ~dcd")
+    d.note(30, 650, 1120, [
+        "An output that is low on a station turns each case over (~dcd becomes dcd); CTS, DSR "
+        "or RI do as DCD does. A 3.3 V adapter: 10 kΩ in line, 22 kΩ to GND."], size=15)
+    return d
+
+
 BUILDERS = {
     "wiring-rs232": rs232_drawing,
     "wiring-ttl": ttl_drawing,
     "wiring-loopback": loopback_drawing,
+    "wiring-carrier": carrier_drawing,
 }
 
 

@@ -11,7 +11,7 @@ if(NOT TARGET pll_ioctl_interposer)
     target_link_options(pll_ioctl_interposer PRIVATE -fno-sanitize=all)
 endif()
 
-foreach(test tst_serialdriver tst_portmenu tst_adaptercheck)
+foreach(test tst_serialdriver tst_portmenu tst_adaptercheck tst_scan)
     if(TARGET ${test})
         add_dependencies(${test} pll_ioctl_interposer)
         # A sanitizer runtime wants to come first; the interposer only forwards.

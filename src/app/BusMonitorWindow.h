@@ -4,8 +4,8 @@
 // The bus monitor: a tool window of the main window (kept above it by the
 // window manager) that shows, after every transmission, the timing diagram
 // of DATA, CLB and DLEN, what each chip decoded from it and any protocol
-// warning. Everything is drawn after the handler that sent has returned;
-// during the frame only the model stores.
+// warning. While the frame player plays, the levels are drawn as they come;
+// what the chips decoded, once the bus is idle again.
 
 #include "monitor/BusMonitorModel.h"
 

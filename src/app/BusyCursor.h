@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The busy cursor while the window cannot answer. A transmission holds the
-// window's thread for its whole length (a SendTuning at the 20 ms clock for
-// seconds, a list load 50 ms a line): the cursor turns busy at the first
-// wait of a handler, before that wait starts, and comes back when the
-// handler has returned to the event loop, also when it ended in an error.
+// The busy cursor while frames go out. A transmission lasts seconds at the
+// 20 ms clock (a list load 50 ms a line): the cursor turns busy at its first
+// wait and comes back once the bus is idle again, when the frame player has
+// played every queued frame (or, where frames are played at once, when the
+// handler that sent has returned to the event loop, also after an error).
 
 #include "bus/BusTaps.h"
 

@@ -4,6 +4,8 @@
 
 #include "app/ControlTraits.h"
 #include "app/PortMenu.h"
+#include "app/Scanner.h"
+#include "app/StationsMenu.h"
 #include "app/widgets/AnalogClock.h"
 #include "app/widgets/BoxOnlyCheckBox.h"
 #include "app/widgets/ColorButton.h"
@@ -14,6 +16,7 @@
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
+#include "app/widgets/Lamp.h"
 #include "app/widgets/LiteralHints.h"
 #include "app/widgets/OvalButton.h"
 #include "app/widgets/PanelPictures.h"
@@ -140,13 +143,25 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     connect(Timer2, &QTimer::timeout, this, HandlerSlot(this, &TForm1::Timer2Timer));
     Timer2->start();
 
-    createFrameProgress();
+    createLiveIndicators();
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::createFrameProgress() {
+void TForm1::createLiveIndicators() {
+    // Above the band name, at its left edge.
+    constexpr int LampX = 237, LampY = 12;
+    CarrierLamp = new Lamp(instrument::Lime, QStringLiteral("Carrier"), Content);
+    CarrierLamp->setObjectName(QStringLiteral("CarrierLamp"));
+    CarrierLamp->setFont(instrument::designFont("Arial", 11, true));
+    QPalette lampText = CarrierLamp->palette();
+    lampText.setColor(QPalette::WindowText, Silver);
+    CarrierLamp->setPalette(lampText);
+    CarrierLamp->resize(CarrierLamp->sizeHint());
+    CarrierLamp->move(LampX, LampY);
+    CarrierLamp->hide();
+
     // Under the display and the meter, where the frequency being sent shows.
     constexpr int X = 246, Y = 150, W = 233, H = 16;
     FrameProgress = new QProgressBar(Content);
@@ -314,6 +329,10 @@ void TForm1::createMenu() {
     Suchen1->setVisible(false);
     Hilfebenutzen1->setVisible(false);
     CreatePortMenu(MainMenu1, Hilfe1->menuAction());
+    CreateStationsMenu(this, MainMenu1, Hilfe1->menuAction());
+    m_scanner = new Scanner(*this);
+    m_scanner->createMenu(MainMenu1, Hilfe1->menuAction());
+    connect(m_scanner, &Scanner::changed, this, HandlerSlot(this, &TForm1::showFrameProgress));
 }
 
 void TForm1::connectHandlers() {

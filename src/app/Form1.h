@@ -35,6 +35,8 @@ class QTimer;
 class AnalogClock;
 class BoxOnlyCheckBox;
 class ColorButton;
+class Lamp;
+class Scanner;
 class LEDButton;
 class LEDDisplay;
 class LEDMeter;
@@ -67,6 +69,9 @@ class TForm1 : public QMainWindow {
 
     // The memory button of channel k (1 to 64).
     QPushButton *memoryButton(int channel) const { return m_memoryButtons.at(channel - 1); }
+
+    // The "Scan" menu's scan (Scanner.h).
+    Scanner &scanner() const { return *m_scanner; }
 
     // What the user watches while tuning: the frequency display with its
     // band name and meter, the keypad with its entry, the memory buttons.
@@ -141,6 +146,9 @@ class TForm1 : public QMainWindow {
     // (handlers/SynthHandlers.cpp).
     QProgressBar *FrameProgress = nullptr;
     static constexpr int ProgressAfterMs = 300;
+    // Lit while the receiver's carrier line says "carrier", beside the band
+    // name; hidden while no carrier line is chosen (RefreshHandlers.cpp).
+    Lamp *CarrierLamp = nullptr;
 
     // Components without a place
     QTimer *Timer1 = nullptr, *Timer2 = nullptr;
@@ -168,7 +176,8 @@ class TForm1 : public QMainWindow {
     void styleControls();
     void createMenu();
     void connectHandlers();
-    void createFrameProgress();
+    void createLiveIndicators();
+    void showCarrier();
 
     // What the frame player tells (handlers/SynthHandlers.cpp).
     void busChanged(bool busy);
@@ -176,6 +185,7 @@ class TForm1 : public QMainWindow {
     void frameFinished(const FrameReport &report);
 
     std::array<QPushButton *, 64> m_memoryButtons{};
+    Scanner *m_scanner = nullptr;
     QTimer *m_progressTimer = nullptr;
     bool m_tuningFailed = false; // a tuning did not reach the chip, none has since
     // Encoding of the list file read last (station handlers): a store of the

@@ -4,6 +4,7 @@
 
 #include "app/AdapterCheckWindow.h"
 #include "app/BusMonitorWindow.h"
+#include "app/CarrierLineDialog.h"
 #include "app/Form1.h"
 #include "app/PortNotices.h"
 #include "app/WiringDialog.h"
@@ -48,6 +49,10 @@ void addAdapterEntries(QMenu *menu, bool serialPort) {
     wiring->setEnabled(serialPort);
     QObject::connect(wiring, &QAction::triggered, menu,
                      HandlerSlot([window] { ChooseWiring(window); }));
+    QAction *carrier = menu->addAction(QStringLiteral("Carrier line\u2026"));
+    carrier->setEnabled(serialPort);
+    QObject::connect(carrier, &QAction::triggered, menu,
+                     HandlerSlot([window] { ChooseCarrierLineInWindow(window); }));
     QAction *check = menu->addAction(QStringLiteral("Check adapter\u2026"));
     check->setEnabled(serialPort);
     QObject::connect(check, &QAction::triggered, menu,

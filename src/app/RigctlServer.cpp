@@ -3,6 +3,7 @@
 #include "app/RigctlServer.h"
 
 #include "app/RigctlSockets.h"
+#include "bus/PortChoice.h"
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
 #include "core/HandlerEntry.h"
@@ -378,4 +379,12 @@ bool RigctlServer::fmInput() const {
         return Lm7001::isSet(std::uint32_t(TunerState.LmControlWord), Lm7001::S);
     }
     return Saa1057::isSet(std::uint32_t(TunerState.SaaWordB), Saa1057::FM);
+}
+
+bool RigctlServer::hasCarrierDetect() const {
+    return CurrentCarrierLine().chosen();
+}
+
+bool RigctlServer::carrierDetected() const {
+    return ReadCarrier().value_or(false);
 }

@@ -108,6 +108,9 @@ class RigctlServer : public QObject, private RigctlReceiver {
     ReceiverRange receiveRangeKHz() const override;
     std::int64_t receiverHz() const override;
     bool fmInput() const override;
+    // The carrier line of the port in use (Port ▸ Carrier line…, --carrier).
+    bool hasCarrierDetect() const override;
+    bool carrierDetected() const override;
 
     QTcpServer *m_server;
     QSocketNotifier *m_acceptNotifier = nullptr;

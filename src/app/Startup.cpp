@@ -7,6 +7,7 @@
 #include "app/BusMonitorWindow.h"
 #include "app/Form1.h"
 #include "app/PortNotices.h"
+#include "app/RememberedWindow.h"
 #include "app/RigctlServer.h"
 #include "app/TerminationSignals.h"
 #include "bus/FramePlayer.h"
@@ -17,6 +18,7 @@
 #include "core/HandlerEntry.h"
 #include "monitor/VcdTrace.h"
 #include "plltuner_config.h"
+#include "stations/StationTransfer.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -27,12 +29,16 @@
 
 void InstallStartupBus(const StartupOptions &options) {
     SetWiringForRun(options.wiring);
+    SetCarrierForRun(options.carrier);
     InstallBusFor(StartupPort(options.port, options.simulate));
 }
 
 Program::Program() = default;
 
 Program::~Program() {
+    if (stateKeeper) {
+        stateKeeper->saveAtExit();
+    }
     form.reset(); // from here nothing sends
     if (player) {
         player->finish();
@@ -110,8 +116,9 @@ class CommandLine {
         // shows the port as optional, in Qt's own layout.
         m_rigctl.setFlags(QCommandLineOption::HiddenFromHelp);
         for (const QCommandLineOption *option :
-             {&m_port, &m_simulate, &m_wiring, &m_listPorts, &m_checkAdapter, &m_json, &m_monitor,
-              &m_trace, &m_rigctlHelp, &m_rigctl}) {
+             {&m_port, &m_simulate, &m_wiring, &m_carrier, &m_listPorts, &m_checkAdapter, &m_json,
+              &m_monitor, &m_trace, &m_rigctlHelp, &m_rigctl, &m_fresh, &m_import, &m_export,
+              &m_format, &m_to}) {
             m_parser.addOption(*option);
         }
     }
@@ -124,6 +131,7 @@ class CommandLine {
 
     bool helpAll() const { return m_parser.isSet(QStringLiteral("help-all")); }
     bool checkAdapter() const { return m_parser.isSet(m_checkAdapter); }
+    bool stationTransfer() const { return m_parser.isSet(m_import) || m_parser.isSet(m_export); }
     QCommandLineParser &parser() { return m_parser; }
 
     // Runs an option that prints and exits. False when there is none.
@@ -179,6 +187,13 @@ class CommandLine {
                 return 2;
             }
         }
+        if (m_parser.isSet(m_carrier)) {
+            QString error;
+            if (!CarrierLine::Parse(m_parser.value(m_carrier), &error)) {
+                std::fprintf(stderr, "plltuner: --carrier: %s\n", qPrintable(error));
+                return 2;
+            }
+        }
         if (m_parser.isSet(m_json) && !m_parser.isSet(m_checkAdapter)) {
             std::fputs("plltuner: --json goes with --check-adapter only.\n", stderr);
             return 2;
@@ -189,7 +204,66 @@ class CommandLine {
                        stderr);
             return 2;
         }
+        return stationTransferRefusal();
+    }
+
+    // What --import, --export, --format and --to need of each other.
+    std::optional<int> stationTransferRefusal() const {
+        const auto refuse = [](const char *text) {
+            std::fprintf(stderr, "plltuner: %s\n", text);
+            return std::optional<int>(2);
+        };
+        const bool import = m_parser.isSet(m_import);
+        const bool exportList = m_parser.isSet(m_export);
+        if (import && exportList) {
+            return refuse("--import and --export exclude each other.");
+        }
+        if ((import || exportList) && m_parser.isSet(m_checkAdapter)) {
+            return refuse("--import and --export exclude --check-adapter.");
+        }
+        if (m_parser.isSet(m_to) && !import && !exportList) {
+            return refuse("--to goes with --import or --export.");
+        }
+        if ((import || exportList) && !m_parser.isSet(m_to)) {
+            return refuse(import ? "--import FILE needs --to LIST, the station list to write."
+                                 : "--export LIST needs --to FILE, the file to write.");
+        }
+        if (m_parser.isSet(m_format) && !exportList) {
+            return refuse("--format goes with --export (an import tells the format by itself).");
+        }
+        if (exportList && !m_parser.isSet(m_format)) {
+            return refuse("--export LIST needs --format gqrx or --format chirp.");
+        }
+        if (exportList && !BookmarkFormatNamed(m_parser.value(m_format))) {
+            std::fprintf(stderr, "plltuner: --format: '%s' is neither gqrx nor chirp\n",
+                         qPrintable(m_parser.value(m_format)));
+            return 2;
+        }
+        for (const QCommandLineOption *option : {&m_import, &m_export, &m_to}) {
+            if (m_parser.isSet(*option) && m_parser.value(*option).isEmpty()) {
+                std::fprintf(stderr, "plltuner: --%s: the file name is empty\n",
+                             qPrintable(option->names().constFirst()));
+                return 2;
+            }
+        }
         return std::nullopt;
+    }
+
+    // --import and --export: the conversion, its report on standard error,
+    // and its exit status.
+    int runStationTransfer() const {
+        const bool import = m_parser.isSet(m_import);
+        const TransferReport report =
+            import
+                ? ImportToList(m_parser.value(m_import), m_parser.value(m_to),
+                               m_parser.isSet(m_fresh))
+                : ExportList(m_parser.value(m_export),
+                             *BookmarkFormatNamed(m_parser.value(m_format)), m_parser.value(m_to));
+        for (const QString &line : report.lines) {
+            std::fprintf(stderr, "plltuner: %s: %s\n", import ? "--import" : "--export",
+                         qPrintable(line));
+        }
+        return report.exitStatus;
     }
 
     // --check-adapter: checks the port the window would drive (the options',
@@ -259,6 +333,10 @@ class CommandLine {
         if (m_parser.isSet(m_wiring)) {
             options.wiring = Wiring::Parse(m_parser.value(m_wiring));
         }
+        if (m_parser.isSet(m_carrier)) {
+            options.carrier = CarrierLine::Parse(m_parser.value(m_carrier));
+        }
+        options.fresh = m_parser.isSet(m_fresh);
         return options;
     }
 
@@ -283,6 +361,14 @@ class CommandLine {
                        "is a TTL adapter without a level shifter. cl and ce name clb and dlen. "
                        "Overrides the wiring chosen in the Port menu for this run."),
         QStringLiteral("wiring")};
+    QCommandLineOption m_carrier{
+        QStringLiteral("carrier"),
+        QStringLiteral("The input that carries the receiver's carrier line (a squelch, stereo "
+                       "or TUNED output): dcd, cts, dsr or ri, with ~ before it when the line is "
+                       "active low, or none (the default). The scan stops where it says "
+                       "\"carrier\"; rigctl clients read it as DCD. Overrides the carrier line "
+                       "chosen in the Port menu for this run."),
+        QStringLiteral("line")};
     QCommandLineOption m_checkAdapter{
         QStringLiteral("check-adapter"),
         QStringLiteral("Check the port (--port, --wiring as usual; without --port the one the "
@@ -307,6 +393,34 @@ class CommandLine {
         QStringLiteral("Write every line change to FILE as a Value Change Dump (VCD) for "
                        "logic-analyser tools."),
         QStringLiteral("file")};
+    QCommandLineOption m_fresh{
+        QStringLiteral("fresh"),
+        QStringLiteral("Start in the window's design state: the remembered tuning, chip, "
+                       "options and stations are neither read nor saved in this run (the port "
+                       "and wiring still are).")};
+    QCommandLineOption m_import{
+        QStringLiteral("import"),
+        QStringLiteral("Convert the stations of FILE, Gqrx bookmarks or a CHIRP CSV file, into "
+                       "the station list named by --to, in the order read, up to 64; an entry "
+                       "off the whole-kHz grid or whose VCO does not fit the remembered chip at "
+                       "the remembered IF is skipped and reported. Exit status 0 when all were "
+                       "taken, 1 when some were skipped, 2 when FILE cannot be read or is in no "
+                       "known format."),
+        QStringLiteral("file")};
+    QCommandLineOption m_export{
+        QStringLiteral("export"),
+        QStringLiteral("Write the stations of the station list LIST to the file named by --to, "
+                       "in the format --format names."),
+        QStringLiteral("list")};
+    QCommandLineOption m_format{
+        QStringLiteral("format"),
+        QStringLiteral("With --export: gqrx (Gqrx's bookmarks.csv) or chirp (CHIRP's CSV)."),
+        QStringLiteral("format")};
+    QCommandLineOption m_to{
+        QStringLiteral("to"),
+        QStringLiteral("With --import or --export: the file to write; the file it replaces is "
+                       "kept as PATH~."),
+        QStringLiteral("path")};
     QCommandLineOption m_rigctl{RigctlName, QString(), QStringLiteral("port")};
     QCommandLineOption m_rigctlHelp{
         RigctlName + QStringLiteral(" [port]"),
@@ -346,6 +460,10 @@ Then readWithoutWindow(int argc, char **argv, int *exitStatus) {
         *exitStatus = cl.runAdapterCheck();
         return Then::Exit;
     }
+    if (cl.stationTransfer()) {
+        *exitStatus = cl.runStationTransfer();
+        return Then::Exit;
+    }
     return Then::OpenWindow;
 }
 
@@ -381,6 +499,10 @@ Then askQt(int argc, char **argv, int *exitStatus) {
     }
     if (cl.checkAdapter()) {
         *exitStatus = cl.runAdapterCheck();
+        return Then::Exit;
+    }
+    if (cl.stationTransfer()) {
+        *exitStatus = cl.runStationTransfer();
         return Then::Exit;
     }
     return Then::OpenWindow;
@@ -447,9 +569,12 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
         *exitStatus = cl.runAdapterCheck();
         return nullptr;
     }
+    if (cl.stationTransfer()) {
+        *exitStatus = cl.runStationTransfer();
+        return nullptr;
+    }
     const StartupOptions options = cl.options();
-    // Port trouble reaches the window as well as standard error; the window
-    // shows it is busy while a transmission holds it.
+    // Port trouble reaches the window as well as standard error.
     InstallPortNotices();
     auto program = std::make_unique<Program>();
     InstallStartupBus(options);
@@ -463,7 +588,23 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
         }
     }
     program->form = std::make_unique<TForm1>();
+    QStringList stateProblems;
+    if (options.fresh) {
+        RememberedState = TRememberedState{};
+    } else {
+        // Before the first tick, so that the window shows the state it was
+        // left in from the start.
+        const RememberedRead read = ReadRememberedState();
+        RememberedState = read.state;
+        stateProblems = read.problems;
+        ApplyWindowState(*program->form);
+        program->stateKeeper = new StateKeeper(program->form.get(), read.maySave);
+    }
     program->form->showMaximized();
+    ShowStateProblems(program->form.get(), stateProblems);
+    if (RememberedState.tuneAtStart) {
+        TuneAtStart(*program->form);
+    }
     if (options.monitor) {
         StartBusMonitor(program->form.get(), program->form->Content,
                         program->form->watchedControls());

@@ -4,6 +4,7 @@
 // Program start: command line, bus choice, the main window, the event loop.
 
 #include "app/BusyCursor.h"
+#include "bus/CarrierLine.h"
 #include "bus/Wiring.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 
 class FramePlayer;
 class RigctlServer;
+class StateKeeper;
 class TForm1;
 
 // What the command line asks for.
@@ -24,6 +26,8 @@ struct StartupOptions {
     std::optional<QString> trace; // --trace: the VCD file
     quint16 rigctlPort = 0;       // --rigctl: the TCP port to serve, 0 for none
     std::optional<Wiring> wiring; // --wiring: for every port of this run
+    std::optional<CarrierLine> carrier; // --carrier: likewise
+    bool fresh = false;           // --fresh: the design state, nothing remembered read or saved
 };
 
 // Puts the bus for this run behind OPENCOM/OUTPORT/DELAY: the options'
@@ -49,6 +53,9 @@ struct Program {
     // Owned by the form; null without --rigctl or when its port could not
     // be had, which the window's port notice then says.
     RigctlServer *rigctl = nullptr;
+    // Saves the window's state while it runs and at the end; owned by the
+    // form, null with --fresh.
+    StateKeeper *stateKeeper = nullptr;
 };
 
 // Reads the command line, from which the GUI application has taken its own

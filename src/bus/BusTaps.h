@@ -25,9 +25,9 @@
 class BusListener {
   public:
     virtual ~BusListener() = default;
-    // Inside a frame: store, nothing more.
+    // One operation. Where frames are played at once: store, nothing more.
     virtual void busEvent(const BusEvent &event) = 0;
-    // After the handler that sent has returned.
+    // The bus is idle again: every queued frame has been played.
     virtual void transmissionEnded() {}
     // While the frame player plays: operations have come in and more are
     // to come. A listener may show what it has so far.

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+struct ModemInputs;
+
 inline constexpr std::uint16_t LinePort = 763;  // line control register: DATA via break
 inline constexpr std::uint16_t ModemPort = 764; // modem control register: CLB = DTR, DLEN = RTS
 
@@ -69,6 +71,9 @@ class BusDriver {
     // A line call that changes no level at the chip, to learn whether the
     // device answers again after a failure. True when it went through.
     virtual bool probe() { return true; }
+    // The port's inputs (the receiver's carrier line), from any thread.
+    // False when the device has none or cannot tell.
+    virtual bool readInputs(ModemInputs * /*inputs*/) { return false; }
 };
 
 // Where DELAY's waits go: the real clock sleeps, a virtual one only counts.

@@ -25,6 +25,7 @@ const QString DeviceKey = QStringLiteral("port/device");
 const QString WiringsArray = QStringLiteral("wirings");
 const QString WiringDeviceKey = QStringLiteral("device");
 const QString WiringTextKey = QStringLiteral("wiring");
+const QString CarrierTextKey = QStringLiteral("carrier");
 
 QString canonical(const QString &path) {
     const QString c = QFileInfo(path).canonicalFilePath();
@@ -183,40 +184,117 @@ void SetKernelConsoleLists(const QString &procConsolesPath, const QString &activ
     activeConsoles() = activeConsolesPath;
 }
 
-std::optional<Wiring> RememberedWiring(const QString &device) {
+namespace {
+
+// The entry remembered for a device (matched by name, or as the same node).
+std::optional<SettingsFile::Entry> rememberedEntry(const QString &device) {
     const QList<SettingsFile::Entry> entries = readSettings().array(WiringsArray);
     const QString wanted = deviceOf(device);
-    auto find = [&](auto matches) -> std::optional<Wiring> {
+    for (const auto &matches : {std::function<bool(const QString &)>(
+                                    [&](const QString &d) { return d == wanted; }),
+                                std::function<bool(const QString &)>(
+                                    [&](const QString &d) { return SameDevice(d, wanted); })}) {
         for (const SettingsFile::Entry &entry : entries) {
             if (matches(entry.value(WiringDeviceKey))) {
-                // An entry spoilt by hand counts as none: the port then runs
-                // on the default wiring, which the Wiring dialog shows.
-                return Wiring::Parse(entry.value(WiringTextKey));
+                return entry;
             }
         }
-        return std::nullopt;
-    };
-    if (const std::optional<Wiring> exact = find([&](const QString &d) { return d == wanted; })) {
-        return exact;
     }
-    return find([&](const QString &d) { return SameDevice(d, wanted); });
+    return std::nullopt;
 }
 
-QString RememberWiring(const QString &device, const Wiring &wiring) {
-    const QString key = deviceOf(device);
-    const QString error = changeSettings(QStringLiteral("The wiring"), [&](SettingsFile &settings) {
+// Sets one key of a device's entry, keeping what else it remembers.
+QString rememberForPort(const QString &what, const QString &device, const QString &key,
+                        const QString &value) {
+    const QString name = deviceOf(device);
+    return changeSettings(what, [&](SettingsFile &settings) {
         QList<SettingsFile::Entry> entries = settings.array(WiringsArray);
-        entries.removeIf(
-            [&](const SettingsFile::Entry &e) { return e.value(WiringDeviceKey) == key; });
+        SettingsFile::Entry entry{{WiringDeviceKey, name}};
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries[i].value(WiringDeviceKey) == name) {
+                entry = entries.takeAt(i);
+                break;
+            }
+        }
+        entry.insert(key, value);
         // The oldest ports give way before the file would hold too many.
         while (entries.size() >= SettingsFile::MaxArrayEntries) {
             entries.removeFirst();
         }
-        entries.append({{WiringDeviceKey, key}, {WiringTextKey, wiring.text()}});
+        entries.append(entry);
         settings.setArray(WiringsArray, entries);
     });
+}
+
+std::optional<CarrierLine> &carrierForRun() {
+    static std::optional<CarrierLine> line;
+    return line;
+}
+
+CarrierLine &carrierInUse() {
+    static CarrierLine line;
+    return line;
+}
+
+} // namespace
+
+std::optional<Wiring> RememberedWiring(const QString &device) {
+    // An entry spoilt by hand counts as none: the port then runs on the
+    // default wiring, which the Wiring dialog shows.
+    const std::optional<SettingsFile::Entry> entry = rememberedEntry(device);
+    return entry ? Wiring::Parse(entry->value(WiringTextKey)) : std::nullopt;
+}
+
+QString RememberWiring(const QString &device, const Wiring &wiring) {
+    const QString error =
+        rememberForPort(QStringLiteral("The wiring"), device, WiringTextKey, wiring.text());
     wiringForRun().reset();
     return error;
+}
+
+std::optional<CarrierLine> RememberedCarrier(const QString &device) {
+    const std::optional<SettingsFile::Entry> entry = rememberedEntry(device);
+    return entry ? CarrierLine::Parse(entry->value(CarrierTextKey)) : std::nullopt;
+}
+
+QString RememberCarrier(const QString &device, const CarrierLine &line) {
+    const QString error =
+        rememberForPort(QStringLiteral("The carrier line"), device, CarrierTextKey, line.text());
+    carrierForRun().reset();
+    return error;
+}
+
+void SetCarrierForRun(const std::optional<CarrierLine> &line) {
+    carrierForRun() = line;
+}
+
+CarrierLine CarrierFor(const QString &device) {
+    if (carrierForRun()) {
+        return *carrierForRun();
+    }
+    return RememberedCarrier(device).value_or(CarrierLine{});
+}
+
+CarrierLine CurrentCarrierLine() {
+    return carrierInUse();
+}
+
+QString ChooseCarrierLine(const CarrierLine &line) {
+    const auto *serial = dynamic_cast<const SerialDriver *>(&CurrentBusDriver());
+    if (!serial) {
+        return {};
+    }
+    carrierInUse() = line;
+    return RememberCarrier(serial->device(), line);
+}
+
+std::optional<bool> ReadCarrier() {
+    const CarrierLine line = carrierInUse();
+    ModemInputs inputs;
+    if (!line.chosen() || !CurrentBusDriver().readInputs(&inputs)) {
+        return std::nullopt;
+    }
+    return line.carrier(inputs);
 }
 
 void SetWiringForRun(const std::optional<Wiring> &wiring) {
@@ -231,6 +309,7 @@ Wiring WiringFor(const QString &device) {
 }
 
 void InstallBusFor(const PortChoice &choice) {
+    carrierInUse() = choice.none || choice.simulate ? CarrierLine{} : CarrierFor(choice.device);
     if (choice.none) {
         InstallBus(std::make_unique<NoPort>(
                        QStringLiteral(

@@ -14,6 +14,7 @@
 // for that port in the Port menu and remembered beside it, else the
 // default (data=txd,clb=dtr,dlen=rts).
 
+#include "bus/CarrierLine.h"
 #include "bus/Wiring.h"
 
 #include <QList>
@@ -66,6 +67,26 @@ void SetWiringForRun(const std::optional<Wiring> &wiring);
 // The wiring a device is driven with: --wiring, else the remembered one,
 // else the default. An empty device is the one the mode text names.
 Wiring WiringFor(const QString &device);
+
+// The receiver's carrier line likewise (CarrierLine.h): --carrier for that
+// run, else the one chosen for that port in the Port menu and remembered
+// beside its wiring, else none.
+std::optional<CarrierLine> RememberedCarrier(const QString &device);
+// Remembers a port's carrier line; "" or the reason it could not be saved.
+QString RememberCarrier(const QString &device, const CarrierLine &line);
+void SetCarrierForRun(const std::optional<CarrierLine> &line);
+CarrierLine CarrierFor(const QString &device);
+// The carrier line of the port in use, as InstallBusFor found it; none for
+// the simulated bus and for no port.
+CarrierLine CurrentCarrierLine();
+// The carrier line chosen for the port in use (Port menu): in use at once
+// and remembered for the port. "" or the reason it could not be saved.
+QString ChooseCarrierLine(const CarrierLine &line);
+// Whether the carrier line of the port in use says "carrier" now, read from
+// the port's inputs (TIOCMGET, GetCommModemStatus); empty while no line is
+// chosen or the port cannot tell. From the window's thread, also while a
+// frame goes out.
+std::optional<bool> ReadCarrier();
 
 // Puts the chosen port behind OPENCOM/OUTPORT/DELAY, on the real clock, with
 // its wiring. The caller opens it with OPENCOM, which drives its lines low.

@@ -185,7 +185,10 @@ void SerialDriver::warnOnce(Failure kind, const QString &text) {
 }
 
 bool SerialDriver::openDevice(bool reopening) {
-    m_handleOk = false;
+    {
+        const std::lock_guard lock(m_linesMutex);
+        m_handleOk = false;
+    }
     m_lastReopenNs = MonotonicNs();
     std::unique_ptr<QSerialPort> port = configuredPort();
     // Readable too: the adapter check reads what a loopback plug brings back.
@@ -198,8 +201,11 @@ bool SerialDriver::openDevice(bool reopening) {
     }
     m_openError.clear();
     m_failure.clear();
-    m_lines = SerialLines::take(std::move(port));
-    m_handleOk = true;
+    {
+        const std::lock_guard lock(m_linesMutex);
+        m_lines = SerialLines::take(std::move(port));
+        m_handleOk = true;
+    }
     m_gone = false;
     m_breakRefused = false;
     // Asked once: enumerating the system's ports takes milliseconds.
@@ -275,6 +281,7 @@ void SerialDriver::announceOpened(bool reopening) {
 }
 
 int SerialDriver::closeDevice() {
+    const std::lock_guard lock(m_linesMutex);
     int error = 0;
     if (m_lines) {
         if (!m_lines->close()) {
@@ -500,6 +507,7 @@ bool SerialDriver::setOutput(SerialOutput output, bool asserted) {
 }
 
 bool SerialDriver::readInputs(ModemInputs *inputs) {
+    const std::lock_guard lock(m_linesMutex);
     return m_handleOk && m_lines->readInputs(inputs);
 }
 

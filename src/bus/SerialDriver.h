@@ -29,6 +29,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QSerialPort;
 
@@ -106,7 +107,7 @@ class SerialDriver final : public BusDriver {
     // restoreLines() ends the check: the bus lines go low at the chip, as
     // at open.
     bool setOutput(SerialOutput output, bool asserted);
-    bool readInputs(ModemInputs *inputs);
+    bool readInputs(ModemInputs *inputs) override;
     void clearInput();
     bool sendBytes(const QByteArray &bytes, int waitMs);
     ReceivedBytes receiveBytes(int waitMs);
@@ -156,6 +157,9 @@ class SerialDriver final : public BusDriver {
     QString m_sysClassTty = QStringLiteral("/sys/class/tty");
     QString m_adapter; // what the system knew of the adapter at open
     QString m_failure; // why the last line call failed
+    // The device is opened and closed on the bus's thread; the window reads
+    // the inputs from its own, under this lock.
+    mutable std::mutex m_linesMutex;
     std::unique_ptr<SerialLines> m_lines;
     bool m_handleOk = false;
     bool m_gone = false;             // device went away; reopen when due

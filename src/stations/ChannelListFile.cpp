@@ -161,7 +161,7 @@ QByteArray ChannelListBytes(const QStringList &lines, ListEncoding encoding) {
 }
 
 ChannelListReader::ChannelListReader(const QString &fileName)
-    : m_name(QFileInfo(fileName).fileName()) {
+    : m_name(QFileInfo(fileName).fileName()), m_path(QFileInfo(fileName).absoluteFilePath()) {
     const FileRead read = ReadRegularFile(fileName, MaxFileBytes);
     if (!read.ok()) {
         const QString reason = read.outcome == FileRead::Outcome::TooLarge
@@ -221,6 +221,49 @@ void WriteChannelList(const QString &fileName, const QStringList &lines, ListEnc
         !error.isEmpty()) {
         throw HandlerError(error);
     }
+}
+
+QString StationLine(const StationRecord &record) {
+    return record.Name + QLatin1Char(',') + QString::number(record.FrequencyKHz);
+}
+
+QStringList StationListLines(const TStationTable &table) {
+    QStringList lines;
+    for (int n = 1; n <= table.lastUsed(); ++n) {
+        lines << StationLine(table[n]);
+    }
+    return lines;
+}
+
+void SaveKeepingPrevious(const QString &path, const QByteArray &bytes) {
+    const FileRead previous = ReadRegularFile(path, ChannelListReader::MaxFileBytes);
+    switch (previous.outcome) {
+    case FileRead::Outcome::Missing:
+        break;
+    case FileRead::Outcome::Read:
+        if (const QString error = SaveFileSafely(path + QLatin1Char('~'), previous.bytes);
+            !error.isEmpty()) {
+            throw HandlerError(error);
+        }
+        break;
+    default:
+        // A FIFO or a folder is not replaced, and a file that cannot be read
+        // cannot be kept.
+        throw HandlerError(QStringLiteral("Cannot save %1: %2")
+                               .arg(QDir::toNativeSeparators(path), previous.reason));
+    }
+    if (const QString error = SaveFileSafely(path, bytes); !error.isEmpty()) {
+        throw HandlerError(error);
+    }
+}
+
+void WriteStationList(const QString &path, const TStationTable &table, ListEncoding encoding) {
+    SaveKeepingPrevious(path, ChannelListBytes(StationListLines(table), encoding));
+}
+
+ListEncoding ExistingListEncoding(const QString &path) {
+    const FileRead read = ReadRegularFile(path, ChannelListReader::MaxFileBytes);
+    return read.ok() ? DetectListEncoding(read.bytes) : ListEncoding::Utf8;
 }
 
 QString ListFolder() {

@@ -16,8 +16,6 @@
 #include <QString>
 #include <QStringList>
 
-enum class ListEncoding { Utf8, Windows1252 };
-
 // The parts of one line as the load splits it.
 struct ChannelLineParts {
     int commaPos = 0;      // position of the first comma, counted from 1; 0 when none
@@ -73,6 +71,8 @@ class ChannelListReader {
     // mark, which marks the file's encoding and is no part of a station.
     QString readStationLine();
     ListEncoding encoding() const { return m_encoding; }
+    // The file as opened, its folder made absolute.
+    const QString &path() const { return m_path; }
 
     // ParseChannelLine for the line last read, its error prefixed with
     // where that line stands: "radiosta.txt, line 7: '711 kHz' is not a
@@ -91,6 +91,7 @@ class ChannelListReader {
     QString lineLabel(qsizetype index) const;
 
     QString m_name; // the file's name, without its folder
+    QString m_path;
     QList<QByteArray> m_lines;
     qsizetype m_next = 0;
     qsizetype m_overlong = -1; // the first line beyond MaxLineBytes, where reading stops
@@ -101,6 +102,29 @@ class ChannelListReader {
 // store leaves an existing file as it was. Raises HandlerError "Cannot save
 // <file>: <the system's description>" on failure.
 void WriteChannelList(const QString &fileName, const QStringList &lines, ListEncoding encoding);
+
+// The list line of a station, as the load reads it back: "Deutschlandfunk,153".
+QString StationLine(const StationRecord &record);
+
+// The table as a list: one line per record from 1 to the last one used, so
+// that loading the list gives back the same table. An empty record between
+// two used ones is the line ",0", which loads as an empty record again.
+QStringList StationListLines(const TStationTable &table);
+
+// Saves bytes as path with SaveFileSafely, after keeping the file that was
+// there as "<path>~" (replacing an older one of that name). Raises
+// HandlerError "Cannot save <file>: <why>" when either cannot be written,
+// or when something other than a regular file stands at path; the file at
+// path then stays as it was.
+void SaveKeepingPrevious(const QString &path, const QByteArray &bytes);
+
+// "Save station list": the table's lines, CR LF after each, in the given
+// encoding, saved as path keeping the previous file as "<path>~".
+void WriteStationList(const QString &path, const TStationTable &table, ListEncoding encoding);
+
+// The encoding of the list file at path when one can be read there (a file
+// written again keeps it), else UTF-8.
+ListEncoding ExistingListEncoding(const QString &path);
 
 // "C:\" of the original drive layout stands for the user's home folder.
 QString ListFolder();

@@ -3,3 +3,12 @@
 #include "stations/StationTable.h"
 
 TStationTable StationTable;
+
+int TStationTable::lastUsed() const {
+    for (int n = StationCount; n >= 1; --n) {
+        if (!(*this)[n].empty()) {
+            return n;
+        }
+    }
+    return 0;
+}

@@ -73,14 +73,13 @@ SynthChip SelectedChip() {
     return TunerState.LmSelected != 0 ? SynthChip::Lm7001 : SynthChip::Saa1057;
 }
 
-void RequireVcoFits(SynthChip chip, std::int32_t vcoKHz) {
+QString VcoMisfit(SynthChip chip, std::int32_t vcoKHz, std::int32_t ifKHz) {
     const VcoField &field = VcoFieldOf(chip);
     if (field.holds(vcoKHz)) {
-        return;
+        return {};
     }
     // What the divider means for the user, who thinks in receiver
     // frequencies: the keypad and the memory buttons take those.
-    const std::int32_t ifKHz = TunerState.IfKHz;
     const ReceiverRange receivers = receiversOf(field.min, field.max, ifKHz);
     const QString meaning = receivers.empty()
                                 ? QStringLiteral("no receiver frequency at IF %1").arg(ifKHz)
@@ -88,12 +87,18 @@ void RequireVcoFits(SynthChip chip, std::int32_t vcoKHz) {
                                       .arg(receivers.firstKHz)
                                       .arg(receivers.lastKHz)
                                       .arg(ifKHz);
-    throw HandlerError(QStringLiteral("VCO %1 kHz does not fit the %2's divider (%3 to %4 kHz: %5)")
-                           .arg(vcoKHz)
-                           .arg(QLatin1String(ChipName(chip)))
-                           .arg(field.min)
-                           .arg(field.max)
-                           .arg(meaning));
+    return QStringLiteral("VCO %1 kHz does not fit the %2's divider (%3 to %4 kHz: %5)")
+        .arg(vcoKHz)
+        .arg(QLatin1String(ChipName(chip)))
+        .arg(field.min)
+        .arg(field.max)
+        .arg(meaning);
+}
+
+void RequireVcoFits(SynthChip chip, std::int32_t vcoKHz) {
+    if (const QString misfit = VcoMisfit(chip, vcoKHz, TunerState.IfKHz); !misfit.isEmpty()) {
+        throw HandlerError(misfit);
+    }
 }
 
 void RequireVcoFitsSelectedChip(std::int32_t vcoKHz) {

@@ -10,6 +10,8 @@
 #include "chips/Saa1057.h"
 #include "chips/SynthChip.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 
@@ -73,3 +75,8 @@ SynthChip SelectedChip();
 // tuner, the slider and the bus as they were.
 void RequireVcoFits(SynthChip chip, std::int32_t vcoKHz);
 void RequireVcoFitsSelectedChip(std::int32_t vcoKHz);
+
+// The same check at a given IF, without raising: the text RequireVcoFits
+// would raise, or an empty text when the chip's word carries vcoKHz. For
+// what checks stations outside the window's tuning (a bookmark import).
+QString VcoMisfit(SynthChip chip, std::int32_t vcoKHz, std::int32_t ifKHz);

@@ -6,6 +6,7 @@ plltuner_test(app/tst_liveframes WINDOW)
 plltuner_test(app/tst_mainwindow WINDOW)
 plltuner_test(app/tst_monkey WINDOW)
 plltuner_test(app/tst_recordedscript WINDOW)
+plltuner_test(app/tst_scan WINDOW)
 plltuner_test(app/tst_widgets WINDOW)
 plltuner_test(app/tst_busycursor WINDOW)
 # The busy cursor once more on a real X server, where the cursor is the
@@ -17,6 +18,7 @@ if(XVFB_RUN)
 endif()
 plltuner_test(app/tst_portmenu WINDOW)
 plltuner_test(app/tst_startup WINDOW)
+plltuner_test(app/tst_laststate WINDOW)
 plltuner_test(app/tst_buslisteners WINDOW)
 # The windows as an X11 window manager sees them, on a real X server of
 # 1024 x 768; the offscreen run skips.

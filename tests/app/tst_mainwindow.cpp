@@ -543,10 +543,13 @@ void TestMainWindow::memoryGrid() {
 void TestMainWindow::menu() {
     QCOMPARE(m_form->menuBar(), m_form->MainMenu1);
     QCOMPARE(m_form->MainMenu1->objectName(), QStringLiteral("MainMenu1"));
-    // The Port menu stands before the help menu, which is as designed.
+    // The Port, Stations and Scan menus stand before the help menu, which is
+    // as designed.
     const QList<QAction *> top = m_form->MainMenu1->actions();
-    QCOMPARE(top.size(), 2);
+    QCOMPARE(top.size(), 4);
     QCOMPARE(top.first()->menu()->objectName(), QStringLiteral("PortMenu"));
+    QCOMPARE(top.at(1)->menu()->objectName(), QStringLiteral("StationsMenu"));
+    QCOMPARE(top.at(2)->menu()->objectName(), QStringLiteral("ScanMenu"));
     QCOMPARE(top.last()->menu(), m_form->Hilfe1);
     QCOMPARE(m_form->Hilfe1->title(), QStringLiteral("&Hilfe"));
     QCOMPARE(m_form->Hilfe1->objectName(), QStringLiteral("Hilfe1"));

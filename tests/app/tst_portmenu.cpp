@@ -13,7 +13,9 @@
 #include "app/PortNotices.h"
 #include "app/Startup.h"
 #include "bus/FramePlayer.h"
+#include "app/CarrierLineDialog.h"
 #include "app/WiringDialog.h"
+#include "app/widgets/Lamp.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
@@ -156,10 +158,12 @@ class TestPortMenu : public QObject {
         TForm1 form;
         form.Timer1->stop();
         const QList<QAction *> menus = form.MainMenu1->actions();
-        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.size(), 4); // the Stations and Scan menus beside it
         QCOMPARE(menus[0]->text(), QStringLiteral("&Port"));
-        QCOMPARE(menus[1], form.Hilfe1->menuAction());
-        QCOMPARE(menus[1]->text(), QStringLiteral("&Hilfe"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("&Stations"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&Scan"));
+        QCOMPARE(menus[3], form.Hilfe1->menuAction());
+        QCOMPARE(menus[3]->text(), QStringLiteral("&Hilfe"));
         QCOMPARE(form.Hilfe1->actions().size(), 4);
     }
 
@@ -170,7 +174,7 @@ class TestPortMenu : public QObject {
         QVERIFY(menu);
         QCOMPARE(entries(menu), (QStringList{QStringLiteral("[ ] No serial ports found"),
                                              QStringLiteral("[x] Simulated bus"),
-                                             QStringLiteral("[ ] Wiring\u2026"),
+                                             QStringLiteral("[ ] Wiring\u2026"), QStringLiteral("[ ] Carrier line\u2026"),
                                              QStringLiteral("[ ] Check adapter\u2026"),
                                              QStringLiteral("[ ] Bus monitor")}));
         m_ports = {{QStringLiteral("/dev/ttyUSB0"),
@@ -182,7 +186,7 @@ class TestPortMenu : public QObject {
                  (QStringList{QStringLiteral("[ ] /dev/ttyUSB0 \u2013 FT232R USB UART \u2013 "
                                              "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"),
                               QStringLiteral("[ ] /dev/ttyS0"), QStringLiteral("[x] Simulated bus"),
-                              QStringLiteral("[ ] Wiring\u2026"),
+                              QStringLiteral("[ ] Wiring\u2026"), QStringLiteral("[ ] Carrier line\u2026"),
                               QStringLiteral("[ ] Check adapter\u2026"),
                               QStringLiteral("[ ] Bus monitor")}));
     }
@@ -281,6 +285,50 @@ class TestPortMenu : public QObject {
         entry(menu, pty.slave)->trigger();
         QCOMPARE(adapterEntries(menu), (QStringList{QStringLiteral("[on] Wiring\u2026"),
                                                     QStringLiteral("[on] Check adapter\u2026")}));
+    }
+
+    // "Carrier line…": the input and its polarity, shown as the option that
+    // says the same, taken at once (the lamp shows, and reads the line) and
+    // remembered for that port beside its wiring, which stays as it was.
+    void carrierLineDialogTakesEffectAndIsRemembered() {
+        const Interposer ifake;
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        FaultEnv stuck("PLL_IFAKE_STUCK", "cts=0"); // CTS off: "~cts" says carrier
+        m_ports = {{pty.slave, QStringLiteral("stand-in adapter"), {}, {}}};
+        TForm1 form;
+        form.Timer1->stop();
+        QMenu *menu = portMenu(form);
+        entry(menu, pty.slave)->trigger();
+        QVERIFY(RememberWiring(pty.slave, Wiring::Ttl()).isEmpty());
+        form.Timer1Timer();
+        QVERIFY(form.CarrierLamp->isHidden()); // none chosen
+
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<CarrierLineDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QComboBox *>(QStringLiteral("CarrierInput"))
+                ->setCurrentText(QStringLiteral("CTS"));
+            dialog->findChild<QCheckBox *>(QStringLiteral("CarrierActiveLow"))->setChecked(true);
+            shown = dialog->findChild<QLabel *>(QStringLiteral("CarrierCommandLine"))->text();
+            dialog->accept();
+        });
+        entry(menu, QStringLiteral("Carrier line"))->trigger();
+        QCOMPARE(shown, QStringLiteral("--carrier ~cts"));
+        QCOMPARE(CurrentCarrierLine().text(), QStringLiteral("~cts"));
+        QCOMPARE(RememberedCarrier(pty.slave)->text(), QStringLiteral("~cts"));
+        QCOMPARE(RememberedWiring(pty.slave), std::optional<Wiring>(Wiring::Ttl()));
+        form.Timer1Timer();
+        QVERIFY(!form.CarrierLamp->isHidden());
+        QVERIFY(form.CarrierLamp->isLit());
+        // The port chosen again (as at the next start): its line comes back.
+        SwitchPort(PortChoice{true, {}});
+        QVERIFY(!CurrentCarrierLine().chosen());
+        SwitchPort(PortChoice{false, pty.slave});
+        QCOMPARE(CurrentCarrierLine().text(), QStringLiteral("~cts"));
     }
 
     // "Wiring…" with the TTL preset: the port's lines go low at the chip at
@@ -592,7 +640,7 @@ class TestPortMenu : public QObject {
             QCOMPARE(entries(menu), (QStringList{QStringLiteral("[ ] No serial ports found"),
                                                  QStringLiteral("[x] No port in use"),
                                                  QStringLiteral("[ ] Simulated bus"),
-                                                 QStringLiteral("[ ] Wiring\u2026"),
+                                                 QStringLiteral("[ ] Wiring\u2026"), QStringLiteral("[ ] Carrier line\u2026"),
                                                  QStringLiteral("[ ] Check adapter\u2026"),
                                                  QStringLiteral("[ ] Bus monitor")}));
             QVERIFY(!entry(menu, QStringLiteral("No port in use"))->isEnabled());

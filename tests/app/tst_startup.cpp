@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -46,7 +47,16 @@ void closeNotice() {
 class TestStartup : public QObject {
     Q_OBJECT
 
+    // The window's remembered state is read from here and saved here, never
+    // from the settings of whoever runs the tests.
+    QTemporaryDir m_config;
+
   private slots:
+    void initTestCase() {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    }
+
     void rigctlServesThePortNamed_data() {
         QTest::addColumn<QStringList>("options"); // PORT: a free port
         QTest::addColumn<bool>("defaultPort");
@@ -87,8 +97,8 @@ class TestStartup : public QObject {
         TunerState = TTunerState{}; // as at the program's start
         const quint16 port = freePort();
         QVERIFY(port != 0);
-        const std::unique_ptr<Program> program =
-            start({QStringLiteral("--simulate"), QStringLiteral("--rigctl"), QString::number(port)});
+        const std::unique_ptr<Program> program = start(
+            {QStringLiteral("--simulate"), QStringLiteral("--rigctl"), QString::number(port)});
         QVERIFY(program);
         QVERIFY(program->rigctl);
         program->form->Timer1->stop(); // no tick from here on

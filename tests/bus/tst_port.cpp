@@ -208,7 +208,7 @@ class TestPort : public QObject {
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("stdoutHas");
         QTest::addColumn<QString>("stderrHas");
-        const QStringList ours = {"--port <device>", "--simulate",     "--list-ports",
+        const QStringList ours = {"--port <device>", "--simulate",     "--carrier <line>", "--list-ports",
                                   "--monitor",       "--trace <file>", "--rigctl [port]",
                                   "--help-all",      "--version"};
         QTest::newRow("--help names every option, the rigctl port as optional")
@@ -250,6 +250,12 @@ class TestPort : public QObject {
         QTest::newRow("--rigctl with a negative number")
             << QStringList{"--simulate", "--rigctl", "-1"} << 2 << QStringList{}
             << "--rigctl: '-1' is not a TCP port";
+        QTest::newRow("--carrier on an output")
+            << QStringList{"--simulate", "--carrier", "rts"} << 2 << QStringList{}
+            << "--carrier: 'rts' is an output";
+        QTest::newRow("--carrier on no input")
+            << QStringList{"--simulate", "--carrier", "squelch"} << 2 << QStringList{}
+            << "--carrier: 'squelch' is no input";
         QTest::newRow("stray words after the options")
             << QStringList{"--rigctl", "4599", "extra", "words"} << 2 << QStringList{}
             << "unexpected arguments 'extra' 'words'";

@@ -388,6 +388,47 @@ class TestSerialDriver : public QObject {
         SetSerialWarningSink([this](const QString &t) { warnings << t; });
     }
 
+    // An adapter whose driver refuses break is asked for it once, at open:
+    // a tuning on the real clock then goes out with its other lines and
+    // takes its nominal time, with no call for DATA and no look at the
+    // system's ports for each write.
+    void refusedBreakIsAskedOnceAndATuningKeepsItsTime() {
+        if (!ifake.loaded()) {
+            QSKIP("needs the ioctl interposer preloaded (run through ctest)");
+        }
+        Pty pty;
+        FaultEnv fault("PLL_IFAKE_BREAK_ERRNO", "ENOTTY");
+        auto owned = std::make_unique<SerialDriver>(pty.slave);
+        SerialDriver *driver = owned.get();
+        InstallBus(std::move(owned), std::make_unique<RealClock>());
+        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1); // its break request is refused
+        QVERIFY(driver->isOpen());
+        TunerState = TTunerState{};
+        TunerState.SaaSelected = 1;
+        TunerState.SaaWordB = DesignWordB;
+        TunerState.VcoKHz = 955;
+        TunerState.ClockC1 = 1;
+        ifake.reset();
+        BusRecorder recorder;
+        Transmit(TuningSend::Tuning);
+        const std::vector<BusEvent> &events = recorder.events();
+        std::int64_t nominalNs = 0;
+        for (const BusEvent &e : events) {
+            nominalNs += e.kind == BusEvent::Wait ? std::int64_t(e.ms) * 1000000 : 0;
+        }
+        const BusEvent &last = events.back();
+        const std::int64_t tookNs =
+            last.tNs + std::int64_t(last.ms) * 1000000 - events.front().tNs;
+        QVERIFY2(tookNs < 2 * nominalNs, qPrintable(QStringLiteral("%1 ms for %2 ms of waits")
+                                                        .arg(double(tookNs) / 1e6)
+                                                        .arg(double(nominalNs) / 1e6)));
+        const QStringList calls = callNames(ifake.records());
+        QCOMPARE(calls.filter(QStringLiteral("BRK")), QStringList{});
+        QCOMPARE(calls.size(), calls.filter(QStringLiteral("SET(")).size());
+        QVERIFY(calls.size() > 100); // CLB and DLEN went out
+        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+    }
+
     void adapterThatCannotHoldBreakIsNamedAtOpen_data() {
         QTest::addColumn<QString>("kernelDriver");
         QTest::addColumn<bool>("warned");

@@ -2,6 +2,8 @@
 
 // The wiring as a user writes it (--wiring, the settings file) and what it
 // puts on the port's outputs for each level of DATA, CLB and DLEN.
+#include "bus/CarrierLine.h"
+#include "bus/SerialLines.h"
 #include "bus/Wiring.h"
 
 #include <QTest>
@@ -123,6 +125,41 @@ class TestWiring : public QObject {
         QCOMPARE(w.lineOn(SerialOutput::Txd), std::optional(BusLine::Clb));
         QCOMPARE(w.lineOn(SerialOutput::Dtr), std::optional(BusLine::Dlen));
         QCOMPARE(w.connection(BusLine::Dlen), (Wiring::Connection{SerialOutput::Dtr, true}));
+    }
+
+    // The carrier line's text form: an input, active low with ~, or none.
+    void carrierLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("normal"); // empty: refused
+        QTest::addColumn<QString>("error");
+        QTest::newRow("none") << "none" << "none" << "";
+        QTest::newRow("DCD") << "dcd" << "dcd" << "";
+        QTest::newRow("active low CTS, upper case") << " ~CTS " << "~cts" << "";
+        QTest::newRow("RI") << "ri" << "ri" << "";
+        QTest::newRow("an output") << "dtr" << "" << "'dtr' is an output";
+        QTest::newRow("nothing") << "" << "" << "'' is no input";
+        QTest::newRow("a bus line") << "data" << "" << "'data' is no input";
+    }
+
+    void carrierLines() {
+        QFETCH(QString, text);
+        QFETCH(QString, normal);
+        QFETCH(QString, error);
+        QString why;
+        const std::optional<CarrierLine> line = CarrierLine::Parse(text, &why);
+        QCOMPARE(line ? line->text() : QString(), normal);
+        QVERIFY2(error.isEmpty() ? why.isEmpty() : why.startsWith(error), qPrintable(why));
+    }
+
+    // What each line says of the port's inputs.
+    void carrierFromInputs() {
+        ModemInputs in;
+        in.dcd = true;
+        QVERIFY(CarrierLine::Parse(QStringLiteral("dcd"))->carrier(in));
+        QVERIFY(!CarrierLine::Parse(QStringLiteral("~dcd"))->carrier(in));
+        QVERIFY(!CarrierLine::Parse(QStringLiteral("cts"))->carrier(in));
+        QVERIFY(CarrierLine::Parse(QStringLiteral("~cts"))->carrier(in));
+        QVERIFY(!CarrierLine{}.carrier(in)); // none chosen
     }
 };
 

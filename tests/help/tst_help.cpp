@@ -169,16 +169,23 @@ void TestHelp::contentsWrittenBoxesSayWhatTheyShould() {
     for (const char *word : {"Senderlisten", "SW1", "SW2", "80m", "40m", "Frequenzbereich"}) {
         QVERIFY2(texts.at(2).contains(QLatin1String(word)), word);
     }
-    // Boxes 6 to 8, German terms of use: copying, no sale, consent.
+    // Boxes 6 to 8, the terms of use in German, and 9 and 10 in English:
+    // the licence the program ships under, which lets anyone copy, change,
+    // pass on and sell it, with hardware or software, and asks no consent.
     const QString german = texts.mid(5, 3).join(QLatin1Char(' '));
-    for (const char *word :
-         {"kopiert", "weitergegeben", "verkauft", "Hardware", "Software", "Zustimmung"}) {
+    for (const char *word : {"Nutzungsbedingungen", "GPL-3.0-or-later", "kopieren", "verkaufen",
+                             "Hardware", "Software", "Quelltext"}) {
         QVERIFY2(german.contains(QLatin1String(word)), word);
     }
-    // Boxes 9 and 10, the same in English: copying, then commercial use.
-    QVERIFY(texts.at(8).contains(QLatin1String("copy")));
-    for (const char *word : {"Commercial", "hardware", "software", "not allowed", "consent"}) {
-        QVERIFY2(texts.at(9).contains(QLatin1String(word)), word);
+    const QString english = texts.mid(8, 2).join(QLatin1Char(' '));
+    for (const char *word : {"Terms of use", "GPL-3.0-or-later", "copy", "sell", "hardware",
+                             "software", "source code"}) {
+        QVERIFY2(english.contains(QLatin1String(word)), word);
+    }
+    for (const QString &terms : {german, english}) {
+        for (const char *word : {"Zustimmung", "Entgelt", "consent", "not allowed", "no fee"}) {
+            QVERIFY2(!terms.contains(QLatin1String(word)), word);
+        }
     }
 }
 

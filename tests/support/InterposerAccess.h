@@ -25,6 +25,7 @@ struct Interposer {
     PllIfakeLinesFn lines = nullptr;
     PllIfakeFailAfterFn failAfter = nullptr;
     PllIfakeFailOnceFn failOnce = nullptr;
+    PllIfakeCarrierVcosFn carrierVcos = nullptr;
 
     Interposer() {
         count = reinterpret_cast<PllIfakeCountFn>(dlsym(RTLD_DEFAULT, "pll_ifake_record_count"));
@@ -34,6 +35,8 @@ struct Interposer {
         failAfter =
             reinterpret_cast<PllIfakeFailAfterFn>(dlsym(RTLD_DEFAULT, "pll_ifake_fail_after"));
         failOnce = reinterpret_cast<PllIfakeFailOnceFn>(dlsym(RTLD_DEFAULT, "pll_ifake_fail_once"));
+        carrierVcos = reinterpret_cast<PllIfakeCarrierVcosFn>(
+            dlsym(RTLD_DEFAULT, "pll_ifake_carrier_vcos"));
     }
     bool loaded() const { return count && record && reset && lines && failAfter && failOnce; }
 

@@ -12,6 +12,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -44,6 +45,22 @@ static int breakIgnored;  /* break is accepted and does nothing */
 static int breakErrno;    /* break requests fail with this, 0: none */
 static int stuckMask;     /* inputs held at a level whatever the outputs do */
 static int stuckLevels;
+/* The receiver's carrier line, which follows what the chip was last tuned
+ * to: the frames on the lines (DATA on TxD's break, CLB on DTR, DLEN on
+ * RTS) are decoded as the chips take them. */
+static int carrierBit;       /* TIOCM_CAR, TIOCM_CTS, TIOCM_DSR or TIOCM_RNG; 0: none */
+static int carrierActiveLow; /* the input is asserted while there is no carrier */
+#define MAX_CARRIERS 16
+static int carrierVcos[MAX_CARRIERS];
+static int carrierCount;
+static int carrierWidth;   /* kHz either side of a station's VCO */
+static int carrierFollowsLm; /* the LM7001's divider, else the SAA1057's word A */
+static int saaVco = -1, lmVco = -1;
+static uint32_t saaShift, lmShift;
+static int saaCount, lmCount, saaLoadDue;
+/* The program reads the inputs from the window's thread while the frame
+ * player's thread sets the lines. */
+static pthread_mutex_t callMutex = PTHREAD_MUTEX_INITIALIZER;
 
 static int64_t nowNs(void) {
     struct timespec ts;
@@ -89,6 +106,90 @@ static void readStuckInputs(const char *text) {
         text = strchr(text, ',');
         text = text ? text + 1 : NULL;
     }
+}
+
+static void readCarrierVcos(const char *vco) {
+    carrierCount = 0;
+    while (vco && *vco && carrierCount < MAX_CARRIERS) {
+        carrierVcos[carrierCount++] = atoi(vco);
+        vco = strchr(vco, ',');
+        vco = vco ? vco + 1 : NULL;
+    }
+}
+
+/* "dcd", "~cts": the carrier line; "1155,1700": the stations' VCOs in kHz. */
+static void readCarrier(void) {
+    carrierBit = 0;
+    carrierActiveLow = 0;
+    carrierCount = 0;
+    const char *line = getenv("PLL_IFAKE_CARRIER_LINE");
+    if (!line || !*line) {
+        return;
+    }
+    carrierActiveLow = line[0] == '~';
+    line += carrierActiveLow;
+    carrierBit = strcmp(line, "dcd") == 0   ? TIOCM_CAR
+                 : strcmp(line, "cts") == 0 ? TIOCM_CTS
+                 : strcmp(line, "dsr") == 0 ? TIOCM_DSR
+                 : strcmp(line, "ri") == 0  ? TIOCM_RNG
+                                            : 0;
+    readCarrierVcos(getenv("PLL_IFAKE_CARRIER_VCO"));
+    const char *width = getenv("PLL_IFAKE_CARRIER_WIDTH");
+    carrierWidth = width ? atoi(width) : 0;
+    const char *chip = getenv("PLL_IFAKE_CARRIER_CHIP");
+    carrierFollowsLm = chip && strcmp(chip, "lm7001") == 0;
+    saaVco = lmVco = -1;
+    saaCount = lmCount = saaLoadDue = 0;
+}
+
+/* The chips' side of one change of the lines. SAA1057: DLEN rising starts a
+ * word, each CLB rise with DLEN high takes DATA (a leading 0 and 16 bits),
+ * and a CLB pulse after DLEN fell loads it; word A (bit 15 clear) holds the
+ * divider, which is the VCO in kHz at the program's 1 kHz reference.
+ * LM7001: CE (DLEN) high enables, CL (CLB) rising takes DATA, D0 first, and
+ * CE falling latches 24 bits; D4..D13 carry the program's ten VCO bits. */
+static void chipsSee(int before, int after) {
+    const int clbRises = !(before & TIOCM_DTR) && (after & TIOCM_DTR);
+    const int dlenRises = !(before & TIOCM_RTS) && (after & TIOCM_RTS);
+    const int dlenFalls = (before & TIOCM_RTS) && !(after & TIOCM_RTS);
+    const uint32_t data = (after & PLL_IFAKE_BREAK) ? 1 : 0;
+    if (dlenRises) {
+        saaShift = lmShift = 0;
+        saaCount = lmCount = saaLoadDue = 0;
+    }
+    if (clbRises && (after & TIOCM_RTS)) {
+        saaShift = (saaShift << 1) | data;
+        ++saaCount;
+        if (lmCount < 24) {
+            lmShift |= data << lmCount;
+        }
+        ++lmCount;
+    } else if (clbRises && saaLoadDue) {
+        const uint32_t word = saaShift & 0xFFFF;
+        if (saaCount == 17 && !(saaShift & 0x10000) && !(word & 0x8000)) {
+            saaVco = (int)(word & 0x7FFF);
+        }
+        saaLoadDue = 0;
+    }
+    if (dlenFalls) {
+        saaLoadDue = 1;
+        if (lmCount == 24) {
+            lmVco = (int)((lmShift >> 4) & 0x3FF);
+        }
+    }
+}
+
+static int carrierNow(void) {
+    const int vco = carrierFollowsLm ? lmVco : saaVco;
+    if (vco < 0) {
+        return 0;
+    }
+    for (int i = 0; i < carrierCount; ++i) {
+        if (abs(vco - carrierVcos[i]) <= carrierWidth) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 static int isDevice(const char *path) {
@@ -202,6 +303,7 @@ static void opened(const char *path, int fd) {
     breakIgnored = breakText && strcmp(breakText, "ignore") == 0;
     breakErrno = errnoFromText(getenv("PLL_IFAKE_BREAK_ERRNO"));
     readStuckInputs(getenv("PLL_IFAKE_STUCK"));
+    readCarrier();
     const char *log = getenv("PLL_IFAKE_LOG");
     if (log && *log && !logFile) {
         logFile = fopen(log, "a");
@@ -367,6 +469,10 @@ static int inputs(void) {
     if (plug) {
         in = (lines & TIOCM_RTS ? TIOCM_CTS : 0) | (lines & TIOCM_DTR ? TIOCM_DSR | TIOCM_CAR : 0);
     }
+    if (carrierBit) {
+        in &= ~carrierBit;
+        in |= carrierNow() != carrierActiveLow ? carrierBit : 0;
+    }
     return (in & ~stuckMask) | (stuckLevels & stuckMask);
 }
 
@@ -375,8 +481,20 @@ static int isModemRequest(unsigned long request) {
            request == TIOCMBIC || request == TIOCSBRK || request == TIOCCBRK;
 }
 
+static int modemCallLocked(unsigned long request, void *argp);
+
 static int modemCall(unsigned long request, void *argp) {
+    pthread_mutex_lock(&callMutex);
+    const int result = modemCallLocked(request, argp);
+    const int error = errno;
+    pthread_mutex_unlock(&callMutex);
+    errno = error;
+    return result;
+}
+
+static int modemCallLocked(unsigned long request, void *argp) {
     const int64_t start = nowNs();
+    const int linesBefore = lines;
     int arg = 0;
     if (request == TIOCMSET || request == TIOCMBIS || request == TIOCMBIC) {
         arg = argp ? *(const int *)argp : 0;
@@ -443,6 +561,9 @@ static int modemCall(unsigned long request, void *argp) {
         }
     }
 
+    if (lines != linesBefore) {
+        chipsSee(linesBefore, lines);
+    }
     record(start, request, arg, error);
     if (error) {
         errno = error;
@@ -491,4 +612,10 @@ void pll_ifake_fail_after(long calls, int error) {
 void pll_ifake_fail_once(long calls, int error) {
     onceLeft = error ? calls : -1;
     onceErrno = error;
+}
+
+void pll_ifake_carrier_vcos(const char *vcos) {
+    pthread_mutex_lock(&callMutex);
+    readCarrierVcos(vcos);
+    pthread_mutex_unlock(&callMutex);
 }

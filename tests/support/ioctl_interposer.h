@@ -25,6 +25,14 @@
  *                          a USB adapter whose driver has no break
  *   PLL_IFAKE_BREAK_ERRNO  break requests fail with this errno (ENOTTY, EINVAL)
  *   PLL_IFAKE_STUCK        inputs held at a level, as "cts=0,dcd=1" (cts, dsr, dcd, ri)
+ *   PLL_IFAKE_CARRIER_LINE the input that carries the receiver's carrier line: dcd, cts,
+ *                          dsr or ri, with ~ before it when asserted means no carrier
+ *   PLL_IFAKE_CARRIER_VCO  the stations, as the VCOs in kHz the chip must be tuned to for
+ *                          the line to say "carrier", comma-separated ("1155,1700")
+ *   PLL_IFAKE_CARRIER_WIDTH how far from a station's VCO, in kHz, the line still says so
+ *   PLL_IFAKE_CARRIER_CHIP "lm7001": follow the LM7001's divider; else the SAA1057's word A.
+ *                          The interposer decodes the frames on the lines (DATA on TxD's
+ *                          break, CLB on DTR, DLEN on RTS) as the chips latch them
  *
  * Without a plug TIOCMGET reports a modem at the far end: DSR, CTS and carrier on.
  * The interposer also plays the kernel's part at the last close of the device:
@@ -68,6 +76,7 @@ typedef void (*PllIfakeResetFn)(void);
 typedef int (*PllIfakeLinesFn)(void);
 typedef void (*PllIfakeFailAfterFn)(long calls, int error);
 typedef void (*PllIfakeFailOnceFn)(long calls, int error);
+typedef void (*PllIfakeCarrierVcosFn)(const char *vcos);
 
 long pll_ifake_record_count(void);
 int pll_ifake_record(long index, struct PllIfakeRecord *out);
@@ -77,6 +86,9 @@ int pll_ifake_lines(void);  /* TIOCM_DTR | TIOCM_RTS | PLL_IFAKE_BREAK as now se
 void pll_ifake_fail_after(long calls, int error);
 /* After `calls` more modem-line calls, fail the next one only with `error`. */
 void pll_ifake_fail_once(long calls, int error);
+/* The stations from now on, as PLL_IFAKE_CARRIER_VCO gives them ("" for none): the
+ * receiver's carrier line follows the chip to them. */
+void pll_ifake_carrier_vcos(const char *vcos);
 
 #ifdef __cplusplus
 }

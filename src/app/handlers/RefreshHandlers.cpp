@@ -11,8 +11,10 @@
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
+#include "app/widgets/Lamp.h"
 #include "app/widgets/ScrewPanel.h"
 #include "bus/FramePlayer.h"
+#include "bus/PortChoice.h"
 #include "tuner/Refresh.h"
 
 #include <QCheckBox>
@@ -187,4 +189,14 @@ void TForm1::Timer1Timer() {
     setShown(ScrewPanel9, v.lmPanel);
     setField(Edit10, v.edit10);
     setField(Edit2, v.edit2);
+    showCarrier();
+}
+
+// The receiver's carrier line, read from the port's inputs at every tick.
+void TForm1::showCarrier() {
+    const bool chosen = CurrentCarrierLine().chosen();
+    setShown(CarrierLamp, chosen);
+    if (chosen) {
+        CarrierLamp->setLit(ReadCarrier().value_or(false));
+    }
 }

@@ -2,6 +2,7 @@
 
 // Start-up and shutdown handlers of the main window.
 #include "app/Form1.h"
+#include "app/Scanner.h"
 
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
@@ -32,10 +33,14 @@ void TForm1::Timer2Timer() {}
 // handler, as the window's table test checks.
 void TForm1::LEDDisplay1Change() {}
 
-// The slider's handler does nothing in the design: the refresh reads the
-// slider at every tick. Connected so the event has its handler, as the
-// window's table test checks.
-void TForm1::ScrollBar1Change() {}
+// The refresh reads the slider at every tick. The slider moved by hand is a
+// tuning of the user's: it ends a scan, as every other tuning does (the
+// scan's own tunings move it too, and do not).
+void TForm1::ScrollBar1Change() {
+    if (m_scanner) {
+        m_scanner->tunedElsewhere();
+    }
+}
 
 // The chip selector's handler does nothing in the design: the refresh reads
 // the selector at every tick. Connected so the event has its handler, as the

@@ -176,6 +176,10 @@ void TForm1::Button50Click() {
         return;
     }
     m_listingEncoding = reader->encoding();
+    // Until the load has read the file whole, the table matches no file: a
+    // "Save station list" after a failed or cut load asks for a name rather
+    // than write the part over the whole.
+    StationTable.ListFile.clear();
     int n = 0;
     while (!reader->atEnd()) {
         if (n == StationCount) {
@@ -199,6 +203,8 @@ void TForm1::Button50Click() {
         }
         Listing1->setPlainText(QString::number(n) + QStringLiteral(" Lines succesful loaded"));
     }
+    StationTable.ListFile = reader->path();
+    StationTable.ListFileEncoding = reader->encoding();
 }
 
 // Printing the listing, the directory view and the picture panel toggle.

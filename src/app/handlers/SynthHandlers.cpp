@@ -4,6 +4,7 @@
 // send SAA1057 and LM7001 words, and the line buttons.
 #include "app/Form1.h"
 #include "app/PortNotices.h"
+#include "app/Scanner.h"
 #include "bus/BusFrame.h"
 #include "bus/FramePlayer.h"
 #include "bus/Port.h"
@@ -21,6 +22,10 @@
 // The one tuning path: every button, the keypad and rigctl end here.
 
 std::uint64_t TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send) {
+    // Any tuning but the scan's own ends a scan.
+    if (m_scanner) {
+        m_scanner->tunedElsewhere();
+    }
     // Refused before anything changes: a value the chip's word cannot carry
     // would tune it elsewhere or overwrite its control bits.
     RequireVcoFitsSelectedChip(vcoKHz);
@@ -39,6 +44,9 @@ void TForm1::setNewFrequency(std::int32_t vcoKHz) {
 // Click handlers that send SAA1057 and LM7001 words.
 
 void TForm1::C_und_FClick() {
+    if (m_scanner) {
+        m_scanner->tunedElsewhere();
+    }
     SendTuningFrame([] { SendGo(); });
 }
 
@@ -100,7 +108,7 @@ void TForm1::LEDButton4Click() {
 void TForm1::busChanged(bool busy) {
     if (!busy) {
         m_progressTimer->stop();
-        FrameProgress->hide();
+        showFrameProgress();
     }
 }
 
@@ -108,8 +116,16 @@ void TForm1::busChanged(bool busy) {
 // ProgressAfterMs until the bus is idle: how much of what is queued has
 // gone out.
 void TForm1::showFrameProgress() {
+    // A scan shows where it is, from its first stop until it ends.
+    if (m_scanner && m_scanner->active()) {
+        FrameProgress->setValue(int(m_scanner->position() * FrameProgress->maximum()));
+        FrameProgress->show();
+        FrameProgress->raise();
+        return;
+    }
     const FramePlayer *player = FramePlayer::current();
     if (player == nullptr || !player->busy()) {
+        FrameProgress->hide();
         return;
     }
     const std::int64_t total = player->spellNominalNs();

@@ -18,6 +18,7 @@ inline const QColor Olive{0x80, 0x80, 0x00};
 inline const QColor Navy{0x00, 0x00, 0x80};
 inline const QColor SkyBlue{0xA6, 0xCA, 0xF0};
 inline const QColor Aqua{0x00, 0xFF, 0xFF};
+inline const QColor Lime{0x00, 0xFF, 0x00};
 inline const QColor Fuchsia{0xFF, 0x00, 0xFF};
 // Platforms without a workspace / button-shadow palette entry get these.
 inline const QColor AppWorkspace{0xAB, 0xAB, 0xAB};
