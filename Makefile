@@ -16,10 +16,9 @@ BUILD := $(BUILD)-sanitize
 # reports still name file and line.
 TYPE := Debug
 CMAKE_EXTRA += -DPLLTUNER_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
-# Undefined behaviour fails the test; leaks inside Qt itself are suppressed,
-# which needs full allocation stacks.
+# Undefined behaviour fails the test; leaks inside Qt itself are suppressed
+# (the window tests unwind allocations fully for that, tests/CMakeLists.txt).
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
-export ASAN_OPTIONS ?= fast_unwind_on_malloc=0
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/sanitizer/lsan.supp
 endif
 

@@ -16,7 +16,9 @@ foreach(test tst_serialdriver tst_portmenu tst_adaptercheck tst_scan)
         add_dependencies(${test} pll_ioctl_interposer)
         # A sanitizer runtime wants to come first; the interposer only forwards.
         set_tests_properties(${test} PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=$<TARGET_FILE:pll_ioctl_interposer>;ASAN_OPTIONS=verify_asan_link_order=0:fast_unwind_on_malloc=0")
+            "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=$<TARGET_FILE:pll_ioctl_interposer>")
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                     "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
     endif()
 endforeach()
 
@@ -51,6 +53,8 @@ foreach(test tst_safefile tst_settingsfile tst_vcdtrace tst_fulldisk)
             set(preload "$<TARGET_FILE:pll_ioctl_interposer>:$<TARGET_FILE:pll_full_disk>")
         endif()
         set_tests_properties(${test} PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=${preload};ASAN_OPTIONS=verify_asan_link_order=0:fast_unwind_on_malloc=0")
+            "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=${preload}")
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                     "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
     endif()
 endforeach()

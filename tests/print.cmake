@@ -21,9 +21,11 @@ set_tests_properties(tst_listing PROPERTIES
 add_test(NAME tst_listing_noprinter COMMAND tst_listing noPrinterShowsError printToFileChosenInSetup)
 set_tests_properties(tst_listing_noprinter PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CUPS_SERVER=/nonexistent/plltuner-no-cups.sock")
+plltuner_full_leak_stacks(tst_listing_noprinter)
 # The print's font size once more on a screen of 120 dpi, where the
 # listing's 11 pixels are 6.6 points. It prints to a file; no scheduler
 # answers it either.
 add_test(NAME tst_listing_120dpi COMMAND tst_listing printIsEightPointsWhateverTheScreen)
 set_tests_properties(tst_listing_120dpi PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0;QT_FONT_DPI=120;CUPS_SERVER=/nonexistent/plltuner-no-cups.sock")
+plltuner_full_leak_stacks(tst_listing_120dpi)

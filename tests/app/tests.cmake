@@ -15,6 +15,7 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
     add_test(NAME tst_busycursor_xvfb
              COMMAND ${XVFB_RUN} -a env QT_QPA_PLATFORM=xcb $<TARGET_FILE:tst_busycursor>)
+    plltuner_full_leak_stacks(tst_busycursor_xvfb)
 endif()
 plltuner_test(app/tst_portmenu WINDOW)
 plltuner_test(app/tst_startup WINDOW)
@@ -31,5 +32,6 @@ if(XVFB_RUN)
     add_test(NAME tst_x11window_xvfb
              COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
                      env QT_QPA_PLATFORM=xcb $<TARGET_FILE:tst_x11window>)
+    plltuner_full_leak_stacks(tst_x11window_xvfb)
 endif()
 plltuner_test(app/tst_fulldisk WINDOW)
