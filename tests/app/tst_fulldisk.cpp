@@ -17,6 +17,7 @@
 #include "support/ErrorSinkGuard.h"
 #include "support/FullDisk.h"
 #include "support/InterposerAccess.h"
+#include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>
@@ -38,17 +39,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QStringList filesIn(const QString &dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden);

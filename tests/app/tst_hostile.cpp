@@ -12,6 +12,7 @@
 #include "stations/StationTable.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
+#include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -55,12 +56,6 @@ qint64 residentBytes() {
     }
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
 // The text a label shows: rich text is laid out in the label's own

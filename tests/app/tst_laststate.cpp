@@ -18,6 +18,7 @@
 #include "stations/StationTable.h"
 #include "support/BusFixture.h"
 #include "support/ChipWords.h"
+#include "support/TestFiles.h"
 #include "tuner/TunerState.h"
 
 #include <QAction>
@@ -36,17 +37,6 @@
 #include <QTimer>
 
 namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QAction *tuneAtStart(TForm1 &form) {
     return form.findChild<QAction *>(QStringLiteral("TuneAtStart"));

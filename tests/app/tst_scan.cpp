@@ -59,13 +59,13 @@ QByteArray askRigctl(quint16 port, const QByteArray &request, const QByteArray &
     }
     socket.write(request);
     QByteArray got;
-    QTest::qWaitFor(
+    const bool answered = QTest::qWaitFor(
         [&] {
             got += socket.readAll();
             return got.endsWith(end);
         },
         5000);
-    return got;
+    return answered ? got : got + " (no whole answer within 5 s)";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/ChipWords.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
+#include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -32,20 +33,6 @@ namespace {
 
 const QString CountLine = QStringLiteral(" Lines succesful loaded");
 const QString OpenedName = QStringLiteral("c:\\radiosta.txt");
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return QByteArray("<missing>");
-    }
-    return f.readAll();
-}
 
 // Lines "<prefix><i>,<base + i>" for i = 1 to count, each ended by CR LF.
 QByteArray stationLines(int count, const QByteArray &prefix, int base) {

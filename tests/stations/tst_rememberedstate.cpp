@@ -7,6 +7,7 @@
 // not saved over; the keys of other parts stay.
 #include "core/SettingsFile.h"
 #include "stations/RememberedState.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +15,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // A state with every value away from its design value.
 TRememberedState leftState() {

@@ -3,6 +3,8 @@
 // "plltuner --import FILE --to LIST" and "plltuner --export LIST --format
 // gqrx|chirp --to FILE", run as a user runs them, on a terminal without a
 // display: the files they write, what standard error says, the exit status.
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,17 +17,6 @@ struct ProgramRun {
     int exitCode = -1;
     QStringList err; // the lines of standard error
 };
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 const QByteArray GqrxFile = "# Tag name          ;  color\n"
                             "Untagged            ; #c0c0c0\n"

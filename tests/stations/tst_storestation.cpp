@@ -12,6 +12,7 @@
 #include "support/ChipWords.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/ModalAnswerer.h"
+#include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "tuner/TunerState.h"
 
@@ -34,17 +35,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QStringList entryTexts(QMenu *menu) {
     QStringList out;
