@@ -9,7 +9,6 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,10 +17,6 @@
 namespace {
 
 #ifdef Q_OS_UNIX
-
-QString systemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // What a file that is not a regular one is, in the words the system uses
 // for a folder ("Is a directory").
@@ -73,12 +68,12 @@ FileRead ReadRegularFile(const QString &path, qint64 maxBytes) {
     const Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         result.outcome = errno == ENOENT ? FileRead::Outcome::Missing : FileRead::Outcome::Failed;
-        result.reason = systemText(errno);
+        result.reason = qt_error_string(errno);
         return result;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
-        result.reason = systemText(errno);
+        result.reason = qt_error_string(errno);
         return result;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -104,7 +99,7 @@ FileRead ReadRegularFile(const QString &path, qint64 maxBytes) {
             continue;
         }
         if (n < 0) {
-            result.reason = systemText(errno);
+            result.reason = qt_error_string(errno);
             return result;
         }
         if (n == 0) {
@@ -193,11 +188,11 @@ QString SaveFileSafely(const QString &path, const QByteArray &bytes) {
 #ifdef Q_OS_UNIX
     // Some file systems (NFS, quotas) report a full disk only here.
     if (::fsync(file.handle()) != 0) {
-        return abandon(systemText(errno));
+        return abandon(qt_error_string(errno));
     }
     struct stat st {};
     if (::fstat(file.handle(), &st) != 0) {
-        return abandon(systemText(errno));
+        return abandon(qt_error_string(errno));
     }
     if (qint64(st.st_size) != bytes.size()) {
         return abandon(QStringLiteral("%1 of %2 bytes written").arg(st.st_size).arg(bytes.size()));

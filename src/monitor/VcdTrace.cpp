@@ -14,19 +14,12 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
-
-#ifdef Q_OS_UNIX
-QString systemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-#endif
 
 // Opens path for writing from its start, never through a symbolic link
 // and only as a regular file. Empty on success, else why not.
@@ -39,16 +32,16 @@ QString openForTrace(QFile &file, const QString &path) {
     if (fd < 0) {
         return errno == ELOOP
                    ? QStringLiteral("it is a symbolic link, and a trace never follows one")
-                   : systemText(errno);
+                   : qt_error_string(errno);
     }
     struct stat st {};
     QString refused;
     if (::fstat(fd, &st) != 0) {
-        refused = systemText(errno);
+        refused = qt_error_string(errno);
     } else if (!S_ISREG(st.st_mode)) {
         refused = QStringLiteral("it is not a regular file");
     } else if (::ftruncate(fd, 0) != 0) {
-        refused = systemText(errno);
+        refused = qt_error_string(errno);
     }
     if (!refused.isEmpty()) {
         ::close(fd);
@@ -229,7 +222,7 @@ QString VcdTrace::writeWhole(const QByteArray &bytes) {
             continue;
         }
         if (n <= 0) {
-            reason = n < 0 ? systemText(errno) : QStringLiteral("nothing could be written");
+            reason = n < 0 ? qt_error_string(errno) : QStringLiteral("nothing could be written");
             break;
         }
         done += n;
@@ -241,7 +234,7 @@ QString VcdTrace::writeWhole(const QByteArray &bytes) {
     // Back to the last whole record: a reader would stumble on half a line.
     if (::ftruncate(fd, m_size) != 0 || ::lseek(fd, m_size, SEEK_SET) < 0) {
         reason +=
-            QStringLiteral(" (and the file could not be cut back: %1)").arg(systemText(errno));
+            QStringLiteral(" (and the file could not be cut back: %1)").arg(qt_error_string(errno));
     }
 #else
     if (m_file.write(bytes) == bytes.size()) {
