@@ -88,7 +88,7 @@ class SigrokCli {
         return p.readAllStandardOutput();
     }
 
-    // Every annotation of the decoders (-P specs) on a trace, in the order
+    // Every annotation of the decoders (sigrok-cli -P) on a trace, in the order
     // the decoders gave them.
     QList<Annotation> decode(const QString &vcd, const QStringList &decoders,
                              QString *error) const {
@@ -200,14 +200,14 @@ QString rawTransfer(quint32 bits, int count, bool lsbFirst) {
 // failed. sigrok's own module is stood in for: the tables need nothing of it.
 QJsonObject decoderTables(const QString &decoder, QString *error) {
     static const char *const Script = R"(
-import importlib.util, json, sys, types
+import json, sys, types
 srd = types.ModuleType('sigrokdecode')
 srd.Decoder = object
 srd.OUTPUT_ANN = srd.OUTPUT_PYTHON = srd.SRD_CONF_SAMPLERATE = 0
 sys.modules['sigrokdecode'] = srd
-spec = importlib.util.spec_from_file_location('pd', sys.argv[1])
-pd = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(pd)
+pd = types.ModuleType('pd')
+with open(sys.argv[1], encoding='utf-8') as source:
+    exec(compile(source.read(), sys.argv[1], 'exec'), vars(pd))
 print(json.dumps({k: v for k, v in vars(pd).items() if k.isupper()}))
 )";
     QProcess p;
