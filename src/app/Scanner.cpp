@@ -171,7 +171,7 @@ void Scanner::start(ScanMode mode) {
         const int shown = m_form.Edit3->text().toInt(&ok);
         m_channel = ok && shown >= 1 && shown <= MemoryChannelCount ? shown : 0;
     } else {
-        m_receiverKHz = TunerState.VcoKHz - TunerState.IfKHz;
+        m_receiverKHz = CheckedSub(TunerState.VcoKHz, TunerState.IfKHz);
         m_band = ScanBand(m_receiverKHz, ReceiverRangeForIf(TunerState.IfKHz, SelectedChip()));
         if (m_band.empty()) {
             throw HandlerError(QStringLiteral("No receiver frequency of this band can be tuned "
