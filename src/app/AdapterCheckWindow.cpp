@@ -3,10 +3,10 @@
 #include "app/AdapterCheckWindow.h"
 
 #include "adapter/AdapterCheck.h"
-#include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
 #include "core/HandlerEntry.h"
+#include "link/Bus.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,27 +25,32 @@ QPointer<QDialog> &window() {
 }
 
 // The report of a check on the port in use, run now.
-QString runCheck() {
-    auto *driver = dynamic_cast<SerialDriver *>(&CurrentBusDriver());
-    if (!driver) {
-        return QStringLiteral("The simulated bus is in use: it has no adapter to check. Choose "
-                              "a serial port in the Port menu.\n");
+QString runCheck(Bus &bus) {
+    const QString simulated =
+        QStringLiteral("The simulated bus is in use: it has no adapter to check. Choose "
+                       "a serial port in the Port menu.\n");
+    if (bus.device().isEmpty()) {
+        return simulated;
     }
     // The check owns the port while it runs: on the bus's own thread,
     // between frames.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AdapterReport report;
-    RunOnBus([&] {
+    std::optional<AdapterReport> report;
+    bus.runOnBus([&](BusDriver &installed, BusClock &) {
+        auto *driver = dynamic_cast<SerialDriver *>(&installed);
+        if (!driver) {
+            return;
+        }
         if (!driver->isOpen()) {
             driver->open(QString::fromLatin1(PortMode));
         }
         report = CheckAdapter(*driver);
     });
     QApplication::restoreOverrideCursor();
-    return report.text();
+    return report ? report->text() : simulated;
 }
 
-QDialog *createWindow(QWidget *parent) {
+QDialog *createWindow(Bus &bus, QWidget *parent) {
     auto *dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("AdapterCheck"));
     dialog->setWindowTitle(QStringLiteral("Adapter check"));
@@ -72,17 +77,17 @@ QDialog *createWindow(QWidget *parent) {
     again->setObjectName(QStringLiteral("CheckAgain"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
     QObject::connect(again, &QPushButton::clicked, dialog,
-                     HandlerSlot([report] { report->setPlainText(runCheck()); }));
+                     HandlerSlot([&bus, report] { report->setPlainText(runCheck(bus)); }));
     layout->addWidget(buttons);
     return dialog;
 }
 
 } // namespace
 
-void CheckAdapterInWindow(QWidget *parent) {
-    const QString text = runCheck();
+void CheckAdapterInWindow(Bus &bus, QWidget *parent) {
+    const QString text = runCheck(bus);
     if (!window()) {
-        window() = createWindow(parent);
+        window() = createWindow(bus, parent);
     }
     window()->findChild<QPlainTextEdit *>(QStringLiteral("AdapterCheckReport"))->setPlainText(text);
     window()->show();

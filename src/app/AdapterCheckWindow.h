@@ -8,8 +8,9 @@
 
 class QDialog;
 class QWidget;
+class Bus;
 
-void CheckAdapterInWindow(QWidget *parent);
+void CheckAdapterInWindow(Bus &bus, QWidget *parent);
 
 // The report window while it is open, else null.
 QDialog *AdapterCheckWindow();

@@ -202,7 +202,7 @@ void TimingDiagram::paintTimeAxis(QPainter &p, const QRect &clip) const {
 
 // A tool window: with the main window as its parent, the window manager
 // keeps it above that window instead of letting a click there bury it.
-BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
+BusMonitorWindow::BusMonitorWindow(BusTaps &taps, QWidget *parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("BusMonitor"));
     setWindowTitle(QStringLiteral("Bus monitor"));
 
@@ -239,7 +239,7 @@ BusMonitorWindow::BusMonitorWindow(QWidget *parent) : QWidget(parent, Qt::Tool) 
             HandlerSlot(this, &BusMonitorWindow::zoom));
 
     m_model.changed = [this] { refresh(); };
-    m_model.attach();
+    m_model.attach(taps);
     resize(760, 480);
 }
 
@@ -437,9 +437,9 @@ QPointer<BusMonitorWindow> &runMonitor() {
 
 } // namespace
 
-BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel,
+BusMonitorWindow *StartBusMonitor(BusTaps &taps, QWidget *mainWindow, QWidget *panel,
                                   const QList<QWidget *> &keepVisible) {
-    auto *window = new BusMonitorWindow(mainWindow); // deleted with the main window
+    auto *window = new BusMonitorWindow(taps, mainWindow); // deleted with the main window
     runMonitor() = window;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (mainWindow && panel) {
@@ -450,12 +450,12 @@ BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel,
     return window;
 }
 
-BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel,
+BusMonitorWindow *ShowBusMonitor(BusTaps &taps, QWidget *mainWindow, QWidget *panel,
                                  const QList<QWidget *> &keepVisible) {
     BusMonitorWindow *window = runMonitor();
     if (window == nullptr) {
         // shown and activated by the window system
-        return StartBusMonitor(mainWindow, panel, keepVisible);
+        return StartBusMonitor(taps, mainWindow, panel, keepVisible);
     }
     // Hidden by its close box, or another window active since.
     window->show();

@@ -19,6 +19,7 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class BusTaps;
 
 // Time runs left to right to scale; a wait is labelled with its length
 // where there is room. Ctrl+wheel zooms.
@@ -57,7 +58,8 @@ class BusMonitorWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit BusMonitorWindow(QWidget *parent = nullptr);
+    // Watches the operations that reach taps.
+    explicit BusMonitorWindow(BusTaps &taps, QWidget *parent = nullptr);
     ~BusMonitorWindow() override;
 
     BusMonitorModel &model() { return m_model; }
@@ -105,11 +107,11 @@ QRect PlaceMonitor(const QRect &available, const QRect &panel, const QRect &keep
 // is still being placed (a maximised window gets its size from the window
 // manager after it is shown), until the user moves the monitor. It lives
 // as long as the main window; its close box only hides it.
-BusMonitorWindow *StartBusMonitor(QWidget *mainWindow, QWidget *panel,
+BusMonitorWindow *StartBusMonitor(BusTaps &taps, QWidget *mainWindow, QWidget *panel,
                                   const QList<QWidget *> &keepVisible = {});
 
 // The Port menu's "Bus monitor": the monitor that StartBusMonitor opened,
 // or a new one placed as StartBusMonitor does if there is none yet, shown,
 // raised and made the active window.
-BusMonitorWindow *ShowBusMonitor(QWidget *mainWindow, QWidget *panel,
+BusMonitorWindow *ShowBusMonitor(BusTaps &taps, QWidget *mainWindow, QWidget *panel,
                                  const QList<QWidget *> &keepVisible = {});

@@ -5,12 +5,12 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-BusyCursor::BusyCursor() {
-    BusTaps::addListener(this);
+BusyCursor::BusyCursor(BusTaps &taps) : m_taps(taps) {
+    m_taps.addListener(this);
 }
 
 BusyCursor::~BusyCursor() {
-    BusTaps::removeListener(this);
+    m_taps.removeListener(this);
     transmissionEnded();
 }
 

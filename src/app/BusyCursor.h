@@ -11,7 +11,7 @@
 
 class BusyCursor final : public BusListener {
   public:
-    BusyCursor(); // joins the bus
+    explicit BusyCursor(BusTaps &taps); // joins the bus
     ~BusyCursor() override;
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
@@ -20,6 +20,7 @@ class BusyCursor final : public BusListener {
     void transmissionEnded() override;
 
   private:
+    BusTaps &m_taps;
     bool m_shown = false;
 };
 

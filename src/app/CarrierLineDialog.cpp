@@ -5,6 +5,7 @@
 #include "app/PortNotices.h"
 #include "bus/PortChoice.h"
 #include "core/HandlerEntry.h"
+#include "link/Bus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,16 +83,16 @@ void CarrierLineDialog::showCommandLine() {
     m_commandLine->setText(QStringLiteral("--carrier %1").arg(line().text()));
 }
 
-void ChooseCarrierLineInWindow(QWidget *parent) {
-    const QString device = CurrentBusDevice();
+void ChooseCarrierLineInWindow(Bus &bus, QWidget *parent) {
+    const QString device = bus.device();
     if (device.isEmpty()) {
         return;
     }
-    CarrierLineDialog dialog(device, CurrentCarrierLine(), parent);
+    CarrierLineDialog dialog(device, bus.carrierLine(), parent);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    if (const QString error = ChooseCarrierLine(dialog.line()); !error.isEmpty()) {
+    if (const QString error = bus.chooseCarrierLine(dialog.line()); !error.isEmpty()) {
         ShowPortNotice(error);
     }
 }

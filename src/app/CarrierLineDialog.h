@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class Bus;
 
 class CarrierLineDialog : public QDialog {
     Q_OBJECT
@@ -32,4 +33,4 @@ class CarrierLineDialog : public QDialog {
 
 // Opens the dialog for the port in use and, on OK, takes and remembers the
 // line. Nothing happens on the simulated bus, which has no inputs.
-void ChooseCarrierLineInWindow(QWidget *parent);
+void ChooseCarrierLineInWindow(Bus &bus, QWidget *parent);

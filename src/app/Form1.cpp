@@ -127,7 +127,7 @@ void styleMemoryButton(QPushButton *b, const char *hint) {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+TForm1::TForm1(Bus &bus, QWidget *parent) : QMainWindow(parent), m_bus(bus) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("SAA 1057 control via RS232"));
     createControls();
@@ -176,14 +176,10 @@ void TForm1::createLiveIndicators() {
     m_progressTimer->setInterval(ProgressStepMs);
     connect(m_progressTimer, &QTimer::timeout, this,
             HandlerSlot(this, &TForm1::showFrameProgress));
-    if (FramePlayer *player = FramePlayer::current()) {
-        connect(player, &FramePlayer::busyChanged, this,
-                HandlerSlot(this, &TForm1::busChanged));
-        connect(player, &FramePlayer::firstWait, this,
-                HandlerSlot(this, &TForm1::showFrameProgress));
-        connect(player, &FramePlayer::frameFinished, this,
-                HandlerSlot(this, &TForm1::frameFinished));
-    }
+    FramePlayer *player = &m_bus.player();
+    connect(player, &FramePlayer::busyChanged, this, HandlerSlot(this, &TForm1::busChanged));
+    connect(player, &FramePlayer::firstWait, this, HandlerSlot(this, &TForm1::showFrameProgress));
+    connect(player, &FramePlayer::frameFinished, this, HandlerSlot(this, &TForm1::frameFinished));
 }
 
 QList<QWidget *> TForm1::watchedControls() const {
@@ -197,9 +193,10 @@ QList<QWidget *> TForm1::watchedControls() const {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-    // Closing the window ends the program at once, like "OFF".
-    event->accept();
-    QApplication::exit(0);
+    // Closing the window ends the program like "OFF": the tunings that wait
+    // go out first, and a second close ends it after the frame in flight.
+    event->ignore();
+    RunHandler([this] { endWhenSent(); });
 }
 
 void TForm1::createControls() {
@@ -328,7 +325,7 @@ void TForm1::createMenu() {
     Info1 = item("Info1", "In&fo...");
     Suchen1->setVisible(false);
     Hilfebenutzen1->setVisible(false);
-    CreatePortMenu(MainMenu1, Hilfe1->menuAction());
+    CreatePortMenu(m_bus, MainMenu1, Hilfe1->menuAction());
     CreateStationsMenu(this, MainMenu1, Hilfe1->menuAction());
     m_scanner = new Scanner(*this);
     m_scanner->createMenu(MainMenu1, Hilfe1->menuAction());

@@ -7,12 +7,15 @@
 // class's own files hold construction and layout only.
 
 #include "app/Form1Controls.h"
+#include "link/Bus.h"
 #include "stations/ChannelListFile.h"
 #include "tuner/Tuning.h"
 
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -55,17 +58,36 @@ template <> struct DeclaredAs<BoxOnlyCheckBox> { using type = QCheckBox; };
 template <> struct DeclaredAs<SmallRadioButton> { using type = QRadioButton; };
 template <> struct DeclaredAs<SelectorBar> { using type = QScrollBar; };
 
+// What a memory recall shows once its tuning has reached the chip.
+struct MemoryRecall {
+    int channel = 0;
+    QString caption; // the button's: the station's frequency
+    QString name;    // the station's, on the button's hint and Label43
+};
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // The window sends on bus, which outlives it.
+    explicit TForm1(Bus &bus, QWidget *parent = nullptr);
     ~TForm1() override;
+
+    Bus &bus() const { return m_bus; }
 
     // The one tuning path (handlers/SynthHandlers.cpp): VcoKHz and the
     // slider take the new VCO frequency, then the transmission the caller
-    // names goes out. Returns the number of its frame.
-    std::uint64_t TuneVco(std::int32_t vcoKHz, TuningSend send);
+    // names goes out. Returns the number of its frame. The display, and for
+    // a recall the channel's fields, show the tuning once its frame has
+    // gone out whole.
+    std::uint64_t TuneVco(std::int32_t vcoKHz, TuningSend send,
+                          SendPolicy policy = SendPolicy::Queue,
+                          const std::optional<MemoryRecall> &recall = std::nullopt);
+
+    // For the end of the program: when tunings were made that never reached
+    // the chip, the slider goes back to the VCO the chip holds, so that what
+    // is remembered is what the chip holds.
+    void keepChipTuning();
 
     // The memory button of channel k (1 to 64).
     QPushButton *memoryButton(int channel) const { return m_memoryButtons.at(channel - 1); }
@@ -126,7 +148,7 @@ class TForm1 : public QMainWindow {
     void Info1Click();
     // memory buttons (handlers/StationHandlers.cpp): a handler for each row of
     // FORM1_MEMORY_BUTTONS, recalling its channel
-    void RecallChannel(int channel);
+    void RecallChannel(int channel, SendPolicy policy = SendPolicy::Queue);
 #define FORM1_MEMORY_HANDLER(Name, Channel, Hint) void Name##Click();
     FORM1_MEMORY_BUTTONS(FORM1_MEMORY_HANDLER)
 #undef FORM1_MEMORY_HANDLER
@@ -183,7 +205,22 @@ class TForm1 : public QMainWindow {
     void busChanged(bool busy);
     void showFrameProgress();
     void frameFinished(const FrameReport &report);
+    // A tuning whose frame went out whole, on the display, the meter, the
+    // band name, Edit2, and for a recall on the channel's fields.
+    struct SentTuning {
+        std::int32_t vcoKHz = 0;
+        std::optional<MemoryRecall> recall;
+    };
+    void showTuning(const SentTuning &tuning);
+    // "OFF" and the close box: the tunings that wait go out first.
+    void endWhenSent();
 
+    Bus &m_bus;
+    // The tunings queued and not yet out, by frame number.
+    std::map<std::uint64_t, SentTuning> m_sending;
+    // The VCO of the last tuning that went out whole, if any.
+    std::optional<std::int32_t> m_chipVcoKHz;
+    bool m_ending = false; // "OFF" waits for the queued tunings
     std::array<QPushButton *, 64> m_memoryButtons{};
     Scanner *m_scanner = nullptr;
     QTimer *m_progressTimer = nullptr;

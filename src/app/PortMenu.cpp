@@ -8,7 +8,7 @@
 #include "app/Form1.h"
 #include "app/PortNotices.h"
 #include "app/WiringDialog.h"
-#include "bus/Port.h"
+#include "link/Bus.h"
 #include "bus/PortChoice.h"
 #include "core/HandlerEntry.h"
 
@@ -30,53 +30,53 @@ QString menuText(QString text) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-void addChoice(QMenu *menu, QActionGroup *group, const QString &text, const PortChoice &choice,
-               bool inUse) {
+void addChoice(Bus &bus, QMenu *menu, QActionGroup *group, const QString &text,
+               const PortChoice &choice, bool inUse) {
     QAction *action = menu->addAction(menuText(text));
     action->setCheckable(true);
     action->setChecked(inUse);
     group->addAction(action);
     QObject::connect(action, &QAction::triggered, menu,
-                     HandlerSlot([choice] { SwitchPort(choice); }));
+                     HandlerSlot([&bus, choice] { SwitchPort(bus, choice); }));
 }
 
 // The wiring and the check of the serial port in use; the simulated bus has
 // neither.
-void addAdapterEntries(QMenu *menu, bool serialPort) {
+void addAdapterEntries(Bus &bus, QMenu *menu, bool serialPort) {
     menu->addSeparator();
     QWidget *window = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
     QAction *wiring = menu->addAction(QStringLiteral("Wiring\u2026"));
     wiring->setEnabled(serialPort);
     QObject::connect(wiring, &QAction::triggered, menu,
-                     HandlerSlot([window] { ChooseWiring(window); }));
+                     HandlerSlot([&bus, window] { ChooseWiring(bus, window); }));
     QAction *carrier = menu->addAction(QStringLiteral("Carrier line\u2026"));
     carrier->setEnabled(serialPort);
     QObject::connect(carrier, &QAction::triggered, menu,
-                     HandlerSlot([window] { ChooseCarrierLineInWindow(window); }));
+                     HandlerSlot([&bus, window] { ChooseCarrierLineInWindow(bus, window); }));
     QAction *check = menu->addAction(QStringLiteral("Check adapter\u2026"));
     check->setEnabled(serialPort);
     QObject::connect(check, &QAction::triggered, menu,
-                     HandlerSlot([window] { CheckAdapterInWindow(window); }));
+                     HandlerSlot([&bus, window] { CheckAdapterInWindow(bus, window); }));
 }
 
-void showMonitor(QMenu *menu) {
+void showMonitor(Bus &bus, QMenu *menu) {
     // The menu is a window of its own; the bar it hangs from is in the main window.
     QWidget *mainWindow = menu->parentWidget()->window();
     if (auto *form = qobject_cast<TForm1 *>(mainWindow)) {
-        ShowBusMonitor(form, form->Content, form->watchedControls());
+        ShowBusMonitor(bus.taps(), form, form->Content, form->watchedControls());
     } else {
-        ShowBusMonitor(mainWindow, nullptr);
+        ShowBusMonitor(bus.taps(), mainWindow, nullptr);
     }
 }
 
-void fill(QMenu *menu) {
+void fill(Bus &bus, QMenu *menu) {
     // Each opening builds the list anew: the last one's entries and their
     // group go.
     menu->clear();
     qDeleteAll(menu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
     auto *group = new QActionGroup(menu);
     group->setExclusive(true);
-    const QString inUse = CurrentBusDevice();
+    const QString inUse = bus.device();
     const QList<SerialPortEntry> ports = lister() ? lister()() : SerialPorts();
     bool listed = false;
     for (const SerialPortEntry &port : ports) {
@@ -89,7 +89,7 @@ void fill(QMenu *menu) {
         }
         const bool used = SameDevice(inUse, port.device);
         listed = listed || used;
-        addChoice(menu, group, text, PortChoice{false, port.chosenName()}, used);
+        addChoice(bus, menu, group, text, PortChoice{false, port.chosenName()}, used);
     }
     if (!inUse.isEmpty() && !listed) {
         // The port in use is not among the system's (a pseudo-terminal or
@@ -97,13 +97,13 @@ void fill(QMenu *menu) {
         // stays in the menu, checked, marked only when it is not there.
         const QString shown =
             QFileInfo::exists(inUse) ? inUse : inUse + QStringLiteral(" (not found)");
-        addChoice(menu, group, shown, PortChoice{false, inUse}, true);
+        addChoice(bus, menu, group, shown, PortChoice{false, inUse}, true);
     }
     if (ports.isEmpty() && inUse.isEmpty()) {
         menu->addAction(QStringLiteral("No serial ports found"))->setEnabled(false);
     }
     menu->addSeparator();
-    const bool noPort = NoPortInUse();
+    const bool noPort = bus.noPort();
     if (noPort) {
         // Not a choice: it shows that the bus reaches nothing until one is made.
         QAction *none = menu->addAction(QStringLiteral("No port in use"));
@@ -112,29 +112,30 @@ void fill(QMenu *menu) {
         none->setEnabled(false);
         group->addAction(none);
     }
-    addChoice(menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}},
+    addChoice(bus, menu, group, QStringLiteral("Simulated bus"), PortChoice{true, {}},
               inUse.isEmpty() && !noPort);
-    addAdapterEntries(menu, !inUse.isEmpty());
+    addAdapterEntries(bus, menu, !inUse.isEmpty());
     menu->addSeparator();
     // Opens the monitor, or brings it back when its close box hid it.
     QAction *monitor = menu->addAction(QStringLiteral("Bus monitor"));
     QObject::connect(monitor, &QAction::triggered, menu,
-                     HandlerSlot([menu] { showMonitor(menu); }));
+                     HandlerSlot([&bus, menu] { showMonitor(bus, menu); }));
 }
 
 } // namespace
 
-QMenu *CreatePortMenu(QMenuBar *bar, QAction *before) {
+QMenu *CreatePortMenu(Bus &bus, QMenuBar *bar, QAction *before) {
     auto *menu = new QMenu(QStringLiteral("&Port"), bar);
     menu->setObjectName(QStringLiteral("PortMenu"));
     bar->insertMenu(before, menu);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, HandlerSlot([menu] { fill(menu); }));
+    QObject::connect(menu, &QMenu::aboutToShow, menu, HandlerSlot([&bus, menu] { fill(bus, menu); }));
     return menu;
 }
 
-void SwitchPort(const PortChoice &choice) {
-    InstallBusFor(choice);
-    OPENCOM(PortMode);
+void SwitchPort(Bus &bus, const PortChoice &choice) {
+    // The frame in flight ends first; then the new port is put in place and
+    // opened before any waiting tuning plays on it.
+    bus.use(choice, QString::fromLatin1(PortMode));
     if (const QString error = RememberPort(choice); !error.isEmpty()) {
         ShowPortNotice(error);
     }

@@ -18,12 +18,13 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class Bus;
 
 // Puts the menu into the bar before `before` (the help menu).
-QMenu *CreatePortMenu(QMenuBar *bar, QAction *before);
+QMenu *CreatePortMenu(Bus &bus, QMenuBar *bar, QAction *before);
 
 // The bus on the chosen port, opened and remembered.
-void SwitchPort(const PortChoice &choice);
+void SwitchPort(Bus &bus, const PortChoice &choice);
 
 // Where the menu reads the ports from: the system unless replaced (tests
 // list a pseudo-terminal that stands in for an adapter).

@@ -191,7 +191,7 @@ void TuneAtStart(TForm1 &form) {
         // chip, its words and the IF into the tuner state.
         form.Timer1Timer();
         form.Timer1Timer();
-        form.TuneVco(form.ScrollBar1->value(), TuningSend::Tuning);
+        form.TuneVco(form.ScrollBar1->value(), TuningSend::Tuning, SendPolicy::ReplaceWaiting);
     });
 }
 

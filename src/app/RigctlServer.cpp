@@ -79,7 +79,8 @@ bool RigctlServer::Request::newerThan(const Request &other) const {
     return order > other.order;
 }
 
-RigctlServer::RigctlServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)) {
+RigctlServer::RigctlServer(Bus &bus, QObject *parent)
+    : QObject(parent), m_bus(bus), m_server(new QTcpServer(this)) {
     m_acceptBackOff.setSingleShot(true);
     connect(&m_acceptBackOff, &QTimer::timeout, this, HandlerSlot([this] {
         if (m_acceptNotifier) {
@@ -382,9 +383,18 @@ bool RigctlServer::fmInput() const {
 }
 
 bool RigctlServer::hasCarrierDetect() const {
-    return CurrentCarrierLine().chosen();
+    return m_bus.carrierLine().chosen();
 }
 
-bool RigctlServer::carrierDetected() const {
-    return ReadCarrier().value_or(false);
+std::optional<bool> RigctlServer::carrierDetected() const {
+    switch (m_bus.readCarrier()) {
+    case CarrierState::Present:
+        return true;
+    case CarrierState::Absent:
+    case CarrierState::NoLine:
+        return false;
+    case CarrierState::Unreadable:
+        break;
+    }
+    return std::nullopt;
 }

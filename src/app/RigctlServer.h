@@ -23,6 +23,7 @@
 // IdleTimeoutMs, and waits a moment when the system has no descriptor left
 // for a new connection instead of retrying at once.
 
+#include "link/Bus.h"
 #include "remote/RigctlProtocol.h"
 
 #include <QObject>
@@ -51,7 +52,8 @@ class RigctlServer : public QObject, private RigctlReceiver {
     // A connection that neither sends nor takes answers this long is closed.
     static constexpr int IdleTimeoutMs = 15 * 60 * 1000;
 
-    explicit RigctlServer(QObject *parent = nullptr);
+    // Reads the carrier line of bus's port.
+    explicit RigctlServer(Bus &bus, QObject *parent = nullptr);
     ~RigctlServer() override;
 
     // Listens on 127.0.0.1 only; port 0 picks a free one. False with the
@@ -110,8 +112,9 @@ class RigctlServer : public QObject, private RigctlReceiver {
     bool fmInput() const override;
     // The carrier line of the port in use (Port ▸ Carrier line…, --carrier).
     bool hasCarrierDetect() const override;
-    bool carrierDetected() const override;
+    std::optional<bool> carrierDetected() const override;
 
+    Bus &m_bus;
     QTcpServer *m_server;
     QSocketNotifier *m_acceptNotifier = nullptr;
     QTimer m_acceptBackOff;

@@ -3,8 +3,9 @@
 #include "app/Scanner.h"
 
 #include "app/Form1.h"
+#include "app/PortNotices.h"
 #include "bus/FramePlayer.h"
-#include "bus/PortChoice.h"
+#include "link/Bus.h"
 #include "core/Checked.h"
 #include "core/HandlerEntry.h"
 #include "stations/StationTable.h"
@@ -49,9 +50,8 @@ Scanner::Scanner(TForm1 &form) : QObject(&form), m_form(form) {
     connect(&m_dwell, &QTimer::timeout, this, HandlerSlot(this, &Scanner::dwellEnded));
     connect(&m_listen, &QTimer::timeout, this, HandlerSlot(this, &Scanner::listen));
     connect(&m_resumeTimer, &QTimer::timeout, this, HandlerSlot(this, &Scanner::nextStop));
-    if (FramePlayer *player = FramePlayer::current()) {
-        connect(player, &FramePlayer::busyChanged, this, HandlerSlot(this, &Scanner::busChanged));
-    }
+    connect(&m_form.bus().player(), &FramePlayer::busyChanged, this,
+            HandlerSlot(this, &Scanner::busChanged));
 }
 
 QMenu *Scanner::createMenu(QMenuBar *bar, QAction *before) {
@@ -233,10 +233,12 @@ void Scanner::nextStop() {
 void Scanner::tuneStop() {
     m_tuning = true;
     const bool tuned = RunHandler([this] {
+        // A scan's stop takes the place of any tuning that waits.
         if (*m_mode == ScanMode::Memories) {
-            m_form.RecallChannel(m_channel);
+            m_form.RecallChannel(m_channel, SendPolicy::ReplaceWaiting);
         } else {
-            m_form.TuneVco(VcoForReceiver(m_receiverKHz), TuningSend::Tuning);
+            m_form.TuneVco(VcoForReceiver(m_receiverKHz), TuningSend::Tuning,
+                           SendPolicy::ReplaceWaiting);
         }
     });
     m_tuning = false;
@@ -246,9 +248,8 @@ void Scanner::tuneStop() {
     }
     m_phase = Phase::Sending;
     emit changed();
-    const FramePlayer *player = FramePlayer::current();
-    if (player == nullptr || !player->busy()) {
-        startDwell(); // played at once
+    if (!m_form.bus().player().busy()) {
+        startDwell(); // nothing went out
     }
 }
 
@@ -265,12 +266,27 @@ void Scanner::startDwell() {
     listen();
 }
 
+// The carrier line as the scan reads it. While the port cannot tell, the
+// scan holds where it is (a failed read is no dropped carrier) and says so
+// once in the port notice.
+CarrierState Scanner::readCarrier() {
+    const CarrierState carrier = m_form.bus().readCarrier();
+    if (carrier == CarrierState::Unreadable && !m_unreadableSaid) {
+        m_unreadableSaid = true;
+        ShowPortNotice(QStringLiteral("The carrier line cannot be read from the port: the scan "
+                                      "holds where it is until the port answers again."));
+    } else if (carrier != CarrierState::Unreadable) {
+        m_unreadableSaid = false;
+    }
+    return carrier;
+}
+
 void Scanner::listen() {
-    const std::optional<bool> carrier = ReadCarrier();
-    if (m_phase == Phase::Dwelling && carrier.value_or(false)) {
+    const CarrierState carrier = readCarrier();
+    if (m_phase == Phase::Dwelling && carrier == CarrierState::Present) {
         found();
     } else if (m_phase == Phase::Holding && m_resume == ScanResume::WhenCarrierDrops &&
-               !carrier.value_or(false)) {
+               (carrier == CarrierState::Absent || carrier == CarrierState::NoLine)) {
         nextStop();
     }
 }
@@ -279,8 +295,13 @@ void Scanner::dwellEnded() {
     if (m_phase != Phase::Dwelling) {
         return;
     }
-    if (ReadCarrier().value_or(false)) {
+    const CarrierState carrier = readCarrier();
+    if (carrier == CarrierState::Present) {
         found();
+        return;
+    }
+    if (carrier == CarrierState::Unreadable) {
+        m_dwell.start(m_dwellMs); // holds, and looks again after another dwell
         return;
     }
     nextStop();

@@ -10,6 +10,7 @@
 // frame in flight is never cut.
 
 #include "controls/Scan.h"
+#include "link/Bus.h"
 
 #include <QObject>
 #include <QTimer>
@@ -64,6 +65,7 @@ class Scanner final : public QObject {
     void tuneStop();
     void busChanged(bool busy);
     void startDwell();
+    CarrierState readCarrier();
     void listen();
     void dwellEnded();
     void found();
@@ -77,6 +79,7 @@ class Scanner final : public QObject {
     std::int32_t m_receiverKHz = 0; // up and down: the receiver frequency tuned last
     ReceiverRange m_band;
     bool m_tuning = false;
+    bool m_unreadableSaid = false; // the port notice has said the line cannot be read
     QTimer m_dwell;
     QTimer m_listen;
     QTimer m_resumeTimer;

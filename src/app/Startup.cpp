@@ -11,11 +11,10 @@
 #include "app/RigctlServer.h"
 #include "app/TerminationSignals.h"
 #include "bus/FramePlayer.h"
-#include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
-#include "bus/SimulatedBus.h"
 #include "core/HandlerEntry.h"
+#include "link/Bus.h"
 #include "monitor/VcdTrace.h"
 #include "plltuner_config.h"
 #include "stations/StationTransfer.h"
@@ -27,24 +26,31 @@
 #include <cstdio>
 #include <vector>
 
-void InstallStartupBus(const StartupOptions &options) {
+void InstallStartupBus(Bus &bus, const StartupOptions &options) {
     SetWiringForRun(options.wiring);
     SetCarrierForRun(options.carrier);
-    InstallBusFor(StartupPort(options.port, options.simulate));
+    bus.use(StartupPort(options.port, options.simulate));
 }
 
 Program::Program() = default;
 
 Program::~Program() {
+    if (bus) {
+        // The frame in flight goes out whole; what waits behind it does not,
+        // and what the window remembers is then what the chip holds.
+        bus->player().finish();
+        bus->waitForIdle(int(FramePlayer::ProbeIntervalNs / 1000000));
+    }
+    if (form) {
+        form->keepChipTuning();
+    }
     if (stateKeeper) {
         stateKeeper->saveAtExit();
     }
     form.reset(); // from here nothing sends
-    if (player) {
-        player->finish();
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
-        player.reset();
-    }
+    trace.reset();
+    busyCursor.reset();
+    bus.reset(); // the port closes on the player's thread
 }
 
 namespace {
@@ -512,33 +518,37 @@ Then askQt(int argc, char **argv, int *exitStatus) {
 // through the window's setNewFrequency. A port that cannot be had is shown
 // in the window's port notice; the window tunes as before.
 RigctlServer *startRigctl(TForm1 *form, quint16 port) {
-    auto *server = new RigctlServer(form);
+    auto *server = new RigctlServer(form->bus(), form);
     // The handler queues the request's frame; the clients that asked are
     // answered once the frame player reports that frame's end. An error in
-    // the handler means that nothing goes out. Without a player the frame
-    // is out when the handler returns.
+    // the handler means that nothing goes out.
     auto waitedFor = std::make_shared<std::uint64_t>(0); // 0: no frame of a request is out
+    FramePlayer *player = &form->bus().player();
     QObject::connect(server, &RigctlServer::newFrequency, form,
-                     [form, server, waitedFor](std::int32_t vco) {
-                         FramePlayer *player = FramePlayer::current();
-                         const std::uint64_t before = player ? player->lastQueued() : 0;
+                     [form, server, waitedFor, player](std::int32_t vco) {
+                         const std::uint64_t before = player->lastQueued();
                          if (!RunHandler([&] { form->setNewFrequency(vco); })) {
                              server->tuningDone(false);
-                         } else if (!player || player->lastQueued() == before) {
+                         } else if (player->lastQueued() == before) {
                              server->tuningDone(true);
                          } else {
                              *waitedFor = player->lastQueued();
                          }
                      });
-    if (FramePlayer *player = FramePlayer::current()) {
-        QObject::connect(player, &FramePlayer::frameFinished, server,
-                         HandlerSlot([server, waitedFor](const FrameReport &report) {
-                             if (*waitedFor != 0 && report.id == *waitedFor) {
-                                 *waitedFor = 0;
-                                 server->tuningDone(report.whole);
-                             }
-                         }));
-    }
+    QObject::connect(player, &FramePlayer::frameFinished, server,
+                     HandlerSlot([server, waitedFor](const FrameReport &report) {
+                         if (*waitedFor == 0 || report.id != *waitedFor) {
+                             return;
+                         }
+                         if (report.replacedBy != 0) {
+                             // A newer tuning took its place: the client is
+                             // answered with what became of that one.
+                             *waitedFor = report.replacedBy;
+                             return;
+                         }
+                         *waitedFor = 0;
+                         server->tuningDone(report.whole);
+                     }));
     QString error;
     if (!server->listen(port, &error)) {
         delete server;
@@ -577,17 +587,20 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
     // Port trouble reaches the window as well as standard error.
     InstallPortNotices();
     auto program = std::make_unique<Program>();
-    InstallStartupBus(options);
-    program->player = std::make_unique<FramePlayer>();
+    program->bus = std::make_unique<Bus>();
+    Bus &bus = *program->bus;
+    program->busyCursor = std::make_unique<BusyCursor>(bus.taps());
+    InstallStartupBus(bus, options);
     if (options.trace) {
         QString error;
-        if (!StartBusTrace(*options.trace, &error)) {
+        program->trace = StartBusTrace(bus.taps(), *options.trace, &error);
+        if (!program->trace) {
             std::fprintf(stderr, "plltuner: --trace: %s\n", qPrintable(error));
             *exitStatus = 2;
             return nullptr;
         }
     }
-    program->form = std::make_unique<TForm1>();
+    program->form = std::make_unique<TForm1>(bus);
     QStringList stateProblems;
     if (options.fresh) {
         RememberedState = TRememberedState{};
@@ -606,7 +619,7 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
         TuneAtStart(*program->form);
     }
     if (options.monitor) {
-        StartBusMonitor(program->form.get(), program->form->Content,
+        StartBusMonitor(bus.taps(), program->form.get(), program->form->Content,
                         program->form->watchedControls());
     }
     if (options.rigctlPort != 0) {

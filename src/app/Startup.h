@@ -13,7 +13,8 @@
 #include <memory>
 #include <optional>
 
-class FramePlayer;
+class Bus;
+class VcdTrace;
 class RigctlServer;
 class StateKeeper;
 class TForm1;
@@ -30,25 +31,26 @@ struct StartupOptions {
     bool fresh = false;           // --fresh: the design state, nothing remembered read or saved
 };
 
-// Puts the bus for this run behind OPENCOM/OUTPORT/DELAY: the options'
-// port, else the one remembered from the Port menu, else com1; with the
-// options' wiring, else the one remembered for that port.
-void InstallStartupBus(const StartupOptions &options);
+// Puts the port for this run on the bus: the options' port, else the one
+// remembered from the Port menu, else com1; with the options' wiring, else
+// the one remembered for that port. The window's start opens it.
+void InstallStartupBus(Bus &bus, const StartupOptions &options);
 
 // The program while its window is open.
 struct Program {
     Program();
     // The frame in flight finishes (within its nominal length and a second),
-    // the queued ones are dropped, and the port is closed on the bus's own
-    // thread with its lines kept as they are and its lock released.
+    // the queued ones are dropped, what the chip holds is remembered, and
+    // the port is closed on the bus's own thread with its lines kept as
+    // they are and its lock released.
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
-    BusyCursor busyCursor; // joins the bus before the window first sends
-    // Plays every frame the window sends; the window's handlers only build
-    // them.
-    std::unique_ptr<FramePlayer> player;
+    // The one bus of the run: every part that sends or watches is handed it.
+    std::unique_ptr<Bus> bus;
+    std::unique_ptr<BusyCursor> busyCursor; // joins the bus before the window first sends
+    std::unique_ptr<VcdTrace> trace;        // --trace
     std::unique_ptr<TForm1> form;
     // Owned by the form; null without --rigctl or when its port could not
     // be had, which the window's port notice then says.

@@ -3,7 +3,7 @@
 #include "app/WiringDialog.h"
 
 #include "app/PortNotices.h"
-#include "bus/Port.h"
+#include "link/Bus.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
 #include "core/HandlerEntry.h"
@@ -18,10 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-SerialDriver *serialDriver() {
-    return dynamic_cast<SerialDriver *>(&CurrentBusDriver());
-}
 
 QString lineCaption(BusLine line) {
     switch (line) {
@@ -132,27 +128,39 @@ void WiringDialog::showState() {
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(w.has_value());
 }
 
-void ApplyWiring(const Wiring &wiring) {
-    SerialDriver *driver = serialDriver();
-    if (!driver) {
+void ApplyWiring(Bus &bus, const Wiring &wiring) {
+    const QString device = bus.device();
+    if (device.isEmpty()) {
         return;
     }
-    if (const QString error = RememberWiring(driver->device(), wiring); !error.isEmpty()) {
+    if (const QString error = RememberWiring(device, wiring); !error.isEmpty()) {
         ShowPortNotice(error);
     }
-    RunOnBus([&] { driver->setWiring(wiring); });
+    // In its turn, after the frame in flight: the frames that wait go out
+    // on the new wiring.
+    bus.runOnBus([&](BusDriver &installed, BusClock &) {
+        if (auto *driver = dynamic_cast<SerialDriver *>(&installed)) {
+            driver->setWiring(wiring);
+        }
+    });
 }
 
-void ChooseWiring(QWidget *parent) {
-    SerialDriver *driver = serialDriver();
-    if (!driver) {
+void ChooseWiring(Bus &bus, QWidget *parent) {
+    const QString device = bus.device();
+    if (device.isEmpty()) {
         return;
     }
-    WiringDialog dialog(driver->device(), driver->wiring(), parent);
+    Wiring current;
+    bus.runOnBus([&](BusDriver &installed, BusClock &) {
+        if (auto *driver = dynamic_cast<SerialDriver *>(&installed)) {
+            current = driver->wiring();
+        }
+    });
+    WiringDialog dialog(device, current, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     if (const std::optional<Wiring> w = dialog.wiring()) {
-        ApplyWiring(*w);
+        ApplyWiring(bus, *w);
     }
 }

@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
+class Bus;
 
 class WiringDialog : public QDialog {
     Q_OBJECT
@@ -40,7 +41,7 @@ class WiringDialog : public QDialog {
 
 // Opens the dialog for the port in use and, on OK, takes and remembers the
 // wiring. Nothing happens on the simulated bus, which has no outputs.
-void ChooseWiring(QWidget *parent);
+void ChooseWiring(Bus &bus, QWidget *parent);
 
 // Puts the wiring on the port in use and remembers it for that port.
-void ApplyWiring(const Wiring &wiring);
+void ApplyWiring(Bus &bus, const Wiring &wiring);

@@ -2,8 +2,7 @@
 
 #include "bus/BusFrame.h"
 
-#include "bus/BusTaps.h"
-#include "bus/FramePlayer.h"
+#include "bus/LineLevels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,8 +18,6 @@ struct BuildScope {
     BuildScope &operator=(const BuildScope &) = delete;
     BusFrame *outer;
 };
-
-std::atomic<std::uint64_t> g_directFrames{0};
 
 } // namespace
 
@@ -94,24 +91,6 @@ FrameOutcome PlayFrame(const BusFrame &frame, BusDriver &driver, BusClock &clock
         ++outcome.stepsDone;
     }
     return outcome;
-}
-
-std::uint64_t SendFrame(BusFrame frame) {
-    if (frame.empty()) {
-        return 0;
-    }
-    if (FramePlayer *player = FramePlayer::current()) {
-        return player->queue(std::move(frame));
-    }
-    // No player: the frame goes out now, on this thread.
-    BusDriver &driver = CurrentBusDriver();
-    driver.betweenFrames();
-    PlayFrame(frame, driver, CurrentBusClock(), [](const BusEvent &event) {
-        if (BusTaps::listenerCount() > 0) {
-            BusTaps::dispatch(event);
-        }
-    });
-    return ++g_directFrames;
 }
 
 double ShortestHoldRatio(const std::vector<BusEvent> &events) {

@@ -57,12 +57,6 @@ FrameOutcome PlayFrame(const BusFrame &frame, BusDriver &driver, BusClock &clock
                        const std::function<void(const BusEvent &)> &tap,
                        const std::atomic<bool> *abandon = nullptr);
 
-// Sends a frame: behind the frames before it when a player is installed
-// (FramePlayer.h), else played at once on the installed bus, its operations
-// handed to the bus's listeners. Returns the frame's number, 0 for an empty
-// frame (nothing is sent).
-std::uint64_t SendFrame(BusFrame frame);
-
 // The shortest time any level was held, from the request that set it to the
 // next request that changed a line, as a fraction of the nominal waits
 // between the two; 1 when the operations hold no two line changes with a

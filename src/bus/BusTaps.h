@@ -1,70 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Several observers on the one bus tap: the bus monitor, the trace file and
-// whoever else wants to see what went over the lines.
+// Several observers on the one bus: the bus monitor, the trace file, the
+// busy cursor, the model of what each chip holds, and whoever else wants to
+// see what went over the lines. Each bus has one hub (Bus.h).
 //
-// The listeners live on the window's thread. While the frame player plays
-// the bus, each operation reaches them there shortly after it went out, so
+// The listeners live on the thread that owns the bus. Each operation
+// reaches them there shortly after the frame player put it on the lines, so
 // they may take their time; the transmission ends once the player has
-// played every queued frame. Where frames are played at once on the
-// calling thread (no player: tools, tests), a listener hears each operation
-// in the middle of the frame and must only store it, and the transmission
-// ends once the event loop is idle again (a zero-timer started by the first
-// operation of a burst). Either way each listener then hears that the
-// transmission ended and does its slow work: drawing, writing a file.
+// played every queued frame, and each listener then hears so and does its
+// slow work: drawing, writing a file.
 //
 // The hub is the only way to watch the bus: every frame's operations are
-// handed to it while anyone listens, so every listener (monitor, trace, a
-// test's recorder) sees the same operations.
+// handed to it, so every listener sees the same operations.
 
+#include "bus/LineLevels.h"
 #include "bus/Port.h"
 
+#include <array>
 #include <cstdint>
 
 class BusListener {
   public:
     virtual ~BusListener() = default;
-    // One operation. Where frames are played at once: store, nothing more.
     virtual void busEvent(const BusEvent &event) = 0;
     // The bus is idle again: every queued frame has been played.
     virtual void transmissionEnded() {}
-    // While the frame player plays: operations have come in and more are
-    // to come. A listener may show what it has so far.
+    // Operations have come in and more are to come. A listener may show
+    // what it has so far.
     virtual void transmissionGoesOn() {}
 };
 
-namespace BusTaps {
+class BusTaps {
+  public:
+    static constexpr int MaxListeners = 8;
 
-inline constexpr int MaxListeners = 8;
+    // False when MaxListeners are already there.
+    bool addListener(BusListener *listener);
+    void removeListener(BusListener *listener);
+    int listenerCount() const { return m_count; }
 
-// False when MaxListeners are already there.
-bool addListener(BusListener *listener);
-void removeListener(BusListener *listener);
-int listenerCount();
+    // Hands one operation to every listener; the first opens a transmission.
+    void dispatch(const BusEvent &event);
+    // Tells every listener that the transmission goes on.
+    void goesOn();
+    // Ends the transmission: every listener hears it, once.
+    void endTransmission();
 
-// Ends the current burst now instead of at the zero-timer (shutdown, tests).
-void endTransmissionNow();
+  private:
+    template <typename Call> void tellEach(Call call);
 
-// While held open (by the frame player, for as long as it is busy) the
-// zero-timer does not end the burst: endTransmissionNow does.
-void holdBurstOpen(bool held);
-
-// Hands one operation to every listener.
-void dispatch(const BusEvent &event);
-
-// Tells every listener that the transmission goes on (transmissionGoesOn).
-void goesOn();
-
-} // namespace BusTaps
-
-// The three line levels as the program last wrote them.
-struct LineLevels {
-    bool data = false;
-    bool clb = false;
-    bool dlen = false;
-
-    bool operator==(const LineLevels &) const = default;
-    // Applies one write; false when no line changed (other ports, same levels).
-    bool apply(const BusEvent &event);
+    std::array<BusListener *, MaxListeners> m_listeners{};
+    int m_count = 0;
+    bool m_inTransmission = false;
 };

@@ -20,8 +20,6 @@
 
 namespace {
 
-std::atomic<FramePlayer *> g_current{nullptr};
-
 // Slack on top of a frame's nominal length when the program waits for it
 // to finish before it ends.
 constexpr std::int64_t FinishSlackNs = 1000000000;
@@ -32,10 +30,10 @@ struct FramePlayer::Shared {
     struct Item {
         std::uint64_t id = 0;
         BusFrame frame;
-        std::function<void()> work; // instead of a frame
-        bool *done = nullptr;       // set once work has run
+        std::function<void(BusDriver &, BusClock &)> work; // instead of a frame
+        bool *done = nullptr;                              // set once work has run
     };
-    // What the player thread hands back to the window's thread.
+    // What the player thread hands back to the owner's thread.
     struct Out {
         enum Kind { Event, Started, Ended } kind;
         BusEvent event{};
@@ -49,7 +47,8 @@ struct FramePlayer::Shared {
     std::condition_variable workDone; // runOnBus: the work has run
     std::deque<Item> queue;
     bool stopping = false;
-    bool playing = false;                // a frame is in flight
+    bool finished = false;           // the program ends: frames are no longer played
+    bool playing = false;            // a frame is in flight
     std::int64_t inFlightLeftNs = 0; // its nominal length not yet gone out
     std::atomic<std::int64_t> sentNs{0};
     std::atomic<bool> abandon{false}; // end the frame in flight at its next step
@@ -58,18 +57,26 @@ struct FramePlayer::Shared {
     std::vector<Out> out;
     bool drainPosted = false;
 
+    // The driver and the clock belong to the player's thread. They are
+    // swapped there, under driverMutex, which the owner's thread also takes
+    // to read the inputs.
+    std::mutex driverMutex;
+    std::unique_ptr<BusDriver> driver;
+    std::unique_ptr<BusClock> clock;
+
     QThread *thread = nullptr;
     // The player thread's own.
     std::optional<BusFrame> failedTuning;
+    std::uint64_t failedId = 0;
     std::int64_t lastProbeNs = 0;
     std::uint64_t nextResendId = std::uint64_t(1) << 62;
 };
 
-FramePlayer::FramePlayer(QObject *parent) : QObject(parent), m_shared(std::make_unique<Shared>()) {
-    FramePlayer *none = nullptr;
-    if (!g_current.compare_exchange_strong(none, this)) {
-        qFatal("FramePlayer: a player is installed already");
-    }
+FramePlayer::FramePlayer(BusTaps &taps, std::unique_ptr<BusDriver> driver,
+                         std::unique_ptr<BusClock> clock, QObject *parent)
+    : QObject(parent), m_taps(taps), m_shared(std::make_unique<Shared>()) {
+    m_shared->driver = std::move(driver);
+    m_shared->clock = std::move(clock);
     m_shared->thread = QThread::create([this] { playerLoop(); });
     m_shared->thread->setObjectName(QStringLiteral("frame player"));
     m_shared->thread->start(QThread::TimeCriticalPriority);
@@ -85,13 +92,13 @@ FramePlayer::~FramePlayer() {
     s.wake.notify_all();
     s.thread->wait();
     delete s.thread;
-    g_current = nullptr;
 }
 
 void FramePlayer::finish() {
     Shared &s = *m_shared;
     dropQueued();
     std::unique_lock lock(s.mutex);
+    s.finished = true;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::nanoseconds(std::max<std::int64_t>(s.inFlightLeftNs, 0) +
                                                    FinishSlackNs);
@@ -100,33 +107,68 @@ void FramePlayer::finish() {
     s.workDone.wait_until(lock, deadline, [&] { return !s.playing; });
     s.abandon = true;
     s.workDone.wait(lock, [&] { return !s.playing; });
-    // Nothing queued from now on plays: the program ends.
 }
 
-FramePlayer *FramePlayer::current() {
-    return g_current.load();
-}
-
-std::uint64_t FramePlayer::queue(BusFrame frame) {
+std::uint64_t FramePlayer::queue(BusFrame frame, SendPolicy policy) {
+    if (frame.empty()) {
+        return 0;
+    }
     Shared &s = *m_shared;
     const std::uint64_t id = ++m_lastId;
     const std::int64_t nominal = frame.nominalNs();
+    const bool tuning = frame.tuning;
     if (m_open++ == 0) {
         startSpell(s.sentNs);
     }
-    m_spellNs += nominal;
+    std::vector<Shared::Out> replaced;
     {
         const std::lock_guard lock(s.mutex);
+        if (tuning) {
+            // The newest waiting tunings give way, newest first, while this
+            // one would not fit the bound; a replacing tuning takes the
+            // place of all of them.
+            std::int64_t waitingNs = 0;
+            for (const Shared::Item &item : s.queue) {
+                waitingNs += item.frame.tuning ? item.frame.nominalNs() : 0;
+            }
+            for (auto it = s.queue.end(); it != s.queue.begin();) {
+                --it;
+                if (!it->frame.tuning || it->work) {
+                    continue;
+                }
+                if (policy != SendPolicy::ReplaceWaiting && waitingNs + nominal <= QueueBoundNs) {
+                    break;
+                }
+                FrameReport report;
+                report.id = it->id;
+                report.dropped = true;
+                report.tuning = true;
+                report.replacedBy = id;
+                report.what = it->frame.what;
+                report.failure = QStringLiteral("a newer tuning took its place");
+                const std::int64_t gone = it->frame.nominalNs();
+                waitingNs -= gone;
+                m_spellNs -= gone;
+                replaced.push_back(Shared::Out{Shared::Out::Ended, {}, report});
+                it = s.queue.erase(it);
+            }
+        }
         s.queue.push_back(Shared::Item{id, std::move(frame), {}, nullptr});
     }
+    m_spellNs += nominal;
+    if (!replaced.empty()) {
+        const std::lock_guard lock(s.outMutex);
+        s.out.insert(s.out.end(), replaced.begin(), replaced.end());
+    }
     s.wake.notify_all();
+    post();
     return id;
 }
 
-void FramePlayer::runOnBus(const std::function<void()> &work) {
+void FramePlayer::runOnBus(const std::function<void(BusDriver &, BusClock &)> &work) {
     Shared &s = *m_shared;
     if (QThread::currentThread() == s.thread) {
-        work();
+        work(*s.driver, *s.clock);
         return;
     }
     bool done = false;
@@ -134,6 +176,33 @@ void FramePlayer::runOnBus(const std::function<void()> &work) {
     s.queue.push_front(Shared::Item{0, {}, work, &done});
     s.wake.notify_all();
     s.workDone.wait(lock, [&] { return done; });
+}
+
+void FramePlayer::install(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clock,
+                          const std::function<void(BusDriver &)> &then) {
+    Shared &s = *m_shared;
+    // The swap and what follows it are one piece of work: no waiting frame
+    // can slip in between and play on a device that is not open yet.
+    runOnBus([&](BusDriver &, BusClock &) {
+        std::unique_ptr<BusDriver> old;
+        {
+            const std::lock_guard lock(s.driverMutex);
+            old = std::exchange(s.driver, std::move(driver));
+            if (clock) {
+                s.clock = std::move(clock);
+            }
+        }
+        old.reset(); // its device is closed here, on the player's thread
+        if (then) {
+            then(*s.driver);
+        }
+    });
+}
+
+bool FramePlayer::readInputs(ModemInputs *inputs) {
+    Shared &s = *m_shared;
+    const std::lock_guard lock(s.driverMutex);
+    return s.driver && s.driver->readInputs(inputs);
 }
 
 void FramePlayer::dropQueued() {
@@ -167,7 +236,6 @@ void FramePlayer::startSpell(std::int64_t sentNs) {
     m_spellNs = 0;
     m_spellSentBaseNs = sentNs;
     m_waitSeen = false;
-    BusTaps::holdBurstOpen(true);
     emit busyChanged(true);
 }
 
@@ -200,7 +268,7 @@ bool FramePlayer::waitForIdle(int timeoutMs) {
     }
 }
 
-// Player thread: hands what happened to the window's thread.
+// Player thread: hands what happened to the owner's thread.
 void FramePlayer::post() {
     Shared &s = *m_shared;
     {
@@ -213,7 +281,7 @@ void FramePlayer::post() {
     QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
 }
 
-// Window's thread: tells the listeners and the window what the player did.
+// Owner's thread: tells the listeners and the owner what the player did.
 void FramePlayer::drain() {
     Shared &s = *m_shared;
     std::vector<Shared::Out> items;
@@ -231,9 +299,7 @@ void FramePlayer::drain() {
                 m_waitSeen = true;
                 emit firstWait();
             }
-            if (BusTaps::listenerCount() > 0) {
-                BusTaps::dispatch(item.event);
-            }
+            m_taps.dispatch(item.event);
             break;
         case Shared::Out::Started:
             // A resend the player started by itself.
@@ -243,17 +309,19 @@ void FramePlayer::drain() {
             m_spellNs += item.nominalNs;
             break;
         case Shared::Out::Ended:
-            if (--m_open == 0) {
-                BusTaps::holdBurstOpen(false);
-                BusTaps::endTransmissionNow();
-                emit busyChanged(false);
+            if (item.report.tuning && !item.report.dropped) {
+                m_failedKept = item.report.kept;
             }
             emit frameFinished(item.report);
+            if (--m_open == 0) {
+                m_taps.endTransmission();
+                emit busyChanged(false);
+            }
             break;
         }
     }
-    if (events && busy() && BusTaps::listenerCount() > 0) {
-        BusTaps::goesOn();
+    if (events && busy()) {
+        m_taps.goesOn();
     }
 }
 
@@ -273,14 +341,14 @@ void FramePlayer::playerLoop() {
         }
         post();
     };
-    auto play = [&](const BusFrame &frame, std::uint64_t id, bool resend) {
-        BusDriver &driver = CurrentBusDriver();
-        driver.betweenFrames();
-        const FrameOutcome outcome = PlayFrame(frame, driver, CurrentBusClock(), tap, &s.abandon);
+    auto play = [&](const BusFrame &frame, std::uint64_t id, std::uint64_t original) {
+        s.driver->betweenFrames();
+        const FrameOutcome outcome = PlayFrame(frame, *s.driver, *s.clock, tap, &s.abandon);
         FrameReport report;
         report.id = id;
         report.whole = outcome.whole;
-        report.resend = resend;
+        report.resend = original != 0;
+        report.original = original;
         report.tuning = frame.tuning;
         report.what = frame.what;
         report.failure = outcome.failure;
@@ -293,8 +361,9 @@ void FramePlayer::playerLoop() {
             // A frame cut short is sent again; one that went on without a
             // line the device cannot drive would not fare better, and still
             // replaces an older failed tuning at the chip.
-            if (outcome.stepsDone < frame.steps.size()) {
+            if (outcome.stepsDone < frame.steps.size() && !s.abandon) {
                 s.failedTuning = frame;
+                s.failedId = original != 0 ? original : id;
                 report.kept = true;
             } else {
                 s.failedTuning.reset();
@@ -308,7 +377,7 @@ void FramePlayer::playerLoop() {
         return outcome.whole && lineCallWorked && !frame.tuning && s.failedTuning.has_value();
     };
     auto resend = [&] {
-        // Reported as started before its operations, so that the window
+        // Reported as started before its operations, so that the owner
         // counts it among the frames it waits for.
         const BusFrame frame = *s.failedTuning;
         const std::uint64_t id = s.nextResendId++;
@@ -322,7 +391,7 @@ void FramePlayer::playerLoop() {
             s.playing = true;
             s.inFlightLeftNs = frame.nominalNs();
         }
-        play(frame, id, true);
+        play(frame, id, s.failedId);
         const std::lock_guard lock(s.mutex);
         s.playing = false;
         s.workDone.notify_all();
@@ -331,16 +400,15 @@ void FramePlayer::playerLoop() {
     std::unique_lock lock(s.mutex);
     for (;;) {
         if (s.queue.empty() && !s.stopping) {
-            if (s.failedTuning) {
+            if (s.failedTuning && !s.finished) {
                 // Ask the port every second whether it answers again.
                 s.wake.wait_for(lock, std::chrono::nanoseconds(ProbeIntervalNs));
-                if (s.queue.empty() && !s.stopping &&
+                if (s.queue.empty() && !s.stopping && !s.finished &&
                     MonotonicNs() - s.lastProbeNs >= ProbeIntervalNs) {
                     s.lastProbeNs = MonotonicNs();
                     lock.unlock();
-                    BusDriver &driver = CurrentBusDriver();
-                    driver.betweenFrames();
-                    if (driver.probe()) {
+                    s.driver->betweenFrames();
+                    if (s.driver->probe()) {
                         resend();
                     }
                     lock.lock();
@@ -357,16 +425,33 @@ void FramePlayer::playerLoop() {
         s.queue.pop_front();
         if (item.work) {
             lock.unlock();
-            item.work();
+            item.work(*s.driver, *s.clock);
             lock.lock();
             *item.done = true;
             s.workDone.notify_all();
             continue;
         }
+        if (s.finished) {
+            // The program ends: a frame sent after the end is not played.
+            FrameReport report;
+            report.id = item.id;
+            report.dropped = true;
+            report.tuning = item.frame.tuning;
+            report.what = item.frame.what;
+            report.failure = QStringLiteral("the program ended before it was sent");
+            lock.unlock();
+            {
+                const std::lock_guard outLock(s.outMutex);
+                s.out.push_back(Shared::Out{Shared::Out::Ended, {}, report});
+            }
+            post();
+            lock.lock();
+            continue;
+        }
         s.playing = true;
         s.inFlightLeftNs = item.frame.nominalNs();
         lock.unlock();
-        const bool healed = play(item.frame, item.id, false);
+        const bool healed = play(item.frame, item.id, 0);
         if (healed) {
             resend();
         }
@@ -375,5 +460,10 @@ void FramePlayer::playerLoop() {
         s.workDone.notify_all();
     }
     lock.unlock();
+    // The driver is released where it lived.
+    {
+        const std::lock_guard driverLock(s.driverMutex);
+        s.driver.reset();
+    }
     post();
 }

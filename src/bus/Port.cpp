@@ -3,84 +3,40 @@
 #include "bus/Port.h"
 
 #include "bus/BusFrame.h"
-#include "bus/FramePlayer.h"
 #include "bus/MonotonicClock.h"
-#include "bus/SimulatedBus.h"
 
 #include <algorithm>
 
 namespace {
 
-struct Bus {
-    std::unique_ptr<BusDriver> driver = std::make_unique<SimulatedBus>();
-    std::unique_ptr<BusClock> clock = std::make_unique<RealClock>();
-};
-
-Bus &bus() {
-    static Bus instance;
-    return instance;
-}
-
-// A bare OUTPORT or DELAY outside a build: a frame of its own.
-void sendLoose(const BusEvent &step) {
-    BusFrame frame;
-    frame.loose = true;
-    frame.steps.push_back(step);
-    SendFrame(std::move(frame));
+// A step outside a build has no frame and no bus to go to: a program error.
+void strayStep(const char *what) {
+    qWarning("%s outside a frame being built reaches no bus", what);
 }
 
 } // namespace
-
-void RunOnBus(const std::function<void()> &work) {
-    if (FramePlayer *player = FramePlayer::current()) {
-        player->runOnBus(work);
-        return;
-    }
-    work();
-}
-
-void InstallBus(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clock) {
-    // The old driver goes where it lived: its device is closed on its thread.
-    RunOnBus([&] {
-        bus().driver = std::move(driver);
-        bus().clock = std::move(clock);
-    });
-}
-
-BusDriver &CurrentBusDriver() {
-    return *bus().driver;
-}
-BusClock &CurrentBusClock() {
-    return *bus().clock;
-}
-
-int OPENCOM(const char *mode) {
-    bool opened = false;
-    RunOnBus([&] { opened = bus().driver->open(QString::fromLatin1(mode)); });
-    return opened ? 1 : 0;
-}
 
 void OUTPORT(std::uint16_t port, int value) {
     const auto v = static_cast<std::uint8_t>(value & 0xFF);
     BusFrame *frame = FrameBeingBuilt();
     const std::int64_t due = frame ? frame->nominalNs() : 0;
     const BusEvent step{BusEvent::Write, port, v, 0, due};
-    if (frame) {
-        frame->steps.push_back(step);
+    if (!frame) {
+        strayStep("OUTPORT");
         return;
     }
-    sendLoose(step);
+    frame->steps.push_back(step);
 }
 
 void DELAY(int ms, WaitKind kind) {
     BusFrame *frame = FrameBeingBuilt();
     const std::int64_t due = frame ? frame->nominalNs() : 0;
     const BusEvent step{BusEvent::Wait, 0, 0, ms, due, kind};
-    if (frame) {
-        frame->steps.push_back(step);
+    if (!frame) {
+        strayStep("DELAY");
         return;
     }
-    sendLoose(step);
+    frame->steps.push_back(step);
 }
 
 void DeadlineClock::writeStarts() {
@@ -104,10 +60,6 @@ void DeadlineClock::delay(int ms, WaitKind kind) {
     m_anchorNs = 0;
     m_newChain = false;
     waitUntil(std::max(m_deadlineNs, now + shortestWaitNs(stepNs, kind)));
-}
-
-RealClock::RealClock() {
-    TightenThreadTimers();
 }
 
 std::int64_t RealClock::timeNs() const {

@@ -11,13 +11,10 @@
 //
 // A frame is a value (BusFrame.h): the senders call OUTPORT and DELAY
 // inside BuildFrame, which only notes each step, and the frame is then
-// played as a whole, on the player's thread while the window runs
-// (FramePlayer.h), at once where no player is installed (tests, tools).
+// played as a whole on the frame player's thread (FramePlayer.h).
 
 #include <QString>
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 struct ModemInputs;
 
@@ -37,9 +34,9 @@ enum class WaitKind : std::uint8_t {
     Recovery, // the SAA1057 latching a word: never shortened
 };
 
-// Inside BuildFrame: one more step of the frame being built. Outside it:
-// a frame of this one step, sent as every frame is (SendFrame).
-int OPENCOM(const char *mode);
+// One more step of the frame being built (BuildFrame, BusFrame.h). Outside
+// a build they reach no bus: a frame is sent through the bus object
+// (link/Bus.h) that the program hands to whoever sends.
 void OUTPORT(std::uint16_t port, int value);
 void DELAY(int ms, WaitKind kind = WaitKind::Plain);
 
@@ -51,8 +48,9 @@ enum class LineCall : std::uint8_t {
              // before: the frame goes on without it, and is not whole
 };
 
-// A serial device or a stand-in that carries the three bus lines. Once a
-// player is installed, every call comes from the player's thread.
+// A serial device or a stand-in that carries the three bus lines. The frame
+// player owns it: every call comes from the player's thread, but for
+// readInputs.
 class BusDriver {
   public:
     virtual ~BusDriver() = default;
@@ -147,10 +145,10 @@ class DeadlineClock : public BusClock {
 };
 
 // The deadline clock on the monotonic clock: sleeps, and spins the last
-// stretch of each wait.
+// stretch of each wait. The thread that waits on it (the frame player's)
+// tightens its own timer slack.
 class RealClock final : public DeadlineClock {
   public:
-    RealClock();
 
     // Waits shorter than this are spun instead of slept.
     static constexpr std::int64_t SpinBelowNs = 100000;
@@ -175,7 +173,7 @@ class VirtualClock final : public BusClock {
 };
 
 // One bus operation as the program issued it. Whoever wants to see them
-// joins the listeners of BusTaps.h.
+// joins the bus's listeners (BusTaps.h).
 struct BusEvent {
     enum Kind : std::uint8_t { Write, Wait };
     Kind kind;
@@ -185,16 +183,3 @@ struct BusEvent {
     std::int64_t tNs;                    // clock time when issued
     WaitKind waitKind = WaitKind::Plain; // Wait: what it is for
 };
-
-// Puts a driver and a clock behind OPENCOM/OUTPORT/DELAY. Until something
-// is installed the bus is a simulated one on the real clock. While a player
-// runs, the swap waits for the frame in flight and happens on its thread.
-void InstallBus(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clock);
-// The installed driver and clock. While a player runs they belong to its
-// thread: reach the driver through RunOnBus from elsewhere.
-BusDriver &CurrentBusDriver();
-BusClock &CurrentBusClock();
-
-// Runs work where the driver lives: on the player's thread once the frame
-// in flight has ended, while a player runs; else here. Returns once it ran.
-void RunOnBus(const std::function<void()> &work);

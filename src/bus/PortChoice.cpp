@@ -231,11 +231,6 @@ std::optional<CarrierLine> &carrierForRun() {
     return line;
 }
 
-CarrierLine &carrierInUse() {
-    static CarrierLine line;
-    return line;
-}
-
 } // namespace
 
 std::optional<Wiring> RememberedWiring(const QString &device) {
@@ -275,28 +270,6 @@ CarrierLine CarrierFor(const QString &device) {
     return RememberedCarrier(device).value_or(CarrierLine{});
 }
 
-CarrierLine CurrentCarrierLine() {
-    return carrierInUse();
-}
-
-QString ChooseCarrierLine(const CarrierLine &line) {
-    const auto *serial = dynamic_cast<const SerialDriver *>(&CurrentBusDriver());
-    if (!serial) {
-        return {};
-    }
-    carrierInUse() = line;
-    return RememberCarrier(serial->device(), line);
-}
-
-std::optional<bool> ReadCarrier() {
-    const CarrierLine line = carrierInUse();
-    ModemInputs inputs;
-    if (!line.chosen() || !CurrentBusDriver().readInputs(&inputs)) {
-        return std::nullopt;
-    }
-    return line.carrier(inputs);
-}
-
 void SetWiringForRun(const std::optional<Wiring> &wiring) {
     wiringForRun() = wiring;
 }
@@ -308,33 +281,28 @@ Wiring WiringFor(const QString &device) {
     return RememberedWiring(device).value_or(Wiring{});
 }
 
-void InstallBusFor(const PortChoice &choice) {
-    carrierInUse() = choice.none || choice.simulate ? CarrierLine{} : CarrierFor(choice.device);
+std::unique_ptr<BusDriver> DriverFor(const PortChoice &choice) {
     if (choice.none) {
-        InstallBus(std::make_unique<NoPort>(
-                       QStringLiteral(
-                           "no port in use: the first serial port, %1, is the kernel's console "
+        return std::make_unique<NoPort>(
+            QStringLiteral("no port in use: the first serial port, %1, is the kernel's console "
                            "on this machine, and its lines are not driven unless you choose it. "
                            "Tunings reach no chip until you choose the "
                            "adapter in the Port menu, or start with --port DEVICE (plltuner "
                            "--list-ports lists the ports).")
-                           .arg(com1Device())),
-                   std::make_unique<RealClock>());
-    } else if (choice.simulate) {
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
-    } else {
-        InstallBus(std::make_unique<SerialDriver>(choice.device, WiringFor(choice.device)),
-                   std::make_unique<RealClock>());
+                .arg(com1Device()));
     }
+    if (choice.simulate) {
+        return std::make_unique<SimulatedBus>();
+    }
+    return std::make_unique<SerialDriver>(choice.device, WiringFor(choice.device));
 }
 
-QString CurrentBusDevice() {
-    const auto *serial = dynamic_cast<const SerialDriver *>(&CurrentBusDriver());
-    return serial ? serial->device() : QString();
+CarrierLine CarrierLineFor(const PortChoice &choice) {
+    return choice.none || choice.simulate ? CarrierLine{} : CarrierFor(choice.device);
 }
 
-bool NoPortInUse() {
-    return dynamic_cast<const NoPort *>(&CurrentBusDriver()) != nullptr;
+QString DeviceOf(const PortChoice &choice) {
+    return choice.none || choice.simulate ? QString() : deviceOf(choice.device);
 }
 
 QList<SerialPortEntry> SerialPorts() {

@@ -19,7 +19,10 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class BusDriver;
 
 // The mode text the port is opened with: the first serial port, 9600 baud,
 // no parity, 8 data bits, 1 stop bit. A chosen device stands in for com1.
@@ -76,27 +79,12 @@ std::optional<CarrierLine> RememberedCarrier(const QString &device);
 QString RememberCarrier(const QString &device, const CarrierLine &line);
 void SetCarrierForRun(const std::optional<CarrierLine> &line);
 CarrierLine CarrierFor(const QString &device);
-// The carrier line of the port in use, as InstallBusFor found it; none for
-// the simulated bus and for no port.
-CarrierLine CurrentCarrierLine();
-// The carrier line chosen for the port in use (Port menu): in use at once
-// and remembered for the port. "" or the reason it could not be saved.
-QString ChooseCarrierLine(const CarrierLine &line);
-// Whether the carrier line of the port in use says "carrier" now, read from
-// the port's inputs (TIOCMGET, GetCommModemStatus); empty while no line is
-// chosen or the port cannot tell. From the window's thread, also while a
-// frame goes out.
-std::optional<bool> ReadCarrier();
-
-// Puts the chosen port behind OPENCOM/OUTPORT/DELAY, on the real clock, with
-// its wiring. The caller opens it with OPENCOM, which drives its lines low.
-void InstallBusFor(const PortChoice &choice);
-
-// The device the installed bus drives, for telling which menu entry is in
-// use: empty for the simulated bus and for no port.
-QString CurrentBusDevice();
-// Whether the installed bus is no port (PortChoice::none).
-bool NoPortInUse();
+// The driver for a port choice (opened later with the mode text), the
+// carrier line it is read with, and the device it drives: empty for the
+// simulated bus and for no port.
+std::unique_ptr<BusDriver> DriverFor(const PortChoice &choice);
+CarrierLine CarrierLineFor(const PortChoice &choice);
+QString DeviceOf(const PortChoice &choice);
 
 // One serial port of the system.
 struct SerialPortEntry {

@@ -9,16 +9,17 @@ bool SimulatedBus::open(const QString & /*mode*/) {
     return true;
 }
 
-BusRecorder::BusRecorder(EventHook onEvent) : m_onEvent(std::move(onEvent)) {
+BusRecorder::BusRecorder(BusTaps &taps, EventHook onEvent)
+    : m_taps(taps), m_onEvent(std::move(onEvent)) {
     m_events.reserve(4096);
-    if (!BusTaps::addListener(this)) {
+    if (!m_taps.addListener(this)) {
         // A recorder that hears nothing would make a test pass on no frame.
         qFatal("BusRecorder: the bus has %d listeners already", BusTaps::MaxListeners);
     }
 }
 
 BusRecorder::~BusRecorder() {
-    BusTaps::removeListener(this);
+    m_taps.removeListener(this);
 }
 
 void BusRecorder::busEvent(const BusEvent &event) {

@@ -14,24 +14,21 @@ class SimulatedBus final : public BusDriver {
   public:
     bool open(const QString &mode) override;
     LineCall setData(bool high) override {
-        m_data = high;
+        m_levels.data = high;
         return LineCall::Done;
     }
     LineCall setClockAndLatch(bool clb, bool dlen) override {
-        m_clb = clb;
-        m_dlen = dlen;
+        m_levels.clb = clb;
+        m_levels.dlen = dlen;
         return LineCall::Done;
     }
     QString name() const override { return QStringLiteral("simulated bus"); }
 
-    bool data() const { return m_data; }
-    bool clb() const { return m_clb; }
-    bool dlen() const { return m_dlen; }
+    // The levels last set, on the player's thread.
+    const LineLevels &levels() const { return m_levels; }
 
   private:
-    bool m_data = false;
-    bool m_clb = false;
-    bool m_dlen = false;
+    LineLevels m_levels;
 };
 
 // Records every bus operation as one of the bus's listeners (BusTaps.h), for
@@ -44,8 +41,8 @@ class BusRecorder final : public BusListener {
     // beside each operation.
     using EventHook = std::function<void(const BusEvent &)>;
 
-    explicit BusRecorder(EventHook onEvent = {}); // joins the bus
-    ~BusRecorder() override;                      // leaves it
+    explicit BusRecorder(BusTaps &taps, EventHook onEvent = {}); // joins the bus
+    ~BusRecorder() override;                                     // leaves it
     BusRecorder(const BusRecorder &) = delete;
     BusRecorder &operator=(const BusRecorder &) = delete;
 
@@ -58,6 +55,7 @@ class BusRecorder final : public BusListener {
     QString compact() const;
 
   private:
+    BusTaps &m_taps;
     std::vector<BusEvent> m_events;
     EventHook m_onEvent;
 };

@@ -446,23 +446,10 @@ std::vector<LineSample> LineSamplesFromEvents(const std::vector<BusEvent> &event
     samples.push_back(start);
     LineSample cur = start;
     for (const BusEvent &e : events) {
-        if (e.kind != BusEvent::Write) {
-            continue;
+        if (cur.apply(e)) {
+            cur.tNs = e.tNs;
+            samples.push_back(cur);
         }
-        LineSample next = cur;
-        next.tNs = e.tNs;
-        if (e.port == LinePort) {
-            next.data = (e.value & DataHigh) != 0;
-        } else if (e.port == ModemPort) {
-            next.clb = (e.value & ClbHigh) != 0;
-            next.dlen = (e.value & DlenHigh) != 0;
-        } else {
-            continue;
-        }
-        if (next.data != cur.data || next.clb != cur.clb || next.dlen != cur.dlen) {
-            samples.push_back(next);
-        }
-        cur = next;
     }
     return samples;
 }

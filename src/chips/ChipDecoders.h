@@ -5,6 +5,7 @@
 // of line levels, from their datasheets' bus descriptions, and what in the
 // sequence breaks their protocol. For the tests and the bus monitor.
 
+#include "bus/LineLevels.h"
 #include "bus/Port.h"
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
@@ -15,16 +16,6 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-// The three lines after one change.
-struct LineSample {
-    std::int64_t tNs = 0;
-    bool data = false; // TxD break, port 763 bit 6
-    bool clb = false;  // DTR, port 764 bit 0 (LM7001: CL)
-    bool dlen = false; // RTS, port 764 bit 1 (LM7001: CE)
-
-    bool operator==(const LineSample &) const = default;
-};
 
 // Level samples from recorded bus operations: the start levels first, then
 // one sample for every write that changed a line (writes to 764 change CLB

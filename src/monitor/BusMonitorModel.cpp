@@ -164,12 +164,18 @@ BusMonitorModel::~BusMonitorModel() {
     detach();
 }
 
-void BusMonitorModel::attach() {
-    BusTaps::addListener(this);
+void BusMonitorModel::attach(BusTaps &taps) {
+    detach();
+    if (taps.addListener(this)) {
+        m_taps = &taps;
+    }
 }
 
 void BusMonitorModel::detach() {
-    BusTaps::removeListener(this);
+    if (m_taps) {
+        m_taps->removeListener(this);
+        m_taps = nullptr;
+    }
 }
 
 void BusMonitorModel::busEvent(const BusEvent &event) {
@@ -256,7 +262,7 @@ void BusMonitorModel::rebuild() {
 // transfer, as both chips would on a shared bus; each transfer is shown, and
 // judged, only by the chip whose frame it fits.
 void BusMonitorModel::decode() {
-    const LineSample start{m_startNs, m_lastStart.data, m_lastStart.clb, m_lastStart.dlen};
+    const LineSample start{m_lastStart, m_startNs};
     const std::vector<LineSample> samples = LineSamplesFromEvents(m_last, start);
     const std::vector<BusTransfer> transfers = BusTransfers(samples);
     const Saa1057Decode saa = DecodeSaa1057(samples);

@@ -27,7 +27,7 @@ class BusMonitorModel final : public BusListener {
     BusMonitorModel();
     ~BusMonitorModel() override; // leaves the bus
 
-    void attach(); // joins the bus
+    void attach(BusTaps &taps); // joins the bus
     void detach();
 
     void busEvent(const BusEvent &event) override;
@@ -71,6 +71,8 @@ class BusMonitorModel final : public BusListener {
   private:
     void rebuild();
     void decode();
+
+    BusTaps *m_taps = nullptr; // the bus it listens to, while attached
 
     std::vector<BusEvent> m_pending; // the transmission being recorded
     std::vector<BusEvent> m_last;

@@ -87,7 +87,8 @@ VcdTrace::~VcdTrace() {
     close();
 }
 
-bool VcdTrace::open(const QString &path, const LineLevels &start, QString *error) {
+bool VcdTrace::open(BusTaps &taps, const QString &path, const LineLevels &start,
+                    QString *error) {
     close();
     const auto refuse = [&](const QString &reason) {
         if (error) {
@@ -105,7 +106,9 @@ bool VcdTrace::open(const QString &path, const LineLevels &start, QString *error
     m_size = 0;
     m_levels = start;
     m_written = start;
-    m_startNs = CurrentBusClock().nowNs();
+    m_started = false;
+    m_startNs = 0;
+    m_endNs = 0;
     m_lastUs = 0;
     m_pending.clear();
     m_error.clear();
@@ -129,12 +132,18 @@ bool VcdTrace::open(const QString &path, const LineLevels &start, QString *error
     if (const QString reason = writeWhole(head); !reason.isEmpty()) {
         return refuse(reason);
     }
-    BusTaps::addListener(this);
+    if (!taps.addListener(this)) {
+        return refuse(QStringLiteral("the bus has too many listeners"));
+    }
+    m_taps = &taps;
     return true;
 }
 
 void VcdTrace::close() {
-    BusTaps::removeListener(this);
+    if (m_taps) {
+        m_taps->removeListener(this);
+        m_taps = nullptr;
+    }
     if (m_file.isOpen()) {
         writePending(true);
     }
@@ -144,6 +153,15 @@ void VcdTrace::close() {
 }
 
 void VcdTrace::busEvent(const BusEvent &event) {
+    if (!m_started) {
+        // The levels at open stand at #0; the first operation follows them.
+        constexpr std::int64_t BeforeFirstNs = 1000;
+        m_startNs = event.tNs - BeforeFirstNs;
+        m_started = true;
+    }
+    const std::int64_t endNs =
+        event.tNs + (event.kind == BusEvent::Wait ? std::int64_t(event.ms) * 1000000 : 0);
+    m_endNs = std::max(m_endNs, endNs);
     if (!m_levels.apply(event)) {
         return;
     }
@@ -190,7 +208,7 @@ void VcdTrace::writePending(bool markEnd) {
     // and drop the changes of the last one: without this stamp a frame's
     // final change, the LM7001's CE fall that latches its word, would be lost.
     if (markEnd) {
-        const std::int64_t endUs = (CurrentBusClock().nowNs() - m_startNs + 500) / 1000;
+        const std::int64_t endUs = (m_endNs - m_startNs + 500) / 1000;
         if (endUs > m_lastUs) {
             out += '#' + QByteArray::number(qlonglong(endUs)) + '\n';
             m_lastUs = endUs;
@@ -202,7 +220,10 @@ void VcdTrace::writePending(bool markEnd) {
         // on without the trace. Changes written after a gap would show the
         // lines wrong, so nothing more is written.
         m_error = reason;
-        BusTaps::removeListener(this);
+        if (m_taps) {
+            m_taps->removeListener(this);
+            m_taps = nullptr;
+        }
         m_file.close();
         EmitSerialWarning(QStringLiteral("Cannot write the trace file %1: %2. The trace stops "
                                          "here: the file holds the bus up to the last change "
@@ -248,21 +269,10 @@ QString VcdTrace::writeWhole(const QByteArray &bytes) {
     return reason;
 }
 
-bool StartBusTrace(const QString &path, QString *error) {
-    static std::unique_ptr<VcdTrace> trace;
-    auto next = std::make_unique<VcdTrace>();
-    if (!next->open(path, LineLevels{}, error)) {
-        return false;
+std::unique_ptr<VcdTrace> StartBusTrace(BusTaps &taps, const QString &path, QString *error) {
+    auto trace = std::make_unique<VcdTrace>();
+    if (!trace->open(taps, path, LineLevels{}, error)) {
+        return nullptr;
     }
-    trace = std::move(next);
-    // Write what is pending before the bus and the hub go away.
-    if (QCoreApplication::instance()) {
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                         HandlerSlot([] {
-                             if (trace) {
-                                 trace->close();
-                             }
-                         }));
-    }
-    return true;
+    return trace;
 }

@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class VcdTrace final : public BusListener {
@@ -29,8 +30,10 @@ class VcdTrace final : public BusListener {
     ~VcdTrace() override; // writes what is pending and leaves the bus
 
     // Creates the file, writes the header with the lines' levels at start
-    // and joins the bus. False with a reason when the file cannot be written.
-    bool open(const QString &path, const LineLevels &start, QString *error);
+    // and joins the bus's listeners. False with a reason when the file
+    // cannot be written. The dump's time 0 is just before the first
+    // operation it hears; every time in it is the player's.
+    bool open(BusTaps &taps, const QString &path, const LineLevels &start, QString *error);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     QString errorText() const { return m_error; } // the write failure that stopped it, if any
@@ -58,10 +61,14 @@ class VcdTrace final : public BusListener {
     std::vector<Change> m_pending; // reserved once, never grows past Capacity
     LineLevels m_levels;           // as last stored
     LineLevels m_written;          // as last written to the file
+    BusTaps *m_taps = nullptr;     // the bus it listens to, while open
+    bool m_started = false;        // an operation has set time 0
     std::int64_t m_startNs = 0;    // time 0 of the dump
+    std::int64_t m_endNs = 0;      // where the last operation heard ends
     std::int64_t m_lastUs = -1;    // last timestamp written
 };
 
-// Entry point for --trace FILE: starts a trace that lasts until the program
-// ends. False with the reason when the file cannot be created.
-bool StartBusTrace(const QString &path, QString *error);
+// Entry point for --trace FILE: a trace of the bus's operations, for as long
+// as the caller keeps it. Null with the reason when the file cannot be
+// created.
+std::unique_ptr<VcdTrace> StartBusTrace(BusTaps &taps, const QString &path, QString *error);

@@ -405,10 +405,12 @@ QByteArray RigctlSession::run(const RigctlCommand &command, char separator,
             r.values = {{"Split", "0"}, {"TX VFO", "VFOA"}};
             break;
         case Op::GetDcd:
-            if (m_receiver.hasCarrierDetect()) {
-                r.values = {{"DCD", m_receiver.carrierDetected() ? "1" : "0"}};
-            } else {
+            if (!m_receiver.hasCarrierDetect()) {
                 r.code = NotAvailable;
+            } else if (const std::optional<bool> dcd = m_receiver.carrierDetected()) {
+                r.values = {{"DCD", *dcd ? "1" : "0"}};
+            } else {
+                r.code = IoError;
             }
             break;
         case Op::GetPowerstat:

@@ -47,9 +47,10 @@ class RigctlReceiver {
     virtual bool fmInput() const = 0; // the chip's AM/FM input bit
     // A carrier-detect input, read by get_dcd and announced by dump_caps.
     // A receiver without one answers get_dcd as rigctld does for a rig
-    // without: "RPRT -11".
+    // without: "RPRT -11". Empty while the input cannot be read: an I/O
+    // error, "RPRT -6", not a carrier that dropped.
     virtual bool hasCarrierDetect() const { return false; }
-    virtual bool carrierDetected() const { return false; }
+    virtual std::optional<bool> carrierDetected() const { return false; }
 };
 
 // A set_freq the receiver can take: the receiver frequency for the chip

@@ -180,17 +180,13 @@ void showReceiver(const RefreshInputs &in, TTunerState &ts, RefreshView &v) {
     } else {
         v.edit4Bad = true;
     }
-    const double receiverKHz = double(edit2) - double(ts.IfKHz);
-    if (receiverKHz > LedDisplayFloorKHz) {
-        v.ledValue = receiverKHz;
+    const ReceiverShown shown = ShowReceiverAt(edit2, ts.IfKHz);
+    v.ledValue = shown.ledValue;
+    v.bandCaption = shown.bandCaption;
+    v.meter = shown.meter;
+    if (shown.stepKHz != 0) {
+        ts.StepKHz = shown.stepKHz;
     }
-    const BandChoice band = BandFor(receiverKHz);
-    v.bandCaption = band.caption;
-    if (band.stepKHz != 0) {
-        ts.StepKHz = band.stepKHz;
-    }
-    // The meter shows the VCO field whatever the IF.
-    v.meter = std::int64_t(edit2) - MeterOffsetKHz;
 }
 
 // The step buttons' captions name the step a click takes: the FM step in the
@@ -268,6 +264,20 @@ void setChipWords(std::uint32_t lmOptions, TTunerState &ts, RefreshView &v) {
 }
 
 } // namespace
+
+ReceiverShown ShowReceiverAt(std::int32_t vcoKHz, std::int32_t ifKHz) {
+    ReceiverShown shown;
+    const double receiverKHz = double(vcoKHz) - double(ifKHz);
+    if (receiverKHz > LedDisplayFloorKHz) {
+        shown.ledValue = receiverKHz;
+    }
+    const BandChoice band = BandFor(receiverKHz);
+    shown.bandCaption = band.caption;
+    shown.stepKHz = band.stepKHz;
+    // The meter shows the VCO field whatever the IF.
+    shown.meter = std::int64_t(vcoKHz) - MeterOffsetKHz;
+    return shown;
+}
 
 RefreshResult Refresh(const RefreshInputs &in, const TTunerState &before) {
     RefreshResult r{before, {}};

@@ -90,3 +90,13 @@ struct RefreshResult {
 };
 
 RefreshResult Refresh(const RefreshInputs &in, const TTunerState &before);
+
+// What the LED display, the band name and the meter show for a VCO at an
+// IF, as the refresh shows Edit2's VCO; the band's step, 0 where it has none.
+struct ReceiverShown {
+    std::optional<double> ledValue;
+    const char *bandCaption = nullptr;
+    std::int64_t meter = 0;
+    std::int32_t stepKHz = 0;
+};
+ReceiverShown ShowReceiverAt(std::int32_t vcoKHz, std::int32_t ifKHz);

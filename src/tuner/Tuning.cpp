@@ -19,15 +19,15 @@ const VcoField &VcoFieldOf(SynthChip chip) {
 
 } // namespace
 
-std::uint64_t SendTuningFrame(const std::function<void()> &senders) {
+BusFrame BuildTuningFrame(const std::function<void()> &senders) {
     BusFrame frame = BuildFrame(senders);
     frame.tuning = true;
     frame.what = QStringLiteral("VCO %1 kHz").arg(TunerState.VcoKHz);
-    return SendFrame(std::move(frame));
+    return frame;
 }
 
-std::uint64_t Transmit(TuningSend send) {
-    return SendTuningFrame([send] {
+BusFrame TuningFrame(TuningSend send) {
+    return BuildTuningFrame([send] {
         switch (send) {
         case TuningSend::Tuning:
             SendTuning();
@@ -37,7 +37,7 @@ std::uint64_t Transmit(TuningSend send) {
             SendTuning();
             return;
         case TuningSend::LmFrame:
-            SendLmFrame();
+            SendTuning();
             return;
         }
     });

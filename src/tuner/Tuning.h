@@ -5,8 +5,9 @@
 // a receiver frequency, the check that the selected chip's word can carry
 // it, and the transmission that follows a new VCO. The window's one tuning
 // path, TForm1::TuneVco (app/handlers/SynthHandlers.cpp), checks the value,
-// sets VcoKHz and the slider and then calls Transmit.
+// sets VcoKHz and the slider and then sends the TuningFrame on the bus.
 
+#include "bus/BusFrame.h"
 #include "chips/Saa1057.h"
 #include "chips/SynthChip.h"
 
@@ -19,17 +20,22 @@
 enum class TuningSend {
     Tuning,      // SendTuning: step buttons, most memory buttons, rigctl
     TuningTwice, // SendTuning twice in a row: memory channel 51
-    LmFrame,     // SendLmFrame alone: the keypad, memory channels 57 to 63
+    // The keypad and memory channels 57 to 63, which once sent the LM7001
+    // frame alone whatever the chip: that left an SAA1057 on its old
+    // frequency while the display showed the new one. They tune the
+    // selected chip as SendTuning does, which for the LM7001 is its frame
+    // alone.
+    LmFrame,
 };
 
-// Builds the transmission from the tuner state as it stands and sends it
-// as one frame (BusFrame.h); returns the frame's number.
-std::uint64_t Transmit(TuningSend send);
+// Builds the transmission from the tuner state as it stands, as one tuning
+// frame (BusFrame.h) carrying "VCO n kHz".
+BusFrame TuningFrame(TuningSend send);
 
-// Sends what the senders send as one tuning frame: should it fail, it is
-// sent again, whole, once the port answers. Returns the frame's number, 0
-// when the senders sent nothing.
-std::uint64_t SendTuningFrame(const std::function<void()> &senders);
+// What the senders send, as one tuning frame: should it fail, the frame
+// player sends it again, whole, once the port answers. Empty when the
+// senders sent nothing.
+BusFrame BuildTuningFrame(const std::function<void()> &senders);
 
 // Receiver frequency plus IfKHz; raises HandlerError when the sum leaves the
 // 32-bit range.

@@ -107,7 +107,7 @@ class TestBusListeners : public QObject {
         QString error;
         const std::int64_t traceStartNs = CurrentBusClock().nowNs();
         QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
-        BusyCursor busyCursor;
+        BusyCursor busyCursor(m_bus->bus.taps());
         // Joins after the busy cursor, so that at each wait it finds the
         // cursor as the busy cursor has just set it.
         QList<int> cursorAtWaits;

@@ -24,8 +24,8 @@ namespace {
 // What the cursor was at each wait of the bus.
 class CursorAtWaits final : public BusListener {
   public:
-    CursorAtWaits() { BusTaps::addListener(this); }
-    ~CursorAtWaits() override { BusTaps::removeListener(this); }
+    explicit CursorAtWaits(BusTaps &taps) : m_taps(taps) { m_taps.addListener(this); }
+    ~CursorAtWaits() override { m_taps.removeListener(this); }
     void busEvent(const BusEvent &event) override {
         if (event.kind == BusEvent::Wait) {
             const QCursor *c = QGuiApplication::overrideCursor();
@@ -33,6 +33,9 @@ class CursorAtWaits final : public BusListener {
         }
     }
     QList<int> shapes;
+
+  private:
+    BusTaps &m_taps;
 };
 
 bool busyNow() {
@@ -62,8 +65,8 @@ class TestBusyCursor : public QObject, private WindowFixture {
     void busyFromTheFirstWaitUntilTheHandlerReturns() {
         QFETCH(QString, action);
         QFETCH(bool, waits);
-        BusyCursor busyCursor;
-        CursorAtWaits probe;
+        BusyCursor busyCursor(m_bus->bus.taps());
+        CursorAtWaits probe(m_bus->bus.taps());
         ModalAnswerer answerer;
         QVERIFY(!busyNow());
         if (action == "+1") {

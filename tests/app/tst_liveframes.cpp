@@ -82,7 +82,7 @@ class TestLiveFrames : public QObject {
     // step, more than four seconds on the real clock.
     void windowRepaintsAndTimersRunDuringALongFrame() {
         open(std::make_unique<RealClock>());
-        BusyCursor busyCursor;
+        BusyCursor busyCursor(m_bus->bus.taps());
         BusRecorder recorder;
         m_form->RadioButton3->click();
         m_form->Timer1Timer();

@@ -11,10 +11,10 @@
 
 namespace {
 
-Saa1057Decode decodeSaa(const BusRecorder &r) {
+Saa1057Decode decodeSaa(SettledRecorder &r) {
     return DecodeSaa1057(LineSamplesFromEvents(r.events()));
 }
-Lm7001Decode decodeLm(const BusRecorder &r) {
+Lm7001Decode decodeLm(SettledRecorder &r) {
     return DecodeLm7001(LineSamplesFromEvents(r.events()));
 }
 
@@ -223,11 +223,11 @@ class TestDecoders : public QObject {
         TunerState.VcoKHz = vco;
         setOptions(0b1000110101);
         if (sender.startsWith("tuning")) {
-            SendTuning();
+            bus.play([&] { SendTuning(); });
         } else if (sender == "lm") {
-            SendLmFrame();
+            bus.play([&] { SendLmFrame(); });
         } else {
-            SendGo();
+            bus.play([&] { SendGo(); });
         }
         const Saa1057Decode s = decodeSaa(bus.recorder);
         const Lm7001Decode l = decodeLm(bus.recorder);
@@ -249,7 +249,7 @@ class TestDecoders : public QObject {
         TunerState.SaaSelected = 1;
         TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 955;
-        SendTuning();
+        bus.play([&] { SendTuning(); });
         const Saa1057Decode s = decodeSaa(bus.recorder);
         QCOMPARE(s.words.size(), std::size_t(2));
         const Saa1057Word &b = s.words.front();
@@ -305,7 +305,7 @@ class TestDecoders : public QObject {
         for (int e : entries) {
             TunerState.BitBuffer[std::size_t(e)] = 1;
         }
-        SendLmFrame();
+        bus.play([&] { SendLmFrame(); });
         const Lm7001Decode l = decodeLm(bus.recorder);
         QCOMPARE(l.words.size(), std::size_t(1));
         const Lm7001Word &w = l.words.front();

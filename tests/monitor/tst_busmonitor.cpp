@@ -55,14 +55,18 @@ QStringList timeline(const BusMonitorModel &m) {
 // An LM7001-shaped transfer of any number of bits, LSB first.
 void clockLmBits(std::uint32_t word, int count) {
     for (int k = 0; k < count; ++k) {
-        OUTPORT(ModemPort, 2);
-        OUTPORT(LinePort, (word >> k) & 1 ? 64 : 0);
-        DELAY(1);
-        OUTPORT(ModemPort, 3);
-        DELAY(1);
+        bus.play([&] {
+            OUTPORT(ModemPort, 2);
+            OUTPORT(LinePort, (word >> k) & 1 ? 64 : 0);
+            DELAY(1);
+            OUTPORT(ModemPort, 3);
+            DELAY(1);
+        });
     }
-    OUTPORT(ModemPort, 0);
-    DELAY(1);
+    bus.play([&] {
+        OUTPORT(ModemPort, 0);
+        DELAY(1);
+    });
 }
 
 // TunerState as the refresh leaves it with the window's design values and
@@ -132,19 +136,21 @@ class TestBusMonitor : public QObject {
 void TestBusMonitor::oneHandlerIsOneTransmission() {
     BusFixture bus;
     BusMonitorModel model;
-    model.attach();
+    model.attach(bus.bus.taps());
     int changes = 0;
     model.changed = [&] { ++changes; };
 
     // Two pieces sent by one handler, without the event loop in between.
-    OUTPORT(ModemPort, 2);
-    DELAY(5);
-    OUTPORT(ModemPort, 3);
-    OUTPORT(LinePort, 64);
-    DELAY(1);
-    OUTPORT(ModemPort, 0);
-    DELAY(20);
-    OUTPORT(ModemPort, 1);
+    bus.play([&] {
+        OUTPORT(ModemPort, 2);
+        DELAY(5);
+        OUTPORT(ModemPort, 3);
+        OUTPORT(LinePort, 64);
+        DELAY(1);
+        OUTPORT(ModemPort, 0);
+        DELAY(20);
+        OUTPORT(ModemPort, 1);
+    });
     QCOMPARE(changes, 0); // nothing is looked at while the handler runs
     QTRY_COMPARE(changes, 1);
 
@@ -155,8 +161,10 @@ void TestBusMonitor::oneHandlerIsOneTransmission() {
     QCOMPARE(model.droppedEvents(), 0);
 
     // The next handler's operations are the next transmission.
-    DELAY(2);
-    OUTPORT(ModemPort, 0);
+    bus.play([&] {
+        DELAY(2);
+        OUTPORT(ModemPort, 0);
+    });
     QTRY_COMPARE(changes, 2);
     QCOMPARE(model.transmissionCount(), 2);
     QCOMPARE(timeline(model), (QStringList{"0:110", "2:100"}));
@@ -165,42 +173,48 @@ void TestBusMonitor::oneHandlerIsOneTransmission() {
 void TestBusMonitor::levelsCarryOverBetweenTransmissions() {
     BusFixture bus;
     BusMonitorModel model;
-    model.attach();
-    OUTPORT(LinePort, 64);
-    OUTPORT(ModemPort, 3);
-    BusTaps::endTransmissionNow();
-    OUTPORT(ModemPort, 2); // only CLB falls: DATA and DLEN stay up
-    DELAY(1);
-    BusTaps::endTransmissionNow();
+    model.attach(bus.bus.taps());
+    bus.play([&] {
+        OUTPORT(LinePort, 64);
+        OUTPORT(ModemPort, 3);
+    });
+    bus.settle();
+    bus.play([&] {
+        OUTPORT(ModemPort, 2); // only CLB falls: DATA and DLEN stay up
+        DELAY(1);
+    });
+    bus.settle();
     QCOMPARE(timeline(model), (QStringList{"0:111", "0:101"}));
     QCOMPARE(model.endNs() - model.startNs(), std::int64_t(1000000));
 }
 
 void TestBusMonitor::listenersShareTheTap() {
     BusFixture bus;
-    const int others = BusTaps::listenerCount(); // the fixture's recorder
+    const int others = bus.bus.taps().listenerCount(); // the fixture's recorder
     BusMonitorModel a, b;
-    a.attach();
-    b.attach();
-    QCOMPARE(BusTaps::listenerCount(), others + 2);
-    OUTPORT(ModemPort, 2);
-    DELAY(3);
+    a.attach(bus.bus.taps());
+    b.attach(bus.bus.taps());
+    QCOMPARE(bus.bus.taps().listenerCount(), others + 2);
+    bus.play([&] {
+        OUTPORT(ModemPort, 2);
+        DELAY(3);
+    });
     b.detach();
-    OUTPORT(ModemPort, 0);
-    BusTaps::endTransmissionNow();
+    bus.play([&] { OUTPORT(ModemPort, 0); });
+    bus.settle();
     QCOMPARE(a.events().size(), std::size_t(3));
     QCOMPARE(b.transmissionCount(), 0); // left before the end: told nothing
     a.detach();
-    QCOMPARE(BusTaps::listenerCount(), others);
+    QCOMPARE(bus.bus.taps().listenerCount(), others);
 }
 
 void TestBusMonitor::decodesSendTuningWithDesignDefaults() {
     BusFixture bus;
     designDefaults();
     BusMonitorModel model;
-    model.attach();
-    SendTuning();
-    BusTaps::endTransmissionNow();
+    model.attach(bus.bus.taps());
+    bus.play([&] { SendTuning(); });
+    bus.settle();
     const QStringList d = model.decoded();
     // Word B 33232, each bit named with its meaning.
     const QStringList wordB{
@@ -252,37 +266,45 @@ void TestBusMonitor::wordAUsesTheLastLoadedWordB() {
     designDefaults();
     TunerState.SaaWordB = wordB;
     BusMonitorModel model;
-    model.attach();
-    SendTuning(); // loads word B
-    BusTaps::endTransmissionNow();
+    model.attach(bus.bus.taps());
+    bus.play([&] {
+        SendTuning(); // loads word B
+    });
+    bus.settle();
     TunerState.SaaWordB = 0x8000; // changed, but never sent
     const QStringList first = model.decoded();
     QVERIFY2(first.contains(vcoLine), qPrintable(first.join('\n')));
     // Only word A goes out now: its step comes from the word B the chip holds.
-    OUTPORT(ModemPort, 0);
-    OUTPORT(LinePort, 0);
-    DELAY(1);
-    OUTPORT(ModemPort, 2);
-    DELAY(1);
-    OUTPORT(ModemPort, 3);
-    DELAY(1);
-    for (int k = 15; k >= 0; --k) { // word A 1955 in the word frame's shape
-        const int d = (1955 >> k) & 1 ? 64 : 0;
+    bus.play([&] {
+        OUTPORT(ModemPort, 0);
+        OUTPORT(LinePort, 0);
+        DELAY(1);
         OUTPORT(ModemPort, 2);
-        OUTPORT(LinePort, d);
         DELAY(1);
         OUTPORT(ModemPort, 3);
         DELAY(1);
-        OUTPORT(ModemPort, 2);
-        DELAY(1);
+    });
+    for (int k = 15; k >= 0; --k) { // word A 1955 in the word frame's shape
+        const int d = (1955 >> k) & 1 ? 64 : 0;
+        bus.play([&] {
+            OUTPORT(ModemPort, 2);
+            OUTPORT(LinePort, d);
+            DELAY(1);
+            OUTPORT(ModemPort, 3);
+            DELAY(1);
+            OUTPORT(ModemPort, 2);
+            DELAY(1);
+        });
     }
-    OUTPORT(ModemPort, 0);
-    OUTPORT(LinePort, 0);
-    DELAY(1);
-    OUTPORT(ModemPort, 1);
-    DELAY(1);
-    OUTPORT(ModemPort, 0);
-    BusTaps::endTransmissionNow();
+    bus.play([&] {
+        OUTPORT(ModemPort, 0);
+        OUTPORT(LinePort, 0);
+        DELAY(1);
+        OUTPORT(ModemPort, 1);
+        DELAY(1);
+        OUTPORT(ModemPort, 0);
+    });
+    bus.settle();
     QCOMPARE(
         model.decoded().mid(0, 3),
         (QStringList{"SAA1057: 1 transfer", "SAA1057 word A 1955: divider N = 1955", vcoLine}));
@@ -318,9 +340,9 @@ void TestBusMonitor::lmWordFields() {
     TunerState.IfKHz = 455;
     TunerState.LmSelected = 1;
     BusMonitorModel model;
-    model.attach();
+    model.attach(bus.bus.taps());
     clockLmBits(word, 24);
-    BusTaps::endTransmissionNow();
+    bus.settle();
     const QStringList d = model.decoded();
     const int at = int(d.indexOf(
         QStringLiteral("LM7001 word %1 (S..D0 %2)").arg(word).arg(word, 24, 2, QLatin1Char('0'))));
@@ -358,11 +380,11 @@ void TestBusMonitor::normalTuningShowsNoWarning() {
     BusMonitorWindow window;
     window.show();
     if (sender.startsWith(QLatin1String("SendTuning"))) {
-        SendTuning();
+        bus.play([&] { SendTuning(); });
     } else if (sender == QLatin1String("SendLmFrame")) {
-        SendLmFrame();
+        bus.play([&] { SendLmFrame(); });
     } else {
-        SendGo();
+        bus.play([&] { SendGo(); });
     }
     QTRY_COMPARE(window.model().transmissionCount(), 1);
     const QStringList d = window.model().decoded();
@@ -452,14 +474,14 @@ void TestBusMonitor::timingFaultShowsAsWarning() {
     BusFixture bus;
     designDefaults();
     BusMonitorModel model;
-    model.attach();
+    model.attach(bus.bus.taps());
     SplitToBitBuffer(TunerState.BitBuffer, 1955, SaaSplitTop, SaaTuningSplitStop);
     if (frame == QLatin1String("SAA1057")) {
-        SendWordFrame(TunerState.BitBuffer, SaaFirstSent, SaaLastSent, 0);
+        bus.play([&] { SendWordFrame(TunerState.BitBuffer, SaaFirstSent, SaaLastSent, 0); });
     } else {
-        SendLmBits(TunerState.BitBuffer, 0);
+        bus.play([&] { SendLmBits(TunerState.BitBuffer, 0); });
     }
-    BusTaps::endTransmissionNow();
+    bus.settle();
     const QStringList w = model.warnings();
     QVERIFY2(w.contains(warning), qPrintable(w.join('\n')));
     for (const QString &line : w) {
@@ -474,18 +496,24 @@ void TestBusMonitor::transferLeftOpenIsNoFault() {
     BusFixture bus;
     designDefaults();
     BusMonitorModel model;
-    model.attach();
-    OUTPORT(ModemPort, DlenHigh); // DLEN1
-    BusTaps::endTransmissionNow();
+    model.attach(bus.bus.taps());
+    bus.play([&] {
+        OUTPORT(ModemPort, DlenHigh); // DLEN1
+    });
+    bus.settle();
     QCOMPARE(model.warnings(), QStringList());
     QVERIFY2(model.decoded().contains(QStringLiteral(
                  "DLEN still high at the end: the transfer goes on (0 clock pulses so far)")),
              qPrintable(model.decoded().join('\n')));
-    OUTPORT(ModemPort, DlenHigh | ClbHigh); // CLB1
-    BusTaps::endTransmissionNow();
+    bus.play([&] {
+        OUTPORT(ModemPort, DlenHigh | ClbHigh); // CLB1
+    });
+    bus.settle();
     QCOMPARE(model.warnings(), QStringList());
-    OUTPORT(ModemPort, ClbHigh); // DLEN1 again
-    BusTaps::endTransmissionNow();
+    bus.play([&] {
+        OUTPORT(ModemPort, ClbHigh); // DLEN1 again
+    });
+    bus.settle();
     QCOMPARE(model.warnings(), QStringList());
     QVERIFY2(model.decoded().contains(
                  QStringLiteral("DLEN fell: the end of a transfer begun before this transmission")),
@@ -513,10 +541,10 @@ void TestBusMonitor::summaryCountsAndTimes() {
     BusMonitorWindow window;
     window.show();
     for (int i = 0; i < writes; ++i) {
-        OUTPORT(LinePort, i % 2 == 0 ? DataHigh : 0);
+        bus.play([&] { OUTPORT(LinePort, i % 2 == 0 ? DataHigh : 0); });
     }
     if (waitMs > 0) {
-        DELAY(waitMs);
+        bus.play([&] { DELAY(waitMs); });
     }
     QTRY_COMPARE(window.summary()->text(), summary);
     QCOMPARE(window.model().summary(), summary);
@@ -545,10 +573,12 @@ void TestBusMonitor::windowShowsTheLastTransmission() {
     BusMonitorWindow window;
     window.show();
     QCOMPARE(window.summary()->text(), QStringLiteral("Nothing sent yet."));
-    OUTPORT(ModemPort, 2);
-    DELAY(20);
-    OUTPORT(ModemPort, 0);
-    DELAY(20);
+    bus.play([&] {
+        OUTPORT(ModemPort, 2);
+        DELAY(20);
+        OUTPORT(ModemPort, 0);
+        DELAY(20);
+    });
     QTRY_COMPARE(window.summary()->text(),
                  QStringLiteral("Transmission 1: 4 bus operations, 40 ms"));
     // Time to scale: 40 ms at the diagram's scale, plus the name column.
@@ -562,10 +592,12 @@ void TestBusMonitor::zoomChangesTheScale() {
     BusMonitorWindow window;
     window.show();
     for (int i = 0; i < 100; ++i) {
-        OUTPORT(ModemPort, i % 4);
-        DELAY(1);
+        bus.play([&] {
+            OUTPORT(ModemPort, i % 4);
+            DELAY(1);
+        });
     }
-    BusTaps::endTransmissionNow();
+    bus.settle();
     const double scale = window.diagram()->pixelsPerMs();
     const int width = window.diagram()->width();
     window.zoom(1);

@@ -25,9 +25,11 @@ namespace {
 // 16 bits MSB first, DLEN falls, one load pulse.
 void clockSaaWord(int word, int d) {
     auto step = [d](int modem, bool data) {
-        OUTPORT(ModemPort, modem);
-        OUTPORT(LinePort, data ? 64 : 0);
-        DELAY(d);
+        bus.play([&] {
+            OUTPORT(ModemPort, modem);
+            OUTPORT(LinePort, data ? 64 : 0);
+            DELAY(d);
+        });
     };
     step(0, false);
     step(2, false);
@@ -48,24 +50,30 @@ void clockSaaWord(int word, int d) {
 void clockLmWord(std::uint32_t word, int d) {
     for (int k = 0; k < 24; ++k) {
         const bool bit = (word >> k) & 1;
-        OUTPORT(ModemPort, 2);
-        DELAY(d);
-        OUTPORT(LinePort, bit ? 64 : 0);
-        DELAY(d);
-        OUTPORT(ModemPort, 3);
-        DELAY(d);
-        if (bit) {
+        bus.play([&] {
+            OUTPORT(ModemPort, 2);
             DELAY(d);
+            OUTPORT(LinePort, bit ? 64 : 0);
+            DELAY(d);
+            OUTPORT(ModemPort, 3);
+            DELAY(d);
+        });
+        if (bit) {
+            bus.play([&] { DELAY(d); });
         }
-        OUTPORT(ModemPort, 3);
-        DELAY(d);
-        OUTPORT(ModemPort, 3);
-        if (bit) {
+        bus.play([&] {
+            OUTPORT(ModemPort, 3);
             DELAY(d);
+            OUTPORT(ModemPort, 3);
+        });
+        if (bit) {
+            bus.play([&] { DELAY(d); });
         }
     }
-    OUTPORT(ModemPort, 0);
-    DELAY(d);
+    bus.play([&] {
+        OUTPORT(ModemPort, 0);
+        DELAY(d);
+    });
 }
 
 QString sigrok() {
@@ -158,10 +166,10 @@ void TestVcdTrace::sigrokReadsSaaWords() {
     {
         VcdTrace trace;
         QString error;
-        QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
+        QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
         clockSaaWord(wordB, waitMs);
         clockSaaWord(wordA, waitMs);
-        BusTaps::endTransmissionNow();
+        bus.settle();
     }
     // 17 bits under the select: the leading zero and the word; the load
     // pulse falls outside it.
@@ -191,9 +199,9 @@ void TestVcdTrace::sigrokReadsLmWords() {
     {
         VcdTrace trace;
         QString error;
-        QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
+        QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
         clockLmWord(word, waitMs);
-        BusTaps::endTransmissionNow();
+        bus.settle();
         clockLmWord(word ^ 0xFFFFFF, waitMs);
     } // the second frame is written when the trace closes
     const QList<quint32> words =
@@ -234,11 +242,11 @@ void TestVcdTrace::sigrokAgreesWithOurDecoders() {
     {
         VcdTrace trace;
         QString error;
-        QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
-        BusTaps::addListener(&log);
-        SendTuning();
-        BusTaps::endTransmissionNow();
-        BusTaps::removeListener(&log);
+        QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
+        bus.bus.taps().addListener(&log);
+        bus.play([&] { SendTuning(); });
+        bus.settle();
+        bus.bus.taps().removeListener(&log);
     }
     const std::vector<LineSample> samples = LineSamplesFromEvents(log.events);
 
@@ -270,16 +278,18 @@ void TestVcdTrace::headerAndChangesAsWritten() {
     const QString path = m_dir.filePath(QStringLiteral("small.vcd"));
     VcdTrace trace;
     QString error;
-    QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
-    OUTPORT(ModemPort, 2); // DLEN up
-    OUTPORT(LinePort, 64); // DATA up at the same time
-    DELAY(1);
-    OUTPORT(ModemPort, 3); // CLB up, 1 ms later
-    OUTPORT(LinePort, 64); // no change: nothing written
-    DELAY(20);
-    OUTPORT(ModemPort, 0); // both down 20 ms later
-    OUTPORT(999, 255);     // another port: no line
-    BusTaps::endTransmissionNow();
+    QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
+    bus.play([&] {
+        OUTPORT(ModemPort, 2); // DLEN up
+        OUTPORT(LinePort, 64); // DATA up at the same time
+        DELAY(1);
+        OUTPORT(ModemPort, 3); // CLB up, 1 ms later
+        OUTPORT(LinePort, 64); // no change: nothing written
+        DELAY(20);
+        OUTPORT(ModemPort, 0); // both down 20 ms later
+        OUTPORT(999, 255);     // another port: no line
+    });
+    bus.settle();
     const QByteArray text = readAll(path);
     QVERIFY(text.contains("$timescale 1 us $end\n"));
     QVERIFY(text.contains(
@@ -294,11 +304,13 @@ void TestVcdTrace::flushedAfterEachTransmission() {
     const QString path = m_dir.filePath(QStringLiteral("flush.vcd"));
     VcdTrace trace;
     QString error;
-    QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
+    QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
     const qint64 headerSize = readAll(path).size();
-    OUTPORT(ModemPort, 2);
-    DELAY(5);
-    OUTPORT(ModemPort, 0);
+    bus.play([&] {
+        OUTPORT(ModemPort, 2);
+        DELAY(5);
+        OUTPORT(ModemPort, 0);
+    });
     QCOMPARE(readAll(path).size(), headerSize); // nothing written inside the frame
     // The event loop turning over ends the transmission: the file then
     // holds it, without the trace being closed.
@@ -316,10 +328,10 @@ void TestVcdTrace::unwritableFileIsRefused() {
     QFETCH(QString, path);
     VcdTrace trace;
     QString error;
-    QVERIFY(!trace.open(path, LineLevels{}, &error));
+    QVERIFY(!trace.open(bus.bus.taps(), path, LineLevels{}, &error));
     QVERIFY2(error.startsWith(QStringLiteral("Cannot write the trace file ") + path),
              qPrintable(error));
-    QCOMPARE(BusTaps::listenerCount(), 0);
+    QCOMPARE(bus.bus.taps().listenerCount(), 0);
     QVERIFY(!trace.isOpen());
 }
 
@@ -397,11 +409,11 @@ void TestVcdTrace::fullDiskEndsTheTraceAtARecord() {
     {
         VcdTrace trace;
         QString error;
-        QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
+        QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
         sizes << readAll(path).size();
         for (int i = 0; i < 3; ++i) {
             clockSaaWord(DesignWordB, 1);
-            BusTaps::endTransmissionNow();
+            bus.settle();
             sizes << readAll(path).size();
         }
     }
@@ -409,20 +421,20 @@ void TestVcdTrace::fullDiskEndsTheTraceAtARecord() {
     QVERIFY(sizes[wholeFrames + 1] - sizes[wholeFrames] >
             spareBytes); // the next frame does not fit
 
-    const int otherListeners = BusTaps::listenerCount();
+    const int otherListeners = bus.bus.taps().listenerCount();
     VcdTrace trace;
     QString error;
-    QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
+    QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
     {
         FullDisk full(m_dir.path(), sizes[wholeFrames] - sizes[0] + spareBytes);
         for (int i = 0; i < 3; ++i) {
             clockSaaWord(DesignWordB, 1);
-            BusTaps::endTransmissionNow();
+            bus.settle();
         }
     }
     // Room again: the trace stays as it ended.
     clockSaaWord(DesignWordB, 1);
-    BusTaps::endTransmissionNow();
+    bus.settle();
     SetSerialWarningSink(nullptr);
 
     QCOMPARE(warnings, QStringList{QStringLiteral("Cannot write the trace file %1: No space left "
@@ -434,7 +446,7 @@ void TestVcdTrace::fullDiskEndsTheTraceAtARecord() {
     const QByteArray text = readAll(path);
     QCOMPARE(text.size(), sizes[wholeFrames]);
     QVERIFY(text.endsWith('\n'));
-    QCOMPARE(BusTaps::listenerCount(), otherListeners); // it has left the bus
+    QCOMPARE(bus.bus.taps().listenerCount(), otherListeners); // it has left the bus
 
     // What is there reads as a whole: sigrok finds every word written.
     if (!sigrok().isEmpty() && wholeFrames > 0) {

@@ -25,12 +25,15 @@ class FakeReceiver : public RigctlReceiver {
     bool fm = false;
     SynthChip chip = SynthChip::Saa1057;
     std::optional<bool> carrier; // a carrier-detect input and its state
+    bool unreadable = false;     // the input cannot be read now
 
     ReceiverRange receiveRangeKHz() const override { return ReceiverRangeForIf(ifKHz, chip); }
     std::int64_t receiverHz() const override { return (std::int64_t(vcoKHz) - ifKHz) * 1000; }
     bool fmInput() const override { return fm; }
     bool hasCarrierDetect() const override { return carrier.has_value(); }
-    bool carrierDetected() const override { return carrier.value_or(false); }
+    std::optional<bool> carrierDetected() const override {
+        return unreadable ? std::nullopt : carrier;
+    }
 };
 
 // The receiver frequency of the tune request a session hands out, -1 for none.
@@ -541,24 +544,31 @@ void TestRigctlSession::dumpCapsAsClientsReadIt() {
 // input.
 void TestRigctlSession::carrierDetectIsTheReceivers_data() {
     QTest::addColumn<std::optional<bool>>("carrier");
+    QTest::addColumn<bool>("unreadable");
     QTest::addColumn<QByteArray>("dcd");
     QTest::addColumn<QByteArray>("can");
     QTest::addColumn<QByteArray>("type");
-    QTest::newRow("no input") << std::optional<bool>() << QByteArray("RPRT -11\n")
+    QTest::newRow("no input") << std::optional<bool>() << false << QByteArray("RPRT -11\n")
                               << QByteArray("N") << QByteArray("DCD type:\tNone\n");
-    QTest::newRow("input, no carrier") << std::optional<bool>(false) << QByteArray("0\n")
+    QTest::newRow("input, no carrier") << std::optional<bool>(false) << false << QByteArray("0\n")
                                        << QByteArray("Y") << QByteArray("DCD type:\tRig capable\n");
-    QTest::newRow("input, carrier") << std::optional<bool>(true) << QByteArray("1\n")
+    QTest::newRow("input, carrier") << std::optional<bool>(true) << false << QByteArray("1\n")
                                     << QByteArray("Y") << QByteArray("DCD type:\tRig capable\n");
+    // A port that cannot be read is an I/O error, not a carrier that dropped.
+    QTest::newRow("input, unreadable")
+        << std::optional<bool>(false) << true << QByteArray("RPRT -6\n") << QByteArray("Y")
+        << QByteArray("DCD type:\tRig capable\n");
 }
 
 void TestRigctlSession::carrierDetectIsTheReceivers() {
     QFETCH(std::optional<bool>, carrier);
+    QFETCH(bool, unreadable);
     QFETCH(QByteArray, dcd);
     QFETCH(QByteArray, can);
     QFETCH(QByteArray, type);
     FakeReceiver receiver;
     receiver.carrier = carrier;
+    receiver.unreadable = unreadable;
     RigctlSession session(receiver);
     QCOMPARE(session.feed("\\get_dcd\n"), dcd);
     const QByteArray caps = session.feed("\\dump_caps\n");

@@ -499,17 +499,16 @@ void TestSigrokDecoders::programTraces() {
     {
         VcdTrace trace;
         QString error;
-        QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
+        QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
         // The program's first frame comes well after its trace begins; a
         // change at time 0 would merge with the levels at the start.
-        DELAY(1);
-        BusTaps::addListener(&log);
+        bus.play([&] { DELAY(1); });
+        bus.bus.taps().addListener(&log);
         for (int i = 0; i < sends; ++i) {
             TunerState.VcoKHz = vcoKHz + i;
-            SendTuning();
-            BusTaps::endTransmissionNow(); // each transmission is written as the program does
+            bus.play([&] { SendTuning(); });
         }
-        BusTaps::removeListener(&log);
+        bus.bus.taps().removeListener(&log);
     }
     const std::vector<LineSample> samples = LineSamplesFromEvents(log.events);
     const Saa1057Decode saa = DecodeSaa1057(samples);

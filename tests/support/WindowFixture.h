@@ -42,7 +42,7 @@ class WindowFixture {
         m_bus = std::make_unique<BusFixture>();
         StationTable = TStationTable{};
         KeypadEntry.clear();
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<TForm1>(m_bus->bus);
         m_form->Timer1->stop();
         if (options.shown || options.exposed) {
             m_form->show();

@@ -173,31 +173,31 @@ class TestFrames : public QObject {
         if (sender == "tuning-saa") {
             selectSaa();
             TunerState.SaaWordB = DesignWordB;
-            SendTuning();
+            bus.play([&] { SendTuning(); });
         } else if (sender == "tuning-lm") {
             selectLm();
             setClock("c2");
-            SendTuning();
+            bus.play([&] { SendTuning(); });
         } else if (sender == "lm") {
             selectSaa(); // the frame goes out whatever the chip selector says
             TunerState.SaaWordB = DesignWordB;
             setClock("C1");
-            SendLmFrame();
+            bus.play([&] { SendLmFrame(); });
         } else if (sender == "go-saa") {
             selectSaa();
             TunerState.SaaWordB = DesignWordB;
             setClock("c3"); // Go ignores the clock buttons
-            SendGo();
+            bus.play([&] { SendGo(); });
         } else if (sender == "go-lm") {
             selectLm();
             setClock("c2");
-            SendGo();
+            bus.play([&] { SendGo(); });
         } else if (sender == "bin") {
             const Bits word{1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1};
             for (int i = 1; i <= 16; ++i) {
                 TunerState.BitBuffer[std::size_t(i)] = std::uint8_t(word[std::size_t(i - 1)]);
             }
-            SendBinFrame(150);
+            bus.play([&] { SendBinFrame(150); });
         }
         QCOMPARE(bus.recorder.compact(), expected);
         const QString lines = QString::number(bus.sim->data()) + QString::number(bus.sim->clb()) +
@@ -236,11 +236,11 @@ class TestFrames : public QObject {
         setOptions(Bits(10, 0));
         setClock(clock);
         if (sender == "tuning") {
-            SendTuning();
+            bus.play([&] { SendTuning(); });
         } else if (sender == "lm") {
-            SendLmFrame();
+            bus.play([&] { SendLmFrame(); });
         } else {
-            SendGo();
+            bus.play([&] { SendGo(); });
         }
         // SAA1057 part: two 54-step words and the closing CLB write.
         const int saaWaits = saaWait ? 109 : 0;
@@ -297,7 +297,7 @@ class TestFrames : public QObject {
         TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 30455; // 0b111011011110111
         setOptions(Options);
-        SendTuning();
+        bus.play([&] { SendTuning(); });
         const int vco = TunerState.VcoKHz;
         QCOMPARE(entries(0, 24), QString::number(vco, 2).rightJustified(17, '0').left(11) +
                                      QString::number(vco % 1024, 2).rightJustified(10, '0') +
@@ -344,7 +344,7 @@ class TestFrames : public QObject {
         TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 955;
         setOptions(Options);
-        SendGo();
+        bus.play([&] { SendGo(); });
         QString expected;
         if (sends == "saa") {
             expected =
@@ -367,7 +367,7 @@ class TestFrames : public QObject {
         TunerState.BitBuffer[17] = 1;
         TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 955; // bit 16 is 0: a split down to entry 0 would clear it
-        SendGo();
+        bus.play([&] { SendGo(); });
         QCOMPARE(entries(0, 17), QString("1") + "0000001110111011" + "1");
     }
 
@@ -381,7 +381,7 @@ class TestFrames : public QObject {
         for (int i = 21; i <= 24; ++i) {
             TunerState.BitBuffer[std::size_t(i)] = 1;
         }
-        SendGo();
+        bus.play([&] { SendGo(); });
         QCOMPARE(bus.recorder.compact(), lmFrame(lmBits(955, Options), 1));
         QCOMPARE(entries(21, 24), QStringLiteral("0000"));
     }
@@ -421,7 +421,7 @@ class TestFrames : public QObject {
             TunerState.VcoKHz = 955;
             BusRecorder recorder;
             const std::int64_t start = stall->nowNs();
-            SendTuning();
+            bus.play([&] { SendTuning(); });
             Run r;
             r.durationNs = stall->nowNs() - start;
             r.waits = stall->waits();

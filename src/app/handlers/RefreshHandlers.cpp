@@ -14,7 +14,6 @@
 #include "app/widgets/Lamp.h"
 #include "app/widgets/ScrewPanel.h"
 #include "bus/FramePlayer.h"
-#include "bus/PortChoice.h"
 #include "tuner/Refresh.h"
 
 #include <QCheckBox>
@@ -97,12 +96,17 @@ void checkOneOf(std::initializer_list<QCheckBox *> boxes, int index) {
 } // namespace
 
 void TForm1::Timer1Timer() {
-    // Not while frames go out: the display shows what has been sent, and
-    // what a click during a frame changed shows once its own frame is out,
-    // as the ticks of a window held by its frame came after it.
-    if (const FramePlayer *player = FramePlayer::current(); player != nullptr && player->busy()) {
+    // Not while frames go out: each tuning shows once its frame is out
+    // (SynthHandlers.cpp), and what a click during a frame changed in the
+    // options shows once the bus is idle, as the ticks of a window held by
+    // its frame came after it.
+    if (m_bus.player().busy()) {
         return;
     }
+    // While a tuning waits for the port, the display stays on what the chip
+    // holds: the slider already names the tuning that waits.
+    const std::optional<std::int32_t> held =
+        m_bus.player().holdsFailedTuning() ? m_chipVcoKHz : std::nullopt;
     const RefreshInputs in{
         .c1 = RadioButton1->isChecked(),
         .c2 = RadioButton2->isChecked(),
@@ -121,7 +125,7 @@ void TForm1::Timer1Timer() {
         .reference = ScrollBar2->value(),
         .band = ScrollBar3->value(),
         .amFm = ScrollBar9->value(),
-        .edit2 = Edit2->text(),
+        .edit2 = held ? QString::number(*held) : Edit2->text(),
         .edit4 = Edit4->text(),
         .slider = ScrollBar1->value(),
         .dataLit = DATA1->StateOn(),
@@ -188,15 +192,13 @@ void TForm1::Timer1Timer() {
 
     setShown(ScrewPanel9, v.lmPanel);
     setField(Edit10, v.edit10);
-    setField(Edit2, v.edit2);
+    setField(Edit2, held ? *held : v.edit2);
     showCarrier();
 }
 
 // The receiver's carrier line, read from the port's inputs at every tick.
 void TForm1::showCarrier() {
-    const bool chosen = CurrentCarrierLine().chosen();
-    setShown(CarrierLamp, chosen);
-    if (chosen) {
-        CarrierLamp->setLit(ReadCarrier().value_or(false));
-    }
+    const CarrierState carrier = m_bus.readCarrier();
+    setShown(CarrierLamp, carrier != CarrierState::NoLine);
+    CarrierLamp->setLit(carrier == CarrierState::Present);
 }

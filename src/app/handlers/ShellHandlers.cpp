@@ -4,14 +4,14 @@
 #include "app/Form1.h"
 #include "app/Scanner.h"
 
-#include "bus/Port.h"
 #include "bus/PortChoice.h"
+#include "link/Bus.h"
 
 #include <QApplication>
 #include <QTimer>
 
 void TForm1::FormCreate() {
-    OPENCOM(PortMode);
+    OPENCOM(m_bus, PortMode);
     // The design's timers run from creation, so Timer1 already ticks at this
     // period (constructor); the design's start-up sets it and enables it again.
     Timer1->setInterval(RefreshMs);
@@ -19,9 +19,20 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::OvalButton1Click() {
-    // Ends at once: no question, no close event, nothing saved, the serial
-    // lines left as the last handler left them.
-    QApplication::exit(0);
+    endWhenSent();
+}
+
+// "OFF" and the close box end the program once the tunings already waiting
+// have gone out, in order, with the progress bar, as clicks that waited
+// before "OFF" once went out before it was handled; the state remembered is
+// then what the chip holds. A second "OFF" or close ends it after the frame
+// in flight.
+void TForm1::endWhenSent() {
+    if (m_ending || !m_bus.player().busy()) {
+        QApplication::exit(0);
+        return;
+    }
+    m_ending = true;
 }
 
 // The design gives Timer2 a ten-minute tick with a handler that does

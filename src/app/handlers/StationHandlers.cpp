@@ -335,7 +335,7 @@ void TForm1::cnt_calClick() {
 namespace {
 
 constexpr int DoubleSendChannel = 51;  // sends its tuning twice in a row
-constexpr int FirstLmOnlyChannel = 57; // 57 to 63 send the LM7001 frame alone
+constexpr int FirstLmOnlyChannel = 57; // 57 to 63 were the LM7001's alone (Tuning.h)
 constexpr int LastLmOnlyChannel = 63;
 
 } // namespace
@@ -348,24 +348,28 @@ void TForm1::Button75Click() {
     }
 }
 
-// A memory button: show the channel and its station, tune to the station's
-// frequency plus the IF, and send it.
-void TForm1::RecallChannel(int channel) {
+// A memory button: tune to the station's frequency plus the IF and send it;
+// the channel and its station show once the tuning has reached the chip.
+void TForm1::RecallChannel(int channel, SendPolicy policy) {
     const StationRecord &station = StationTable[channel];
-    QPushButton *button = memoryButton(channel);
-    Edit3->setText(QString::number(channel));
-    // The button shows its current record even when "Program Channels" has
-    // not run since the last load.
-    button->setText(QString::number(station.FrequencyKHz));
-    button->setToolTip(station.Name);
-    // An overflow, or a VCO the chip's divider cannot take, ends the recall
-    // here: nothing sent, VcoKHz and the station's name as they were.
-    const std::int32_t vco = VcoForReceiver(station.FrequencyKHz);
-    RequireVcoFitsSelectedChip(vco);
-    Label43->setText(station.Name);
-    TuneVco(vco, channel >= FirstLmOnlyChannel && channel <= LastLmOnlyChannel ? TuningSend::LmFrame
-                 : channel == DoubleSendChannel ? TuningSend::TuningTwice
-                                                : TuningSend::Tuning);
+    const MemoryRecall recall{channel, QString::number(station.FrequencyKHz), station.Name};
+    try {
+        // An overflow, or a VCO the chip's divider cannot take, ends the
+        // recall here: nothing sent, VcoKHz and the station's name as they
+        // were, the channel and its button showing the record refused.
+        const std::int32_t vco = VcoForReceiver(station.FrequencyKHz);
+        RequireVcoFitsSelectedChip(vco);
+        TuneVco(vco,
+                channel >= FirstLmOnlyChannel && channel <= LastLmOnlyChannel ? TuningSend::LmFrame
+                : channel == DoubleSendChannel                                ? TuningSend::TuningTwice
+                                                                              : TuningSend::Tuning,
+                policy, recall);
+    } catch (const HandlerError &) {
+        Edit3->setText(QString::number(channel));
+        memoryButton(channel)->setText(recall.caption);
+        memoryButton(channel)->setToolTip(recall.name);
+        throw;
+    }
 }
 
 // One handler per memory button, named after it (Form1Controls.h).

@@ -5,23 +5,32 @@
 #include "app/Form1.h"
 #include "app/PortNotices.h"
 #include "app/Scanner.h"
+#include "app/widgets/LEDDisplay.h"
+#include "app/widgets/LEDMeter.h"
 #include "bus/BusFrame.h"
 #include "bus/FramePlayer.h"
 #include "bus/Port.h"
-#include "bus/PortChoice.h"
 #include "chips/WordFrames.h"
+#include "tuner/Refresh.h"
 #include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 // The one tuning path: every button, the keypad and rigctl end here.
 
-std::uint64_t TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send) {
+std::uint64_t TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send, SendPolicy policy,
+                              const std::optional<MemoryRecall> &recall) {
     // Any tuning but the scan's own ends a scan.
     if (m_scanner) {
         m_scanner->tunedElsewhere();
@@ -34,11 +43,23 @@ std::uint64_t TForm1::TuneVco(std::int32_t vcoKHz, TuningSend send) {
     // The bar holds its own range; VcoKHz may lie outside it until the
     // next tick follows the bar.
     ScrollBar1->setValue(vcoKHz);
-    return Transmit(send);
+    const std::uint64_t id = m_bus.send(TuningFrame(send), policy);
+    if (id != 0) {
+        m_sending[id] = SentTuning{vcoKHz, recall};
+    }
+    return id;
 }
 
 void TForm1::setNewFrequency(std::int32_t vcoKHz) {
-    TuneVco(vcoKHz, TuningSend::Tuning);
+    // A remote client's tuning replaces the ones that wait: it is answered
+    // within the frame in flight and its own.
+    TuneVco(vcoKHz, TuningSend::Tuning, SendPolicy::ReplaceWaiting);
+}
+
+void TForm1::keepChipTuning() {
+    if (!m_sending.empty() && m_chipVcoKHz) {
+        ScrollBar1->setValue(*m_chipVcoKHz);
+    }
 }
 
 // Click handlers that send SAA1057 and LM7001 words.
@@ -47,7 +68,10 @@ void TForm1::C_und_FClick() {
     if (m_scanner) {
         m_scanner->tunedElsewhere();
     }
-    SendTuningFrame([] { SendGo(); });
+    const std::uint64_t id = m_bus.send(BuildTuningFrame([] { SendGo(); }));
+    if (id != 0) {
+        m_sending[id] = SentTuning{TunerState.VcoKHz, std::nullopt};
+    }
 }
 
 void TForm1::Integer_to_BinaerClick() {
@@ -66,7 +90,7 @@ void TForm1::Button2Click() {
                               RadioButton3->isChecked());
     // The frame is built at once from the entries as they stand; the field
     // counts the entries as they are clocked into it.
-    SendFrame(BuildFrame([&] {
+    m_bus.send(BuildFrame([&] {
         SendBinFrame(d, [this](int nextEntry) { Edit1->setText(QString::number(nextEntry)); });
     }));
 }
@@ -80,11 +104,22 @@ void TForm1::Button79Click() {}
 
 // The three LED buttons that set the bus lines by hand. Each click flips its
 // line from the state the buttons keep, not from what a frame left on the
-// lines, and writes the port at once.
+// lines, and writes the port: a frame of that one write, behind the frames
+// that wait.
+
+namespace {
+
+BusFrame oneWrite(std::uint16_t port, int value) {
+    BusFrame frame = BuildFrame([&] { OUTPORT(port, value); });
+    frame.loose = true;
+    return frame;
+}
+
+} // namespace
 
 void TForm1::LEDButton2Click() {
     TunerState.DataToggle = TunerState.DataToggle != 0 ? 0 : 1;
-    OUTPORT(LinePort, TunerState.DataToggle != 0 ? DataHigh : 0);
+    m_bus.send(oneWrite(LinePort, TunerState.DataToggle != 0 ? DataHigh : 0));
 }
 
 // CLB1 and DLEN1 both write the whole modem control register, so each sets
@@ -92,23 +127,27 @@ void TForm1::LEDButton2Click() {
 void TForm1::LEDButton3Click() {
     TunerState.ClbToggle = TunerState.ClbToggle != 0 ? 0 : 1;
     TunerState.ClbLevel = TunerState.ClbToggle != 0 ? ClbHigh : 0;
-    OUTPORT(ModemPort, TunerState.ClbLevel | TunerState.DlenLevel);
+    m_bus.send(oneWrite(ModemPort, TunerState.ClbLevel | TunerState.DlenLevel));
 }
 
 void TForm1::LEDButton4Click() {
     TunerState.DlenToggle = TunerState.DlenToggle != 0 ? 0 : 1;
     TunerState.DlenLevel = TunerState.DlenToggle != 0 ? DlenHigh : 0;
-    OUTPORT(ModemPort, TunerState.ClbLevel | TunerState.DlenLevel);
+    m_bus.send(oneWrite(ModemPort, TunerState.ClbLevel | TunerState.DlenLevel));
 }
 
 // While frames go out. The window stays live; the refresh waits for the bus
-// to be idle (RefreshHandlers.cpp), so the display never runs ahead of what
-// has been sent.
+// to be idle (RefreshHandlers.cpp), and each tuning shows once its frame has
+// gone out whole, so the display steps with the chip: never ahead of it, and
+// never behind it by more than the frame in flight.
 
 void TForm1::busChanged(bool busy) {
     if (!busy) {
         m_progressTimer->stop();
         showFrameProgress();
+        if (m_ending) {
+            QApplication::exit(0);
+        }
     }
 }
 
@@ -123,16 +162,16 @@ void TForm1::showFrameProgress() {
         FrameProgress->raise();
         return;
     }
-    const FramePlayer *player = FramePlayer::current();
-    if (player == nullptr || !player->busy()) {
+    const FramePlayer &player = m_bus.player();
+    if (!player.busy()) {
         FrameProgress->hide();
         return;
     }
-    const std::int64_t total = player->spellNominalNs();
+    const std::int64_t total = player.spellNominalNs();
     if (total <= std::int64_t(ProgressAfterMs) * 1000000) {
         return;
     }
-    FrameProgress->setValue(int(player->spellSentNs() * FrameProgress->maximum() / total));
+    FrameProgress->setValue(int(player.spellSentNs() * FrameProgress->maximum() / total));
     if (FrameProgress->isHidden()) {
         FrameProgress->show();
         FrameProgress->raise();
@@ -142,11 +181,59 @@ void TForm1::showFrameProgress() {
     }
 }
 
+namespace {
+
+void setField(QLineEdit *edit, std::int64_t value) {
+    const QString text = QString::number(value);
+    if (edit->text() != text) {
+        edit->setText(text);
+    }
+}
+
+} // namespace
+
+void TForm1::showTuning(const SentTuning &tuning) {
+    setField(Edit2, tuning.vcoKHz);
+    const ReceiverShown shown = ShowReceiverAt(tuning.vcoKHz, TunerState.IfKHz);
+    if (shown.ledValue) {
+        LEDDisplay1->setValue(*shown.ledValue);
+    }
+    if (shown.bandCaption != nullptr && Label9->text() != QLatin1String(shown.bandCaption)) {
+        Label9->setText(QString::fromUtf8(shown.bandCaption));
+        Label9->resize(Label9->sizeHint().width(), Label9->height());
+    }
+    LEDMeter1->setPosition(int(
+        std::clamp<std::int64_t>(shown.meter, LEDMeter1->minimum(), LEDMeter1->maximum())));
+    if (const std::optional<MemoryRecall> &recall = tuning.recall) {
+        Edit3->setText(QString::number(recall->channel));
+        QPushButton *button = memoryButton(recall->channel);
+        button->setText(recall->caption);
+        button->setToolTip(recall->name);
+        Label43->setText(recall->name);
+    }
+}
+
 void TForm1::frameFinished(const FrameReport &report) {
-    if (!report.tuning || report.dropped) {
+    if (!report.tuning) {
+        return;
+    }
+    // A resend carries the tuning of the frame it sends again.
+    const std::uint64_t id = report.resend ? report.original : report.id;
+    const auto it = m_sending.find(id);
+    if (report.dropped) {
+        // Never started: a newer tuning took its place, or the program ends.
+        if (it != m_sending.end()) {
+            m_sending.erase(it);
+        }
         return;
     }
     if (report.whole) {
+        if (it != m_sending.end()) {
+            m_chipVcoKHz = it->second.vcoKHz;
+            showTuning(it->second);
+            // Older tunings that were kept to be sent again are overtaken.
+            m_sending.erase(m_sending.begin(), std::next(it));
+        }
         if (m_tuningFailed && report.resend) {
             ShowPortNotice(QStringLiteral("The port answers again: the tuning to %1 was sent "
                                           "again and reached the chip.")
@@ -155,13 +242,20 @@ void TForm1::frameFinished(const FrameReport &report) {
         m_tuningFailed = false;
         return;
     }
+    // The display stays on what the chip holds. A tuning that is kept waits
+    // for the port; one that went out without a line it needs is done.
+    if (!report.kept && it != m_sending.end()) {
+        m_sending.erase(it);
+    }
     // Once per spell of failures: the notice would fill up with every click.
     // Without a port the notice at start has said that tunings reach no chip.
-    if (!m_tuningFailed && !NoPortInUse()) {
+    if (!m_tuningFailed && !m_bus.noPort()) {
         ShowPortNotice(QStringLiteral("The tuning to %1 did not reach the chip: %2.%3")
                            .arg(report.what, report.failure,
-                                report.kept ? QStringLiteral(" It is sent again, whole, once "
-                                                             "the port answers.")
+                                report.kept ? QStringLiteral(" It waits for the port and is "
+                                                             "sent again, whole, once the port "
+                                                             "answers; the display shows what "
+                                                             "the chip holds until then.")
                                             : QString()));
     }
     m_tuningFailed = true;
