@@ -10,6 +10,17 @@ JOBS     ?= $(shell nproc)
 ARGS     ?=
 SANITIZE ?= 0
 
+# The frame and window tests under ThreadSanitizer, for developers: a report
+# in the program's own code fails the test; what Qt's own libraries do among
+# their threads is suppressed (tests/sanitizer/tsan.supp).
+ifeq ($(SANITIZE),thread)
+BUILD := $(BUILD)-tsan
+TYPE := Debug
+CMAKE_EXTRA += -DPLLTUNER_SANITIZE_THREAD=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
+export TSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/sanitizer/tsan.supp:halt_on_error=1:second_deadlock_stack=1
+TEST_FILTER := -R "tst_(bus|frames|port|serialdriver|liveframes|laststate|buslisteners|busycursor|scan|rigctl|portmenu|recordedscript|mainwindow)$$"
+endif
+
 ifeq ($(SANITIZE),1)
 BUILD := $(BUILD)-sanitize
 # -O1 with line tables only: a quarter of the build time of -O2 -g, and the
@@ -46,7 +57,7 @@ run:
 	$(BUILD)/plltuner $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 $(TEST_FILTER)
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

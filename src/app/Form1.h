@@ -220,7 +220,8 @@ class TForm1 : public QMainWindow {
     std::map<std::uint64_t, SentTuning> m_sending;
     // The VCO of the last tuning that went out whole, if any.
     std::optional<std::int32_t> m_chipVcoKHz;
-    bool m_ending = false; // "OFF" waits for the queued tunings
+    bool m_ending = false;        // "OFF" waits for the queued tunings
+    bool m_tuningDropped = false; // a tuning never went out: the program ends
     std::array<QPushButton *, 64> m_memoryButtons{};
     Scanner *m_scanner = nullptr;
     QTimer *m_progressTimer = nullptr;

@@ -381,7 +381,10 @@ LineCall SerialDriver::apply(bool data, bool clockAndLatch, bool dlenFalls) {
     if (!m_handleOk) {
         m_out = next;
         if (m_failure.isEmpty()) {
-            m_failure = QStringLiteral("serial port %1 is not open").arg(name());
+            // A device that was never named (not yet opened) is "the serial port".
+            m_failure = m_device.isEmpty()
+                            ? QStringLiteral("the serial port is not open")
+                            : QStringLiteral("serial port %1 is not open").arg(m_device);
         }
         return LineCall::Failed;
     }

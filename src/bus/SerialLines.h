@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class QSerialPort;
@@ -66,11 +67,12 @@ class SerialLines {
     // is closed either way.
     virtual bool close() = 0;
 
-    // The system's error code of the last call that failed.
-    int error() const { return m_error; }
+    // The system's error code of the last call that failed. The player's
+    // line calls and the window's reads of the inputs both set it.
+    int error() const { return m_error.load(); }
 
   protected:
-    int m_error = 0;
+    std::atomic<int> m_error{0};
 };
 
 // The device a mode text's "comN" names: /dev/ttyS<N-1>, or COM<N>.

@@ -7,6 +7,7 @@
 #include "app/BusMonitorWindow.h"
 #include "app/BusyCursor.h"
 #include "bus/SimulatedBus.h"
+#include "link/Bus.h"
 #include "monitor/VcdTrace.h"
 #include "support/ChipWords.h"
 #include "tuner/Transmissions.h"
@@ -90,28 +91,22 @@ class TestBusListeners : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() {
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
-        TunerState = TTunerState{};
-    }
-    void cleanup() {
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
-    }
+    void init() { TunerState = TTunerState{}; }
 
     void monitorTraceCursorAndRecorderSeeTheSameFrame() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("frame.vcd"));
-        BusMonitorWindow monitor;
+        Bus bus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        BusMonitorWindow monitor(bus.taps());
         monitor.show();
         VcdTrace trace;
         QString error;
-        const std::int64_t traceStartNs = CurrentBusClock().nowNs();
-        QVERIFY2(trace.open(path, LineLevels{}, &error), qPrintable(error));
-        BusyCursor busyCursor(m_bus->bus.taps());
+        QVERIFY2(trace.open(bus.taps(), path, LineLevels{}, &error), qPrintable(error));
+        BusyCursor busyCursor(bus.taps());
         // Joins after the busy cursor, so that at each wait it finds the
         // cursor as the busy cursor has just set it.
         QList<int> cursorAtWaits;
-        BusRecorder recorder([&](const BusEvent &e) {
+        BusRecorder recorder(bus.taps(), [&](const BusEvent &e) {
             if (e.kind == BusEvent::Wait) {
                 cursorAtWaits << cursorShape();
             }
@@ -124,11 +119,10 @@ class TestBusListeners : public QObject {
         TunerState.ClockC1 = 1;
         TunerState.VcoKHz = 1955;
         QCOMPARE(cursorShape(), -1);
-        SendTuning();
-        // Inside the frame only the stores happen: nothing is shown yet.
-        QCOMPARE(monitor.model().transmissionCount(), 0);
-        QCOMPARE(cursorShape(), int(Qt::WaitCursor));
-        QTRY_COMPARE(monitor.model().transmissionCount(), 1); // the event loop turned over
+        bus.send(BuildFrame([] { SendTuning(); }));
+        // The player plays it on its own thread; the listeners hear it here.
+        QTRY_COMPARE(monitor.model().transmissionCount(), 1);
+        QVERIFY(bus.waitForIdle(10000));
 
         // The recorder: the whole frame, words B and A and the LM7001 tail.
         const std::vector<BusEvent> &events = recorder.events();
@@ -152,7 +146,8 @@ class TestBusListeners : public QObject {
         QVERIFY(vcd.open(QIODevice::ReadOnly));
         const QStringList traced = vcdChanges(vcd.readAll());
         QVERIFY(traced.size() > 100);
-        QCOMPARE(traced, eventChanges(events, traceStartNs));
+        // Its time 0 lies just before the first operation.
+        QCOMPARE(traced, eventChanges(events, events.front().tNs - 1000));
 
         // The cursor: busy at every wait of the frame, back once it is over.
         int waits = 0;

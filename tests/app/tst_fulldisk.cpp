@@ -14,6 +14,7 @@
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
+#include "link/Bus.h"
 #include "support/ErrorSinkGuard.h"
 #include "support/FullDisk.h"
 #include "support/InterposerAccess.h"
@@ -157,10 +158,10 @@ class TestFullDisk : public QObject, private WindowFixture {
 
     void portMenuChoiceOnAFullDisk() {
         writeFile(settingsPath(), RememberedSettings);
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        Bus bus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
         InstallPortNotices();
         SetSerialPortLister([] { return QList<SerialPortEntry>{}; });
-        TForm1 form;
+        TForm1 form(bus);
         form.Timer1->stop();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -191,12 +192,12 @@ class TestFullDisk : public QObject, private WindowFixture {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
         Pty pty;
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        Bus bus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
         InstallPortNotices();
         SetSerialPortLister([&] {
             return QList<SerialPortEntry>{{pty.slave, QStringLiteral("stand-in adapter"), {}, {}}};
         });
-        TForm1 form;
+        TForm1 form(bus);
         form.Timer1->stop();
         QMenu *menu = form.MainMenu1->findChild<QMenu *>(QStringLiteral("PortMenu"));
         menuEntry(menu, pty.slave)->trigger();
@@ -219,9 +220,13 @@ class TestFullDisk : public QObject, private WindowFixture {
                                    .arg(settingsPath()));
         QCOMPARE(readFile(settingsPath()), remembered);
         // The wiring holds for this run all the same.
-        auto *driver = dynamic_cast<const SerialDriver *>(&CurrentBusDriver());
-        QVERIFY(driver);
-        QCOMPARE(driver->wiring(), Wiring::Ttl());
+        std::optional<Wiring> wiring;
+        bus.runOnBus([&](BusDriver &installed, BusClock &) {
+            if (const auto *driver = dynamic_cast<const SerialDriver *>(&installed)) {
+                wiring = driver->wiring();
+            }
+        });
+        QCOMPARE(wiring, std::optional(Wiring::Ttl()));
     }
 
     // "--trace FILE" on a disk that fills up during the run: the window
@@ -290,7 +295,7 @@ class TestFullDisk : public QObject, private WindowFixture {
         QVERIFY(program);
         program->form->Timer1->stop();
         // Not the remembered /dev/ttyUSB7: com1 being the console, no port.
-        QVERIFY(NoPortInUse());
+        QVERIFY(program->bus->noPort());
         // The port is opened on the frame player's thread, whose warning
         // reaches the notice a moment later.
         QTRY_VERIFY(noticeText().contains(QStringLiteral("no port in use")));

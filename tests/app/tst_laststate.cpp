@@ -11,6 +11,7 @@
 #include "app/RememberedWindow.h"
 #include "app/Startup.h"
 #include "app/widgets/LEDDisplay.h"
+#include "app/widgets/OvalButton.h"
 #include "app/widgets/ScrewPanel.h"
 #include "bus/FramePlayer.h"
 #include "bus/SimulatedBus.h"
@@ -35,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -93,7 +96,7 @@ class TestLastState : public QObject {
 
     // Ends the program as "OFF" does: the state is saved on the way out.
     static void end(std::unique_ptr<Program> &program) {
-        QVERIFY(QTest::qWaitFor([] { return !FramePlayer::current()->busy(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !program->bus->player().busy(); }));
         program.reset();
     }
 
@@ -124,7 +127,8 @@ class TestLastState : public QObject {
     void firstStartIsTheDesignState() {
         std::unique_ptr<Program> program = start();
         QVERIFY(program);
-        TForm1 design; // as every window opens
+        Bus designBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        TForm1 design(designBus); // as every window opens
         design.Timer1->stop();
         QCOMPARE(controls(*program->form), controls(design));
         CaptureWindowState(*program->form);
@@ -173,9 +177,9 @@ class TestLastState : public QObject {
             end(program);
         }
         StationTable = TStationTable{};
-        BusRecorder recorder;
         std::unique_ptr<Program> program = start();
         QVERIFY(program);
+        BusRecorder recorder(program->bus->taps());
         TForm1 &form = *program->form;
         QCOMPARE(controls(form), left);
         QCOMPARE(StationTable[1], (StationRecord{QStringLiteral("Deutschlandfunk"), 153}));
@@ -195,10 +199,57 @@ class TestLastState : public QObject {
         QVERIFY(form.ScrewPanel9->isVisible());
         QCOMPARE(TunerState.IfKHz, 450);
         // Nothing was sent.
-        QVERIFY(!FramePlayer::current()->busy());
+        QVERIFY(!program->bus->player().busy());
         QCoreApplication::processEvents();
         const ChipWords words = decode(recorder.events());
         QVERIFY(words.saaA.isEmpty() && words.saaB.isEmpty() && words.lmVco.isEmpty());
+    }
+
+    // "OFF" after three quick clicks: the tunings that wait go out first,
+    // in order, then the program ends, and the next start shows the last.
+    // A second "OFF" ends it after the frame in flight: the state remembered
+    // is then what the chip holds, not what the clicks asked for.
+    void offSendsTheWaitingTuningsFirst_data() {
+        QTest::addColumn<int>("offClicks");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::newRow("one OFF: all three") << 1 << QList<int>{956, 957, 958};
+        QTest::newRow("two OFFs: the frame in flight") << 2 << QList<int>{956};
+    }
+
+    void offSendsTheWaitingTuningsFirst() {
+        QFETCH(int, offClicks);
+        QFETCH(QList<int>, sent);
+        {
+            std::unique_ptr<Program> program = start();
+            QVERIFY(program);
+            TForm1 &form = *program->form;
+            form.RadioButton2->click(); // the 5 ms clock: a second a tuning
+            form.Timer1Timer();
+            form.Timer1Timer();
+            std::optional<BusRecorder> recorder(std::in_place, program->bus->taps());
+            for (int i = 0; i < 3; ++i) {
+                form.Button9->click();
+            }
+            QTimer::singleShot(0, &form, [&form, offClicks] {
+                for (int i = 0; i < offClicks; ++i) {
+                    form.OvalButton1->click();
+                }
+            });
+            QTimer::singleShot(30000, [] { QCoreApplication::exit(1); }); // a watchdog
+            QCOMPARE(QApplication::exec(), 0);
+            // As the program ends after its event loop: the frame in flight
+            // goes out whole, what waits behind it does not.
+            program->bus->player().finish();
+            QVERIFY(program->bus->waitForIdle(10000));
+            QCOMPARE(decode(recorder->events()).saaA, sent);
+            recorder.reset();
+            program.reset();
+        }
+        std::unique_ptr<Program> program = start();
+        QVERIFY(program);
+        program->form->Timer1Timer();
+        program->form->Timer1Timer();
+        QCOMPARE(program->form->Edit2->text(), QString::number(sent.back()));
     }
 
     // "Tune at start": one tuning, the remembered VCO, once the port is open.
@@ -221,11 +272,11 @@ class TestLastState : public QObject {
             tune->setChecked(on);
             end(program);
         }
-        BusRecorder recorder;
         std::unique_ptr<Program> program = start();
         QVERIFY(program);
+        BusRecorder recorder(program->bus->taps());
         QCOMPARE(::tuneAtStart(*program->form)->isChecked(), on);
-        QVERIFY(QTest::qWaitFor([] { return !FramePlayer::current()->busy(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !program->bus->player().busy(); }));
         QCoreApplication::processEvents();
         const ChipWords words = decode(recorder.events());
         QCOMPARE(words.saaA, on ? QList<int>{1157} : QList<int>{});
@@ -245,7 +296,8 @@ class TestLastState : public QObject {
         QVERIFY(remembered.contains("vcoKHz=2000"));
         std::unique_ptr<Program> program = start({QStringLiteral("--fresh")});
         QVERIFY(program);
-        TForm1 design;
+        Bus designBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        TForm1 design(designBus);
         design.Timer1->stop();
         QCOMPARE(controls(*program->form), controls(design));
         program->form->ScrollBar1->setValue(3000);
@@ -310,7 +362,7 @@ class TestLastState : public QObject {
         BusFixture bus;
         for (const RememberedInt &field : RememberedInts()) {
             for (const std::int32_t value : {field.min, field.max}) {
-                TForm1 form;
+                TForm1 form(bus.bus);
                 form.Timer1->stop();
                 RememberedState = TRememberedState{};
                 RememberedState.*field.member = value;
@@ -319,7 +371,7 @@ class TestLastState : public QObject {
                 CaptureWindowState(form);
                 QVERIFY2(RememberedState.*field.member == value, field.key);
             }
-            TForm1 form;
+            TForm1 form(bus.bus);
             form.Timer1->stop();
             RememberedState.*field.member = field.max + 1;
             ApplyWindowState(form);

@@ -20,6 +20,7 @@
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
+#include "link/Bus.h"
 #include "support/ChipWords.h"
 #include "support/InterposerAccess.h"
 #include "tuner/TunerState.h"
@@ -126,6 +127,7 @@ class TestPortMenu : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_config;
+    std::unique_ptr<Bus> m_bus;
     QList<SerialPortEntry> m_ports;
     // The kernel's console lists as this machine's would be; no console
     // unless a test names one.
@@ -151,11 +153,13 @@ class TestPortMenu : public QObject {
         QFile::remove(m_config.filePath(QStringLiteral("plltuner/plltuner.conf")));
         m_ports.clear();
         setConsoles({}, {});
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        m_bus = std::make_unique<Bus>(std::make_unique<SimulatedBus>(),
+                                      std::make_unique<VirtualClock>());
     }
+    void cleanup() { m_bus.reset(); }
 
     void menuStandsBeforeHilfe() {
-        TForm1 form;
+        TForm1 form(*m_bus);
         form.Timer1->stop();
         const QList<QAction *> menus = form.MainMenu1->actions();
         QCOMPARE(menus.size(), 4); // the Stations and Scan menus beside it
@@ -168,7 +172,7 @@ class TestPortMenu : public QObject {
     }
 
     void portsAreReadAfreshWithTheOneInUseChecked() {
-        TForm1 form;
+        TForm1 form(*m_bus);
         form.Timer1->stop();
         QMenu *menu = portMenu(form);
         QVERIFY(menu);
@@ -219,7 +223,7 @@ class TestPortMenu : public QObject {
         const std::unique_ptr<Program> program = start({QStringLiteral("--port"), port});
         QVERIFY(program);
         closeNotice();
-        QCOMPARE(CurrentBusDevice(), port);
+        QCOMPARE(program->bus->device(), port);
         const QStringList shownEntries = entries(portMenu(*program->form));
         QCOMPARE(shownEntries.mid(0, 2), (QStringList{QStringLiteral("[ ] /dev/ttyS0"), shown}));
     }
@@ -227,7 +231,7 @@ class TestPortMenu : public QObject {
     // The menu opens the monitor, also when the program started without
     // --monitor, and brings it back when its close box hid it.
     void busMonitorEntryOpensAndRaisesTheMonitor() {
-        TForm1 form;
+        TForm1 form(*m_bus);
         form.Timer1->stop();
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -275,7 +279,7 @@ class TestPortMenu : public QObject {
         if (!ifake.loaded()) {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
-        TForm1 form;
+        TForm1 form(*m_bus);
         form.Timer1->stop();
         QMenu *menu = portMenu(form);
         QCOMPARE(adapterEntries(menu), (QStringList{QStringLiteral("[off] Wiring\u2026"),
@@ -298,7 +302,7 @@ class TestPortMenu : public QObject {
         Pty pty;
         FaultEnv stuck("PLL_IFAKE_STUCK", "cts=0"); // CTS off: "~cts" says carrier
         m_ports = {{pty.slave, QStringLiteral("stand-in adapter"), {}, {}}};
-        TForm1 form;
+        TForm1 form(*m_bus);
         form.Timer1->stop();
         QMenu *menu = portMenu(form);
         entry(menu, pty.slave)->trigger();
@@ -318,17 +322,17 @@ class TestPortMenu : public QObject {
         });
         entry(menu, QStringLiteral("Carrier line"))->trigger();
         QCOMPARE(shown, QStringLiteral("--carrier ~cts"));
-        QCOMPARE(CurrentCarrierLine().text(), QStringLiteral("~cts"));
+        QCOMPARE(m_bus->carrierLine().text(), QStringLiteral("~cts"));
         QCOMPARE(RememberedCarrier(pty.slave)->text(), QStringLiteral("~cts"));
         QCOMPARE(RememberedWiring(pty.slave), std::optional<Wiring>(Wiring::Ttl()));
         form.Timer1Timer();
         QVERIFY(!form.CarrierLamp->isHidden());
         QVERIFY(form.CarrierLamp->isLit());
         // The port chosen again (as at the next start): its line comes back.
-        SwitchPort(PortChoice{true, {}});
-        QVERIFY(!CurrentCarrierLine().chosen());
-        SwitchPort(PortChoice{false, pty.slave});
-        QCOMPARE(CurrentCarrierLine().text(), QStringLiteral("~cts"));
+        SwitchPort(*m_bus, PortChoice{true, {}});
+        QVERIFY(!m_bus->carrierLine().chosen());
+        SwitchPort(*m_bus, PortChoice{false, pty.slave});
+        QCOMPARE(m_bus->carrierLine().text(), QStringLiteral("~cts"));
     }
 
     // "Wiring…" with the TTL preset: the port's lines go low at the chip at
@@ -341,7 +345,7 @@ class TestPortMenu : public QObject {
         }
         Pty pty;
         m_ports = {{pty.slave, QStringLiteral("stand-in adapter"), {}, {}}};
-        TForm1 form;
+        TForm1 form(*m_bus);
         form.Timer1->stop();
         form.RadioButton1->setChecked(true); // the 1 ms clock: short frames
         form.Timer1Timer();
@@ -445,12 +449,12 @@ class TestPortMenu : public QObject {
         Pty pty;
         FaultEnv plug("PLL_IFAKE_PLUG", "loopback");
         m_ports = {{pty.slave, QStringLiteral("stand-in adapter"), {}, {}}};
-        TForm1 form;
+        TForm1 form(*m_bus);
         form.Timer1->stop();
         QMenu *menu = portMenu(form);
         entry(menu, pty.slave)->trigger();
         const long before = ifake.count();
-        BusRecorder frames;
+        BusRecorder frames(m_bus->taps());
         entry(menu, QStringLiteral("Check adapter"))->trigger();
         QVERIFY(frames.events().empty());
         QVERIFY(ifake.count() - before > 600); // 200 changes of each output, and more
@@ -486,7 +490,7 @@ class TestPortMenu : public QObject {
         }
         Pty pty;
         m_ports = {{pty.slave, QStringLiteral("stand-in adapter"), {}, {}}};
-        TForm1 form;
+        TForm1 form(*m_bus);
         form.Timer1->stop();
         form.RadioButton1->setChecked(true); // the 1 ms clock: short frames
         form.Timer1Timer();
@@ -495,7 +499,7 @@ class TestPortMenu : public QObject {
 
         const long before = ifake.count();
         entry(menu, pty.slave)->trigger();
-        QCOMPARE(CurrentBusDevice(), pty.slave);
+        QCOMPARE(m_bus->device(), pty.slave);
         QVERIFY(ifake.count() > before); // opened
         QCOMPARE(ifake.lines() & (PLL_IFAKE_BREAK | TIOCM_DTR | TIOCM_RTS),
                  0); // DATA, CLB and DLEN driven low
@@ -509,7 +513,7 @@ class TestPortMenu : public QObject {
         QVERIFY(ifake.count() > beforeStep);
 
         entry(menu, QStringLiteral("Simulated bus"))->trigger();
-        QCOMPARE(CurrentBusDevice(), QString());
+        QCOMPARE(m_bus->device(), QString());
         QCOMPARE(RememberedPort(), (std::optional<PortChoice>(PortChoice{true, {}})));
     }
 
@@ -627,7 +631,7 @@ class TestPortMenu : public QObject {
         {
             const std::unique_ptr<Program> program = start({});
             QVERIFY(program);
-            QVERIFY(NoPortInUse());
+            QVERIFY(program->bus->noPort());
             QTRY_VERIFY(PortNotice() != nullptr); // the notice shows
             QMessageBox *notice = PortNotice();
             const QString text = notice->text();
@@ -646,7 +650,7 @@ class TestPortMenu : public QObject {
             QVERIFY(!entry(menu, QStringLiteral("No port in use"))->isEnabled());
 
             program->form->Button9->click(); // "+1": a whole frame
-            QVERIFY(program->player->waitForIdle(10000));
+            QVERIFY(program->bus->player().waitForIdle(10000));
             QCOMPARE(ifake.opens(), 0);
             QCOMPARE(long(ifake.allRecords().size()), 0L);
             QCOMPARE(RememberedPort(), std::nullopt); // nothing chosen
@@ -687,7 +691,7 @@ class TestPortMenu : public QObject {
         QVERIFY(program);
         QMenu *menu = portMenu(*program->form);
         if (how == QLatin1String("menu")) {
-            QVERIFY(NoPortInUse());
+            QVERIFY(program->bus->noPort());
             QTRY_VERIFY(PortNotice());
             QCOMPARE(ifake.opens(), 0);
             entry(menu, pty.slave)->trigger();
@@ -695,8 +699,8 @@ class TestPortMenu : public QObject {
             QTest::qWait(100); // a notice would show by now
             QVERIFY2(PortNotice() == nullptr, PortNotice() ? qPrintable(PortNotice()->text()) : "");
         }
-        QCOMPARE(CurrentBusDevice(), pty.slave);
-        QVERIFY(!NoPortInUse());
+        QCOMPARE(program->bus->device(), pty.slave);
+        QVERIFY(!program->bus->noPort());
         QCOMPARE(ifake.opens(), 1);
         QCOMPARE(ifake.lines() & (PLL_IFAKE_BREAK | TIOCM_DTR | TIOCM_RTS), 0); // driven low
         QVERIFY(entry(menu, pty.slave)->isChecked());
@@ -704,7 +708,7 @@ class TestPortMenu : public QObject {
 
         const long before = ifake.count();
         program->form->Button9->click(); // tuning reaches the console's lines
-        QVERIFY(program->player->waitForIdle(10000));
+        QVERIFY(program->bus->player().waitForIdle(10000));
         QVERIFY(ifake.count() > before);
         closeNotice();
     }

@@ -48,7 +48,6 @@ class TestRecordedScript : public QObject {
     Q_OBJECT
 
     std::unique_ptr<BusFixture> m_bus;
-    std::unique_ptr<FramePlayer> m_player;
     std::unique_ptr<TForm1> m_form;
     QStringList m_log;
 
@@ -61,7 +60,7 @@ class TestRecordedScript : public QObject {
     void act(const QString &name, const std::function<void()> &action) {
         m_bus->recorder.clear();
         action();
-        if (!m_player->waitForIdle(60000)) {
+        if (!m_bus->bus.player().waitForIdle(60000)) {
             QFAIL(qPrintable(QStringLiteral("the frames of \"%1\" did not end").arg(name)));
         }
         tick();
@@ -99,9 +98,8 @@ class TestRecordedScript : public QObject {
   private slots:
     void init() {
         m_bus = std::make_unique<BusFixture>();
-        m_player = std::make_unique<FramePlayer>();
         StationTable = TStationTable{};
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<TForm1>(m_bus->bus);
         m_form->Timer1->stop(); // ticks are driven by hand
         // The clock face shows a fixed time.
         const QTime fixed(10, 8, 30);
@@ -114,7 +112,6 @@ class TestRecordedScript : public QObject {
     }
     void cleanup() {
         m_form.reset();
-        m_player.reset();
         m_bus.reset();
     }
 

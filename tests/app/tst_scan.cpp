@@ -76,7 +76,7 @@ class TestScan : public QObject {
     Interposer ifake;
     std::unique_ptr<Pty> m_pty;
     std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<FramePlayer> m_player;
+    std::unique_ptr<Bus> m_bus;
     std::unique_ptr<TForm1> m_form;
 
     // The window on the pty, with the carrier line on DCD (none: no line),
@@ -88,15 +88,15 @@ class TestScan : public QObject {
         m_config = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
         SetCarrierForRun(CarrierLine::Parse(QString::fromLatin1(carrierLine)));
-        InstallBusFor(PortChoice{false, m_pty->slave});
-        m_player = std::make_unique<FramePlayer>();
+        m_bus = std::make_unique<Bus>();
+        m_bus->use(PortChoice{false, m_pty->slave});
         TunerState = TTunerState{};
         StationTable = TStationTable{};
         KeypadEntry.clear();
         for (int k = 1; k <= int(std::size(Stations)); ++k) {
             StationTable[k] = {QStringLiteral("Station %1").arg(k), Stations[k - 1]};
         }
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<TForm1>(*m_bus);
         m_form->Timer1->stop();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -115,7 +115,7 @@ class TestScan : public QObject {
         m_form->Timer1->start();
         const bool ended = QTest::qWaitFor([&] { return !m_form->scanner().active(); }, timeoutMs);
         m_form->Timer1->stop();
-        return ended && m_player->waitForIdle(10000);
+        return ended && m_bus->player().waitForIdle(10000);
     }
 
   private slots:
@@ -127,8 +127,7 @@ class TestScan : public QObject {
 
     void cleanup() {
         m_form.reset();
-        m_player.reset();
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        m_bus.reset();
         SetCarrierForRun(std::nullopt);
         qunsetenv("PLL_IFAKE_CARRIER_LINE");
         qunsetenv("PLL_IFAKE_CARRIER_VCO");
@@ -142,7 +141,7 @@ class TestScan : public QObject {
     // channel and its station as the memory button does.
     void memoryScanStopsOnTheStationAndStays() {
         open("dcd", vcoList({800}));
-        BusRecorder recorder;
+        BusRecorder recorder(m_bus->taps());
         m_form->findChild<QAction *>(QStringLiteral("ScanMemories"))->trigger();
         QVERIFY(m_form->scanner().active());
         QVERIFY(scanEnds());
@@ -166,7 +165,7 @@ class TestScan : public QObject {
         open("dcd", vcoList({540}));
         qunsetenv("PLL_IFAKE_CARRIER_WIDTH");
         QCOMPARE(TunerState.StepKHz, 9); // 500 kHz: the medium wave's step
-        BusRecorder recorder;
+        BusRecorder recorder(m_bus->taps());
         m_form->findChild<QAction *>(QStringLiteral("ScanUp"))->trigger();
         QVERIFY(scanEnds());
         const int receiver = TunerState.VcoKHz - TunerState.IfKHz;
@@ -187,16 +186,16 @@ class TestScan : public QObject {
         open("none", QByteArray());
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        BusRecorder recorder;
+        BusRecorder recorder(m_bus->taps());
         m_form->findChild<QAction *>(QStringLiteral("ScanMemories"))->trigger();
-        QVERIFY(m_player->busy()); // the first stop's frame is going out
+        QVERIFY(m_bus->player().busy()); // the first stop's frame is going out
         if (escape) {
             QTest::keyClick(m_form.get(), Qt::Key_Escape);
         } else {
             m_form->findChild<QAction *>(QStringLiteral("ScanStop"))->trigger();
         }
         QVERIFY(!m_form->scanner().active());
-        QVERIFY(m_player->waitForIdle(10000));
+        QVERIFY(m_bus->player().waitForIdle(10000));
         QTest::qWait(3 * MinDwellMs);
         const ChipWords words = decode(recorder.events());
         QCOMPARE(words.saaA, QList<int>{600 + If});
@@ -209,7 +208,7 @@ class TestScan : public QObject {
     void resumeContinuesAfterTheStop() {
         open("dcd", vcoList({700}));
         m_form->scanner().setResume(ScanResume::WhenCarrierDrops);
-        BusRecorder recorder;
+        BusRecorder recorder(m_bus->taps());
         m_form->findChild<QAction *>(QStringLiteral("ScanMemories"))->trigger();
         m_form->Timer1->start();
         QVERIFY(QTest::qWaitFor([&] { return m_form->scanner().holding(); }, 30000));
@@ -221,7 +220,7 @@ class TestScan : public QObject {
         QVERIFY(QTest::qWaitFor(
             [&] { return m_form->scanner().holding() && TunerState.VcoKHz == 900 + If; }, 30000));
         m_form->scanner().stop();
-        QVERIFY(m_player->waitForIdle(10000));
+        QVERIFY(m_bus->player().waitForIdle(10000));
         QCOMPARE(decode(recorder.events()).saaA,
                  (QList<int>{600 + If, 700 + If, 800 + If, 900 + If}));
     }
@@ -233,12 +232,12 @@ class TestScan : public QObject {
         for (int k = 4; k <= 5; ++k) {
             StationTable[k] = {};
         }
-        BusRecorder recorder;
+        BusRecorder recorder(m_bus->taps());
         m_form->findChild<QAction *>(QStringLiteral("ScanMemories"))->trigger();
         QVERIFY(QTest::qWaitFor([&] { return decode(recorder.events()).saaA.size() >= 5; },
                                 30000));
         m_form->scanner().stop();
-        QVERIFY(m_player->waitForIdle(10000));
+        QVERIFY(m_bus->player().waitForIdle(10000));
         QCOMPARE(decode(recorder.events()).saaA.mid(0, 5),
                  (QList<int>{600 + If, 700 + If, 800 + If, 600 + If, 700 + If}));
     }
@@ -253,15 +252,15 @@ class TestScan : public QObject {
     void getDcdFollowsTheLine() {
         QFETCH(QByteArray, line);
         open(line, vcoList({700}));
-        RigctlServer server;
+        RigctlServer server(*m_bus);
         connect(&server, &RigctlServer::newFrequency, this, [&](std::int32_t vco) {
-            const std::uint64_t before = m_player->lastQueued();
+            const std::uint64_t before = m_bus->player().lastQueued();
             if (!RunHandler([&] { m_form->setNewFrequency(vco); })) {
                 server.tuningDone(false);
                 return;
             }
-            QVERIFY(m_player->lastQueued() != before);
-            QVERIFY(m_player->waitForIdle(10000));
+            QVERIFY(m_bus->player().lastQueued() != before);
+            QVERIFY(m_bus->player().waitForIdle(10000));
             server.tuningDone(true);
         });
         QString error;

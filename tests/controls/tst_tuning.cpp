@@ -101,7 +101,8 @@ class TestTuning : public QObject, private WindowFixture {
     void stepButtons();
     void stepOverflowChangesNothing_data();
     void stepOverflowChangesNothing();
-    void keypadGoSendsLmFrameOnly();
+    void keypadGoAndChannel57TuneTheSelectedChip_data();
+    void keypadGoAndChannel57TuneTheSelectedChip();
     void keypadAboveSliderRange();
     void emptyGoDoesNothing();
     void keypadErrors_data();
@@ -260,24 +261,54 @@ void TestTuning::stepOverflowChangesNothing() {
     QVERIFY(m_bus->recorder.events().empty());
 }
 
-void TestTuning::keypadGoSendsLmFrameOnly() {
-    tick(2);
-    m_bus->recorder.clear();
-    type(QStringLiteral("1500"));
-    QCOMPARE(form().Label1->text(), QStringLiteral("1500"));
-    QVERIFY(m_bus->recorder.events().empty()); // typing sends nothing
-    QCOMPARE(TunerState.VcoKHz, 955);
+// The keypad's Go and memory channels 57 to 63 once sent the LM7001 frame
+// alone, so an SAA1057 kept its old tuning while the display showed the new
+// one: they tune the selected chip, as "+1" does.
+void TestTuning::keypadGoAndChannel57TuneTheSelectedChip_data() {
+    QTest::addColumn<int>("chip"); // ScrollBar10: 1 SAA1057, 2 LM7001
+    QTest::addColumn<bool>("memory");
+    QTest::addColumn<int>("receiverKHz"); // within the chip's divider at the IF of 455
+    QTest::newRow("SAA1057, keypad") << 1 << false << 1500;
+    QTest::newRow("SAA1057, channel 57") << 1 << true << 1500;
+    QTest::newRow("LM7001, keypad") << 2 << false << 520;
+    QTest::newRow("LM7001, channel 57") << 2 << true << 520;
+}
 
-    form().calc_GOClick();
-    QCOMPARE(TunerState.VcoKHz, 1955);
-    QCOMPARE(form().ScrollBar1->value(), 1955);
-    QCOMPARE(form().Label1->text(), QString());
-    QVERIFY(KeypadEntry.isEmpty());
+void TestTuning::keypadGoAndChannel57TuneTheSelectedChip() {
+    QFETCH(int, chip);
+    QFETCH(bool, memory);
+    QFETCH(int, receiverKHz);
+    const int vco = receiverKHz + 455;
+    form().ScrollBar10->setValue(chip);
+    tick(3);
+    m_bus->recorder.clear();
+    if (memory) {
+        StationTable[57] = {QStringLiteral("Station 57"), receiverKHz};
+        form().memoryButton(57)->click();
+    } else {
+        type(QString::number(receiverKHz));
+        QCOMPARE(form().Label1->text(), QString::number(receiverKHz));
+        QVERIFY(m_bus->recorder.events().empty()); // typing sends nothing
+        QCOMPARE(TunerState.VcoKHz, 955);
+        form().calc_GOClick();
+        QCOMPARE(form().Label1->text(), QString());
+        QVERIFY(KeypadEntry.isEmpty());
+    }
+    QCOMPARE(TunerState.VcoKHz, vco);
+    QCOMPARE(form().ScrollBar1->value(), vco);
     const ChipWords words = decode(m_bus->recorder.events());
-    QCOMPARE(words.lmVco, QList<int>{1955 & 0x3FF});
-    QVERIFY(words.saaA.isEmpty());
-    QVERIFY(words.saaB.isEmpty());
-    QCOMPARE(words.otherTransfers, 0); // no 17-clock SAA1057 transfer
+    if (chip == 1) {
+        QCOMPARE(words.saaB.size(), 1);
+        QCOMPARE(words.saaA, QList<int>{vco});
+    } else {
+        QVERIFY(words.saaA.isEmpty());
+        QVERIFY(words.saaB.isEmpty());
+        QCOMPARE(words.otherTransfers, 0); // no 17-clock SAA1057 transfer
+    }
+    QCOMPARE(words.lmVco, QList<int>{vco & 0x3FF});
+    QCOMPARE(m_bus->bus.latches().vcoKHz(chip == 1 ? SynthChip::Saa1057 : SynthChip::Lm7001),
+             std::optional<std::int32_t>(chip == 1 ? vco : vco & 0x3FF));
+    QCOMPARE(form().Edit2->text(), QString::number(vco));
 
     // The next entry starts afresh.
     type(QStringLiteral("7"));
@@ -291,7 +322,9 @@ void TestTuning::keypadAboveSliderRange() {
     form().calc_GOClick();
     QCOMPARE(TunerState.VcoKHz, 31000 + 455);
     QCOMPARE(form().ScrollBar1->value(), 30455);
-    QCOMPARE(decode(m_bus->recorder.events()).lmVco, QList<int>{(31000 + 455) & 0x3FF});
+    const ChipWords words = decode(m_bus->recorder.events());
+    QCOMPARE(words.saaA, QList<int>{31000 + 455});
+    QCOMPARE(words.lmVco, QList<int>{(31000 + 455) & 0x3FF});
     tick();
     QCOMPARE(TunerState.VcoKHz, 30455);
 }

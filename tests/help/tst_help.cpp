@@ -90,7 +90,7 @@ void TestHelp::contentsShowsFourteenBoxes_data() {
 void TestHelp::contentsShowsFourteenBoxes() {
     QFETCH(ModalAnswerer::Answer, answer);
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     ModalAnswerer boxes(answer);
     form.Inhalt1Click();
@@ -158,7 +158,7 @@ void TestHelp::contentsShowsFourteenBoxes() {
 
 void TestHelp::contentsWrittenBoxesSayWhatTheyShould() {
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     ModalAnswerer boxes;
     form.Inhalt1Click();
@@ -198,7 +198,7 @@ void TestHelp::infoShowsThreeBoxes_data() {
 void TestHelp::infoShowsThreeBoxes() {
     QFETCH(ModalAnswerer::Answer, answer);
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     ModalAnswerer boxes(answer);
     form.Info1Click();
@@ -234,7 +234,7 @@ void TestHelp::everyBoxIsPlainWithOneOkCentred() {
     QFETCH(bool, contents);
     QFETCH(int, count);
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     // Away from the screen's centre, so that a box centred there shows.
     form.setGeometry(QRect(QPoint(0, 0), QSize(500, 300)));
@@ -259,7 +259,7 @@ void TestHelp::everyBoxIsPlainWithOneOkCentred() {
 void TestHelp::menuEntriesRunTheSequences() {
     // The menu entries the user picks start the two sequences.
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     QCOMPARE(form.Inhalt1->text(), QStringLiteral("&contents"));
     QCOMPARE(form.Info1->text(), QStringLiteral("In&fo..."));

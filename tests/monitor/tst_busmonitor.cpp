@@ -55,18 +55,14 @@ QStringList timeline(const BusMonitorModel &m) {
 // An LM7001-shaped transfer of any number of bits, LSB first.
 void clockLmBits(std::uint32_t word, int count) {
     for (int k = 0; k < count; ++k) {
-        bus.play([&] {
-            OUTPORT(ModemPort, 2);
-            OUTPORT(LinePort, (word >> k) & 1 ? 64 : 0);
-            DELAY(1);
-            OUTPORT(ModemPort, 3);
-            DELAY(1);
-        });
-    }
-    bus.play([&] {
-        OUTPORT(ModemPort, 0);
+        OUTPORT(ModemPort, 2);
+        OUTPORT(LinePort, (word >> k) & 1 ? 64 : 0);
         DELAY(1);
-    });
+        OUTPORT(ModemPort, 3);
+        DELAY(1);
+    }
+    OUTPORT(ModemPort, 0);
+    DELAY(1);
 }
 
 // TunerState as the refresh leaves it with the window's design values and
@@ -140,17 +136,19 @@ void TestBusMonitor::oneHandlerIsOneTransmission() {
     int changes = 0;
     model.changed = [&] { ++changes; };
 
-    // Two pieces sent by one handler, without the event loop in between.
-    bus.play([&] {
+    // Two frames sent by one handler, without the event loop in between.
+    bus.bus.send(BuildFrame([] {
         OUTPORT(ModemPort, 2);
         DELAY(5);
         OUTPORT(ModemPort, 3);
+    }));
+    bus.bus.send(BuildFrame([] {
         OUTPORT(LinePort, 64);
         DELAY(1);
         OUTPORT(ModemPort, 0);
         DELAY(20);
         OUTPORT(ModemPort, 1);
-    });
+    }));
     QCOMPARE(changes, 0); // nothing is looked at while the handler runs
     QTRY_COMPARE(changes, 1);
 
@@ -195,12 +193,13 @@ void TestBusMonitor::listenersShareTheTap() {
     a.attach(bus.bus.taps());
     b.attach(bus.bus.taps());
     QCOMPARE(bus.bus.taps().listenerCount(), others + 2);
-    bus.play([&] {
+    // Both frames sent before the event loop turns over: one transmission.
+    bus.bus.send(BuildFrame([] {
         OUTPORT(ModemPort, 2);
         DELAY(3);
-    });
+    }));
     b.detach();
-    bus.play([&] { OUTPORT(ModemPort, 0); });
+    bus.bus.send(BuildFrame([] { OUTPORT(ModemPort, 0); }));
     bus.settle();
     QCOMPARE(a.events().size(), std::size_t(3));
     QCOMPARE(b.transmissionCount(), 0); // left before the end: told nothing
@@ -276,33 +275,35 @@ void TestBusMonitor::wordAUsesTheLastLoadedWordB() {
     QVERIFY2(first.contains(vcoLine), qPrintable(first.join('\n')));
     // Only word A goes out now: its step comes from the word B the chip holds.
     bus.play([&] {
-        OUTPORT(ModemPort, 0);
-        OUTPORT(LinePort, 0);
-        DELAY(1);
-        OUTPORT(ModemPort, 2);
-        DELAY(1);
-        OUTPORT(ModemPort, 3);
-        DELAY(1);
-    });
-    for (int k = 15; k >= 0; --k) { // word A 1955 in the word frame's shape
-        const int d = (1955 >> k) & 1 ? 64 : 0;
-        bus.play([&] {
+    {
+            OUTPORT(ModemPort, 0);
+            OUTPORT(LinePort, 0);
+            DELAY(1);
             OUTPORT(ModemPort, 2);
-            OUTPORT(LinePort, d);
             DELAY(1);
             OUTPORT(ModemPort, 3);
             DELAY(1);
-            OUTPORT(ModemPort, 2);
-            DELAY(1);
-        });
     }
-    bus.play([&] {
-        OUTPORT(ModemPort, 0);
-        OUTPORT(LinePort, 0);
-        DELAY(1);
-        OUTPORT(ModemPort, 1);
-        DELAY(1);
-        OUTPORT(ModemPort, 0);
+        for (int k = 15; k >= 0; --k) { // word A 1955 in the word frame's shape
+            const int d = (1955 >> k) & 1 ? 64 : 0;
+        {
+                OUTPORT(ModemPort, 2);
+                OUTPORT(LinePort, d);
+                DELAY(1);
+                OUTPORT(ModemPort, 3);
+                DELAY(1);
+                OUTPORT(ModemPort, 2);
+                DELAY(1);
+        }
+        }
+    {
+            OUTPORT(ModemPort, 0);
+            OUTPORT(LinePort, 0);
+            DELAY(1);
+            OUTPORT(ModemPort, 1);
+            DELAY(1);
+            OUTPORT(ModemPort, 0);
+    }
     });
     bus.settle();
     QCOMPARE(
@@ -341,7 +342,7 @@ void TestBusMonitor::lmWordFields() {
     TunerState.LmSelected = 1;
     BusMonitorModel model;
     model.attach(bus.bus.taps());
-    clockLmBits(word, 24);
+    bus.play([&] { clockLmBits(word, 24); });
     bus.settle();
     const QStringList d = model.decoded();
     const int at = int(d.indexOf(
@@ -377,7 +378,7 @@ void TestBusMonitor::normalTuningShowsNoWarning() {
     BusFixture bus;
     lm7001 ? lmDefaults() : designDefaults();
     TunerState.ClockC3 = sender.endsWith(QLatin1String("c3")) ? 1 : 0;
-    BusMonitorWindow window;
+    BusMonitorWindow window(bus.bus.taps());
     window.show();
     if (sender.startsWith(QLatin1String("SendTuning"))) {
         bus.play([&] { SendTuning(); });
@@ -441,9 +442,9 @@ void TestBusMonitor::violationShowsAsWarning() {
     QFETCH(QString, warning);
     BusFixture bus;
     lm7001 ? lmDefaults() : designDefaults();
-    BusMonitorWindow window;
+    BusMonitorWindow window(bus.bus.taps());
     window.show();
-    clockLmBits(0x123456, clocks);
+    bus.play([&] { clockLmBits(0x123456, clocks); });
     QTRY_COMPARE(window.model().transmissionCount(), 1);
     QCOMPARE(window.model().warnings(), QStringList{warning});
     QVERIFY(window.model().decoded().contains(QStringLiteral("Neither chip: 1 transfer")));
@@ -538,14 +539,16 @@ void TestBusMonitor::summaryCountsAndTimes() {
     QFETCH(int, waitMs);
     QFETCH(QString, summary);
     BusFixture bus;
-    BusMonitorWindow window;
+    BusMonitorWindow window(bus.bus.taps());
     window.show();
-    for (int i = 0; i < writes; ++i) {
-        bus.play([&] { OUTPORT(LinePort, i % 2 == 0 ? DataHigh : 0); });
-    }
-    if (waitMs > 0) {
-        bus.play([&] { DELAY(waitMs); });
-    }
+    bus.play([&] {
+        for (int i = 0; i < writes; ++i) {
+            OUTPORT(LinePort, i % 2 == 0 ? DataHigh : 0);
+        }
+        if (waitMs > 0) {
+            DELAY(waitMs);
+        }
+    });
     QTRY_COMPARE(window.summary()->text(), summary);
     QCOMPARE(window.model().summary(), summary);
 }
@@ -570,7 +573,7 @@ void TestBusMonitor::durationsHaveUnits() {
 
 void TestBusMonitor::windowShowsTheLastTransmission() {
     BusFixture bus;
-    BusMonitorWindow window;
+    BusMonitorWindow window(bus.bus.taps());
     window.show();
     QCOMPARE(window.summary()->text(), QStringLiteral("Nothing sent yet."));
     bus.play([&] {
@@ -589,15 +592,14 @@ void TestBusMonitor::windowShowsTheLastTransmission() {
 
 void TestBusMonitor::zoomChangesTheScale() {
     BusFixture bus;
-    BusMonitorWindow window;
+    BusMonitorWindow window(bus.bus.taps());
     window.show();
-    for (int i = 0; i < 100; ++i) {
-        bus.play([&] {
+    bus.play([&] {
+        for (int i = 0; i < 100; ++i) {
             OUTPORT(ModemPort, i % 4);
             DELAY(1);
-        });
-    }
-    bus.settle();
+        }
+    });
     const double scale = window.diagram()->pixelsPerMs();
     const int width = window.diagram()->width();
     window.zoom(1);
@@ -628,10 +630,10 @@ void TestBusMonitor::lineButtonChangeIsDrawnWithItsLevels() {
     QFETCH(QString, button);
     QFETCH(int, row);
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     form.show();
-    BusMonitorWindow window;
+    BusMonitorWindow window(bus.bus.taps());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -739,12 +741,13 @@ void TestBusMonitor::placedClearOfTheWatchedControls() {
 
 // --monitor with a maximised main window, as the program starts.
 void TestBusMonitor::opensWhollyOnTheScreen() {
+    BusFixture bus;
     QWidget main;
     auto *panel = new QWidget(&main);
     panel->setGeometry(0, 0, 745, 693);
     main.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    std::unique_ptr<BusMonitorWindow> monitor(StartBusMonitor(&main, panel));
+    std::unique_ptr<BusMonitorWindow> monitor(StartBusMonitor(bus.bus.taps(), &main, panel));
     QVERIFY(QTest::qWaitForWindowExposed(monitor.get()));
     const QRect available = main.screen()->availableGeometry();
     QVERIFY2(available.contains(monitor->frameGeometry()),

@@ -9,6 +9,7 @@
 #include "chips/ChipDecoders.h"
 #include "monitor/VcdTrace.h"
 #include "support/BusFixture.h"
+#include "support/HeldClock.h"
 #include "support/ChipWords.h"
 #include "support/FullDisk.h"
 #include "tuner/Transmissions.h"
@@ -25,11 +26,9 @@ namespace {
 // 16 bits MSB first, DLEN falls, one load pulse.
 void clockSaaWord(int word, int d) {
     auto step = [d](int modem, bool data) {
-        bus.play([&] {
-            OUTPORT(ModemPort, modem);
-            OUTPORT(LinePort, data ? 64 : 0);
-            DELAY(d);
-        });
+        OUTPORT(ModemPort, modem);
+        OUTPORT(LinePort, data ? 64 : 0);
+        DELAY(d);
     };
     step(0, false);
     step(2, false);
@@ -50,30 +49,24 @@ void clockSaaWord(int word, int d) {
 void clockLmWord(std::uint32_t word, int d) {
     for (int k = 0; k < 24; ++k) {
         const bool bit = (word >> k) & 1;
-        bus.play([&] {
-            OUTPORT(ModemPort, 2);
-            DELAY(d);
-            OUTPORT(LinePort, bit ? 64 : 0);
-            DELAY(d);
-            OUTPORT(ModemPort, 3);
-            DELAY(d);
-        });
+        OUTPORT(ModemPort, 2);
+        DELAY(d);
+        OUTPORT(LinePort, bit ? 64 : 0);
+        DELAY(d);
+        OUTPORT(ModemPort, 3);
+        DELAY(d);
         if (bit) {
-            bus.play([&] { DELAY(d); });
+            DELAY(d);
         }
-        bus.play([&] {
-            OUTPORT(ModemPort, 3);
-            DELAY(d);
-            OUTPORT(ModemPort, 3);
-        });
+        OUTPORT(ModemPort, 3);
+        DELAY(d);
+        OUTPORT(ModemPort, 3);
         if (bit) {
-            bus.play([&] { DELAY(d); });
+            DELAY(d);
         }
     }
-    bus.play([&] {
-        OUTPORT(ModemPort, 0);
-        DELAY(d);
-    });
+    OUTPORT(ModemPort, 0);
+    DELAY(d);
 }
 
 QString sigrok() {
@@ -167,8 +160,8 @@ void TestVcdTrace::sigrokReadsSaaWords() {
         VcdTrace trace;
         QString error;
         QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
-        clockSaaWord(wordB, waitMs);
-        clockSaaWord(wordA, waitMs);
+        bus.play([&] { clockSaaWord(wordB, waitMs); });
+        bus.play([&] { clockSaaWord(wordA, waitMs); });
         bus.settle();
     }
     // 17 bits under the select: the leading zero and the word; the load
@@ -200,9 +193,9 @@ void TestVcdTrace::sigrokReadsLmWords() {
         VcdTrace trace;
         QString error;
         QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
-        clockLmWord(word, waitMs);
+        bus.play([&] { clockLmWord(word, waitMs); });
         bus.settle();
-        clockLmWord(word ^ 0xFFFFFF, waitMs);
+        bus.play([&] { clockLmWord(word ^ 0xFFFFFF, waitMs); });
     } // the second frame is written when the trace closes
     const QList<quint32> words =
         decodeWithSigrok(path, QStringLiteral("bitorder=lsb-first:wordsize=24"));
@@ -296,7 +289,8 @@ void TestVcdTrace::headerAndChangesAsWritten() {
         "$var wire 1 d DATA $end\n$var wire 1 c CLB $end\n$var wire 1 l DLEN $end\n"));
     QVERIFY(text.contains("#0\n$dumpvars\n0d\n0c\n0l\n$end\n"));
     const QByteArray body = text.mid(text.indexOf("$end\n", text.indexOf("$dumpvars")) + 5);
-    QCOMPARE(body, QByteArray("1l\n1d\n#1000\n1c\n#21000\n0c\n0l\n"));
+    // Time 0 holds the levels at the start; the first operation follows 1 us later.
+    QCOMPARE(body, QByteArray("#1\n1l\n1d\n#1001\n1c\n#21001\n0c\n0l\n"));
 }
 
 void TestVcdTrace::flushedAfterEachTransmission() {
@@ -306,15 +300,21 @@ void TestVcdTrace::flushedAfterEachTransmission() {
     QString error;
     QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
     const qint64 headerSize = readAll(path).size();
-    bus.play([&] {
+    auto clock = std::make_unique<HeldClock>(0);
+    HeldClock *held = clock.get();
+    bus.bus.install(std::make_unique<SimulatedBus>(), std::move(clock));
+    bus.bus.send(BuildFrame([] {
         OUTPORT(ModemPort, 2);
         DELAY(5);
         OUTPORT(ModemPort, 0);
-    });
+    }));
+    held->waitUntilHeld();
+    QTest::qWait(50); // the operations so far reach the trace
     QCOMPARE(readAll(path).size(), headerSize); // nothing written inside the frame
-    // The event loop turning over ends the transmission: the file then
-    // holds it, without the trace being closed.
-    QTRY_VERIFY(readAll(path).endsWith("1l\n#5000\n0l\n"));
+    held->release();
+    // The end of the transmission: the file then holds it, without the
+    // trace being closed.
+    QTRY_VERIFY(readAll(path).endsWith("#1\n1l\n#5001\n0l\n"));
 }
 
 void TestVcdTrace::unwritableFileIsRefused_data() {
@@ -326,12 +326,13 @@ void TestVcdTrace::unwritableFileIsRefused_data() {
 
 void TestVcdTrace::unwritableFileIsRefused() {
     QFETCH(QString, path);
+    BusTaps taps;
     VcdTrace trace;
     QString error;
-    QVERIFY(!trace.open(bus.bus.taps(), path, LineLevels{}, &error));
+    QVERIFY(!trace.open(taps, path, LineLevels{}, &error));
     QVERIFY2(error.startsWith(QStringLiteral("Cannot write the trace file ") + path),
              qPrintable(error));
-    QCOMPARE(bus.bus.taps().listenerCount(), 0);
+    QCOMPARE(taps.listenerCount(), 0);
     QVERIFY(!trace.isOpen());
 }
 
@@ -412,7 +413,7 @@ void TestVcdTrace::fullDiskEndsTheTraceAtARecord() {
         QVERIFY2(trace.open(bus.bus.taps(), path, LineLevels{}, &error), qPrintable(error));
         sizes << readAll(path).size();
         for (int i = 0; i < 3; ++i) {
-            clockSaaWord(DesignWordB, 1);
+            bus.play([&] { clockSaaWord(DesignWordB, 1); });
             bus.settle();
             sizes << readAll(path).size();
         }
@@ -428,12 +429,12 @@ void TestVcdTrace::fullDiskEndsTheTraceAtARecord() {
     {
         FullDisk full(m_dir.path(), sizes[wholeFrames] - sizes[0] + spareBytes);
         for (int i = 0; i < 3; ++i) {
-            clockSaaWord(DesignWordB, 1);
+            bus.play([&] { clockSaaWord(DesignWordB, 1); });
             bus.settle();
         }
     }
     // Room again: the trace stays as it ended.
-    clockSaaWord(DesignWordB, 1);
+    bus.play([&] { clockSaaWord(DesignWordB, 1); });
     bus.settle();
     SetSerialWarningSink(nullptr);
 

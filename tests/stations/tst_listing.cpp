@@ -386,7 +386,7 @@ void TestListing::directoryButtonListsHomeOnceEachTime() {
     BusFixture bus;
     SampleFolder home;
     qputenv("HOME", QFile::encodeName(home.path));
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.ListBox1->addItem(QStringLiteral("left from before"));
 
     for (int press = 1; press <= 2; ++press) {
@@ -401,7 +401,7 @@ void TestListing::directoryButtonOnMissingHomeLeavesListEmpty() {
     BusFixture bus;
     qputenv("HOME", "/no/such/home");
     ModalAnswerer boxes;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.ListBox1->addItems({QStringLiteral("a"), QStringLiteral("b")});
     QCOMPARE(Press(form, &TForm1::Button78Click), QString());
     QCOMPARE(form.ListBox1->count(), 0);
@@ -431,7 +431,7 @@ void TestListing::calTogglesPicturePanel_data() {
 void TestListing::calTogglesPicturePanel() {
     QFETCH(bool, lm7001);
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     form.LM7001->setChecked(lm7001);
     form.show();
@@ -464,7 +464,7 @@ void TestListing::calTwiceAndATickRestoresStartLayout_data() {
 void TestListing::calTwiceAndATickRestoresStartLayout() {
     QFETCH(bool, lm7001);
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     form.ScrollBar10->setValue(lm7001 ? 2 : 1); // the chip selector
     form.show();
@@ -544,7 +544,7 @@ void TestListing::printGoesToQueueAsOneJob() {
     qputenv("PRINTER", Queue().name.toUtf8());
 
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     for (const QString &line : listing) {
         form.Listing1->appendPlainText(line);
@@ -617,7 +617,7 @@ void TestListing::printOnRefusingQueueShowsCupsError() {
     RunTool(CupsCommand(QStringLiteral("cupsreject")), {Queue().name});
 
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     form.Listing1->setPlainText(QStringLiteral("RTL,1440"));
     const QList<int> jobsBefore = JobIds();
@@ -643,7 +643,7 @@ void TestListing::noPrinterShowsError() {
         QSKIP("a print queue is present; tst_listing_noprinter runs this without one");
     }
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     form.Listing1->setPlainText(QStringLiteral("RTL,1440"));
     ModalAnswerer boxes(ModalAnswerer::Answer::Reject);
@@ -671,7 +671,7 @@ void TestListing::printToFileChosenInSetup() {
     const QString path = dir.path() + QLatin1Char('/') + fileName;
 
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     form.Listing1->setPlainText(QStringLiteral("Deutschlandfunk,1269\nRTL,1440"));
     QPrinter printer;
@@ -704,7 +704,7 @@ void TestListing::printIsEightPointsWhateverTheScreen() {
         QSKIP("pdftotext (poppler-utils) is not installed to read the print");
     }
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     if (qEnvironmentVariableIsSet("QT_FONT_DPI")) {
         QCOMPARE(form.Listing1->logicalDpiY(), qEnvironmentVariableIntValue("QT_FONT_DPI"));

@@ -200,8 +200,9 @@ class TestFrames : public QObject {
             bus.play([&] { SendBinFrame(150); });
         }
         QCOMPARE(bus.recorder.compact(), expected);
-        const QString lines = QString::number(bus.sim->data()) + QString::number(bus.sim->clb()) +
-                              QString::number(bus.sim->dlen());
+        const LineLevels now = bus.lines();
+        const QString lines =
+            QString::number(now.data) + QString::number(now.clb) + QString::number(now.dlen);
         QCOMPARE(lines, linesAfter);
     }
 
@@ -413,19 +414,17 @@ class TestFrames : public QObject {
             auto clockOwner =
                 std::make_unique<StallClock>(stallAt, std::int64_t(stallMs) * 1000000);
             StallClock *stall = clockOwner.get();
-            InstallBus(std::make_unique<SimulatedBus>(), std::move(clockOwner));
-            TunerState = TTunerState{};
+            BusFixture bus(std::make_unique<SimulatedBus>(), std::move(clockOwner));
             selectSaa();
             setClock(clock);
             TunerState.SaaWordB = DesignWordB; // SLA 1: 1.3 ms after word A
             TunerState.VcoKHz = 955;
-            BusRecorder recorder;
             const std::int64_t start = stall->nowNs();
             bus.play([&] { SendTuning(); });
             Run r;
             r.durationNs = stall->nowNs() - start;
             r.waits = stall->waits();
-            const std::vector<LineSample> samples = LineSamplesFromEvents(recorder.events());
+            const std::vector<LineSample> samples = LineSamplesFromEvents(bus.recorder.events());
             for (const auto &v : DecodeSaa1057(samples).violations) {
                 r.violations << v.text;
             }
@@ -450,7 +449,6 @@ class TestFrames : public QObject {
                                         .arg(nominal.durationNs)));
             }
         }
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
     }
 
     void showBinaryText_data() {

@@ -19,14 +19,14 @@
 namespace {
 
 // A window whose timers stay still, so only the clicks change the state.
-std::unique_ptr<TForm1> makeWindow() {
-    auto form = std::make_unique<TForm1>();
+std::unique_ptr<TForm1> makeWindow(Bus &bus) {
+    auto form = std::make_unique<TForm1>(bus);
     form->Timer1->stop();
     form->Timer2->stop();
     return form;
 }
 
-QString writes(const BusRecorder &r) {
+QString writes(SettledRecorder &r) {
     QStringList s;
     for (const BusEvent &e : r.events()) {
         if (e.kind == BusEvent::Write) {
@@ -36,8 +36,9 @@ QString writes(const BusRecorder &r) {
     return s.join(QLatin1Char(' '));
 }
 
-QString lines(const SimulatedBus &b) {
-    return QString::number(b.data()) + QString::number(b.clb()) + QString::number(b.dlen());
+QString lines(BusFixture &bus) {
+    const LineLevels b = bus.lines();
+    return QString::number(b.data) + QString::number(b.clb) + QString::number(b.dlen);
 }
 
 } // namespace
@@ -107,15 +108,15 @@ class TestSynthButtons : public QObject {
         QFETCH(QString, expected);
         QFETCH(QString, leds);
         QFETCH(QString, linesAfter);
-        auto form = makeWindow();
         BusFixture bus;
+        auto form = makeWindow(bus.bus);
         if (goFirst) {
             TunerState.SaaSelected = 1;
             TunerState.FrameParams = SaaFrameParams;
             TunerState.SaaWordB = DesignWordB;
             TunerState.VcoKHz = 955;
             form->C_und_F->click();
-            QCOMPARE(lines(*bus.sim), QStringLiteral("010"));
+            QCOMPARE(lines(bus), QStringLiteral("010"));
             bus.recorder.clear();
         }
         for (QChar c : clicks) {
@@ -132,7 +133,7 @@ class TestSynthButtons : public QObject {
                                 QString::number(TunerState.ClbToggle) +
                                 QString::number(TunerState.DlenToggle);
         QCOMPARE(toggles, leds);
-        QCOMPARE(lines(*bus.sim), linesAfter);
+        QCOMPARE(lines(bus), linesAfter);
     }
 
     // "Send_BIN" reads the radio buttons themselves: 150 ms per step while
@@ -150,8 +151,8 @@ class TestSynthButtons : public QObject {
     void sendBin() {
         QFETCH(int, radio);
         QFETCH(int, wait);
-        auto form = makeWindow();
         BusFixture bus;
+        auto form = makeWindow(bus.bus);
         QRadioButton *buttons[] = {nullptr, form->RadioButton1, form->RadioButton2,
                                    form->RadioButton3};
         if (radio != 0) {
@@ -183,7 +184,7 @@ class TestSynthButtons : public QObject {
         const Saa1057Decode d = DecodeSaa1057(LineSamplesFromEvents(bus.recorder.events()));
         QCOMPARE(d.words.size(), std::size_t(1));
         QCOMPARE(int(d.words.front().value), word);
-        QCOMPARE(lines(*bus.sim), QStringLiteral("000"));
+        QCOMPARE(lines(bus), QStringLiteral("000"));
     }
 
     // "To_BIN" splits VcoKHz as SendTuning does and sends nothing; its
@@ -202,8 +203,8 @@ class TestSynthButtons : public QObject {
     void toBin() {
         QFETCH(int, vco);
         QFETCH(QStringList, shown);
-        auto form = makeWindow();
         BusFixture bus;
+        auto form = makeWindow(bus.bus);
         TunerState.VcoKHz = vco;
         TunerState.BitBuffer[17] = 1;
         QStringList seen;
@@ -222,8 +223,8 @@ class TestSynthButtons : public QObject {
     }
 
     void showBinaryAndM3Start() {
-        auto form = makeWindow();
         BusFixture bus;
+        auto form = makeWindow(bus.bus);
         TunerState.BitBuffer[1] = 1;
         TunerState.BitBuffer[24] = 1;
         form->Button77->click();
@@ -240,8 +241,8 @@ class TestSynthButtons : public QObject {
 
     // The "Go" button sends word B and word A of the current state.
     void goButton() {
-        auto form = makeWindow();
         BusFixture bus;
+        auto form = makeWindow(bus.bus);
         TunerState.SaaSelected = 1;
         TunerState.FrameParams = SaaFrameParams;
         TunerState.SaaWordB = DesignWordB;

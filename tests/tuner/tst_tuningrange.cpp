@@ -350,7 +350,7 @@ class TestTuningRange : public QObject, private WindowFixture {
         // The decoder warns about the word the window refused to send.
         m_bus->recorder.clear();
         TunerState.VcoKHz = vco;
-        bus.play([&] { SendTuning(); });
+        m_bus->play([&] { SendTuning(); });
         const Saa1057Decode direct = DecodeSaa1057(LineSamplesFromEvents(m_bus->recorder.events()));
         QCOMPARE(direct.words.size(), std::size_t(2));
         QCOMPARE(direct.words[1].divider(), vco);

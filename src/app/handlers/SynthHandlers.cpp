@@ -57,7 +57,7 @@ void TForm1::setNewFrequency(std::int32_t vcoKHz) {
 }
 
 void TForm1::keepChipTuning() {
-    if (!m_sending.empty() && m_chipVcoKHz) {
+    if ((m_tuningDropped || !m_sending.empty()) && m_chipVcoKHz) {
         ScrollBar1->setValue(*m_chipVcoKHz);
     }
 }
@@ -221,9 +221,11 @@ void TForm1::frameFinished(const FrameReport &report) {
     const std::uint64_t id = report.resend ? report.original : report.id;
     const auto it = m_sending.find(id);
     if (report.dropped) {
-        // Never started: a newer tuning took its place, or the program ends.
+        // Never started: a newer tuning took its place, or the program ends
+        // and the chip keeps what it holds.
         if (it != m_sending.end()) {
             m_sending.erase(it);
+            m_tuningDropped = m_tuningDropped || report.replacedBy == 0;
         }
         return;
     }

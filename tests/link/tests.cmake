@@ -1,0 +1,3 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+plltuner_test(link/tst_bus LOGIC)
