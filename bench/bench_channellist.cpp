@@ -5,9 +5,10 @@
 // take beyond it is the program's own cost. Then the parser alone.
 #include "app/Application.h"
 #include "app/Form1.h"
-#include "stations/ChannelListFile.h"
 #include "bus/Port.h"
 #include "bus/SimulatedBus.h"
+#include "link/Bus.h"
+#include "stations/ChannelListFile.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ int main(int argc, char **argv) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     Application app(argc, argv);
-    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+    Bus bus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
 
     QByteArray list;
     for (int i = 1; i <= MemoryChannelCount; ++i) {
@@ -37,7 +38,7 @@ int main(int argc, char **argv) {
     }
     file.close();
 
-    TForm1 form;
+    TForm1 form(bus);
     form.Timer1->stop();
     form.CheckBox1->setChecked(true);
     const double floorMs = MemoryChannelCount * 50.0;

@@ -9,9 +9,9 @@
 // one wait of each frame. The 20 ms and 150 ms cases take seconds, so each
 // runs once.
 #include "Summary.h"
-#include "bus/FramePlayer.h"
 #include "bus/MonotonicClock.h"
 #include "bus/SimulatedBus.h"
+#include "link/Bus.h"
 #include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
 #include "tuner/Tuning.h"
@@ -115,7 +115,7 @@ struct Worst {
 };
 
 Worst runCase(const char *caseName, const std::vector<Sender> &senders,
-              const std::vector<Clock> &clocks, FramePlayer &player, BusRecorder &recorder) {
+              const std::vector<Clock> &clocks, Bus &bus, BusRecorder &recorder) {
     std::printf("\n%s\n%-22s %-5s %6s %11s %11s %8s %10s\n", caseName, "sender", "clock", "waits",
                 "nominal ms", "actual ms", "ratio", "min hold");
     Worst worst;
@@ -128,8 +128,8 @@ Worst runCase(const char *caseName, const std::vector<Sender> &senders,
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             recorder.clear();
             const std::int64_t nominalNs = frame.nominalNs();
-            player.queue(std::move(frame));
-            player.waitForIdle(600000);
+            bus.send(std::move(frame));
+            bus.waitForIdle(600000);
             const std::vector<BusEvent> &events = recorder.events();
             int waits = 0;
             for (const BusEvent &e : events) {
@@ -182,24 +182,22 @@ int main(int argc, char **argv) {
     };
     const std::vector<Sender> tuning(senders.begin(), senders.begin() + 1);
 
-    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
     Worst idle, busy, stalled;
     {
-        FramePlayer player;
-        BusRecorder recorder;
-        idle = runCase("Idle machine", senders, clocks, player, recorder);
+        Bus bus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+        BusRecorder recorder(bus.taps());
+        idle = runCase("Idle machine", senders, clocks, bus, recorder);
         {
             const BusyCores cores;
-            busy = runCase("Every core kept busy", tuning, clocks, player, recorder);
+            busy = runCase("Every core kept busy", tuning, clocks, bus, recorder);
         }
     }
     {
-        // Player first, so that its thread owns the stalling clock.
-        FramePlayer player;
-        InstallBus(std::make_unique<SimulatedBus>(),
-                   std::make_unique<StallingClock>(40, std::int64_t(30) * 1000000));
-        BusRecorder recorder;
-        stalled = runCase("A 30 ms stall at wait 40", tuning, clocks, player, recorder);
+        // The player's thread owns the stalling clock.
+        Bus bus(std::make_unique<SimulatedBus>(),
+                std::make_unique<StallingClock>(40, std::int64_t(30) * 1000000));
+        BusRecorder recorder(bus.taps());
+        stalled = runCase("A 30 ms stall at wait 40", tuning, clocks, bus, recorder);
     }
     std::printf("\nframe / nominal, worst: idle %.4f, busy %.4f, stalled %.4f\n", idle.ratio,
                 busy.ratio, stalled.ratio);

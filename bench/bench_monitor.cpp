@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Does watching the bus slow the frames down? Times SendTuning over the
-// simulated bus on the real clock (1 ms waits) with nothing listening, and
-// with the bus monitor window open and a trace file being written. The
-// monitor draws and the trace writes after each transmission, outside the
-// frame; only the frame itself is timed. Target: ratio on/off <= 1.005.
+// Does watching the bus slow the frames down? Times SendTuning played by
+// the frame player over the simulated bus on the real clock (1 ms waits)
+// with nothing listening, and with the bus monitor window open and a trace
+// file being written. The listeners hear each operation on the window's
+// thread and draw and write after each transmission; only the frame itself
+// is timed, from its operations' times on the player's clock. Target: ratio
+// on/off <= 1.005.
 
 #include "Summary.h"
 #include "app/BusMonitorWindow.h"
-#include "tuner/Transmissions.h"
 #include "bus/SimulatedBus.h"
+#include "link/Bus.h"
 #include "monitor/VcdTrace.h"
+#include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
 #include "tuner/Tuning.h"
 
@@ -26,16 +29,23 @@
 
 namespace {
 
-std::int64_t timeOneTransmission() {
-    QElapsedTimer t;
-    t.start();
-    SendTuning();
-    const std::int64_t ns = t.nsecsElapsed();
-    QCoreApplication::processEvents(); // the monitor draws, the trace writes
+// From the first request to the end of the last wait, as the player played
+// it.
+std::int64_t frameNs(const std::vector<BusEvent> &events) {
+    const BusEvent &last = events.back();
+    const std::int64_t lastEnd =
+        last.tNs + (last.kind == BusEvent::Wait ? std::int64_t(last.ms) * 1000000 : 0);
+    return lastEnd - events.front().tNs;
+}
+
+std::int64_t timeOneTransmission(Bus &bus, BusRecorder &recorder) {
+    recorder.clear();
+    bus.send(BuildFrame([] { SendTuning(); }));
+    bus.waitForIdle(60000); // the monitor draws, the trace writes
     // An idle gap, as between two clicks: the real clock then starts its
     // chain of deadlines anew instead of catching up on the last frame.
     QThread::msleep(2 * RealClock::ChainBreakNs / 1000000);
-    return ns;
+    return frameNs(recorder.events());
 }
 
 double median(std::vector<std::int64_t> v) {
@@ -49,37 +59,39 @@ double mean(const std::vector<std::int64_t> &v) {
 
 } // namespace
 
-// What recording costs inside a frame, without the sleeps: SendTuning on
-// the virtual clock, many times, with and without the listeners. This stays
-// meaningful on a loaded machine, where the real-clock figures scatter.
-void recordingCost(BusMonitorWindow &monitor, VcdTrace &trace, const QString &path) {
-    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+// What recording costs, without the sleeps: SendTuning on the virtual clock,
+// many times, each sent and waited for until the listeners have heard it,
+// with and without them. This stays meaningful on a loaded machine, where
+// the real-clock figures scatter.
+void recordingCost(const QString &path) {
+    Bus bus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+    BusMonitorWindow monitor(bus.taps());
+    VcdTrace trace;
     constexpr int frames = 2000;
     auto run = [&] {
         QElapsedTimer t;
         t.start();
-        std::int64_t inFrames = 0;
         for (int i = 0; i < frames; ++i) {
-            QElapsedTimer f;
-            f.start();
-            SendTuning();
-            inFrames += f.nsecsElapsed();
-            BusTaps::endTransmissionNow(); // what the zero-timer does, outside the frame
+            bus.send(BuildFrame([] { SendTuning(); }));
+            bus.waitForIdle(60000);
         }
-        return double(inFrames) / frames;
+        return double(t.nsecsElapsed()) / frames;
     };
     monitor.model().detach();
     trace.close();
     const double off = run();
-    monitor.model().attach();
+    monitor.model().attach(bus.taps());
     QString error;
-    trace.open(path, LineLevels{}, &error);
+    trace.open(bus.taps(), path, LineLevels{}, &error);
     const double on = run();
     monitor.model().detach();
     trace.close();
-    std::printf("CPU time inside one SendTuning on the virtual clock (%d frames):\n", frames);
-    std::printf("  off %.1f us, on %.1f us: recording adds %.1f us per frame\n", off / 1e3,
-                on / 1e3, (on - off) / 1e3);
+    std::printf("Time to send one SendTuning on the virtual clock until every listener has "
+                "heard it (%d frames):\n",
+                frames);
+    std::printf("  off %.1f us, on %.1f us: recording adds %.1f us per frame on the window's "
+                "thread\n",
+                off / 1e3, on / 1e3, (on - off) / 1e3);
     std::printf("  = %.4f %% of a 1 ms-wait SendTuning (about 225 ms)\n", (on - off) / 225e6 * 100);
 }
 
@@ -94,32 +106,31 @@ int main(int argc, char **argv) {
     TunerState.VcoKHz = 1955;
 
     QTemporaryDir dir;
-    {
-        BusMonitorWindow monitor;
-        VcdTrace trace;
-        recordingCost(monitor, trace, dir.filePath(QStringLiteral("cost.vcd")));
-    }
-    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+    recordingCost(dir.filePath(QStringLiteral("cost.vcd")));
+
+    Bus bus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+    BusRecorder recorder(bus.taps()); // the times the player took each operation at
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     std::vector<std::int64_t> off, on;
-    timeOneTransmission(); // warm up
+    timeOneTransmission(bus, recorder); // warm up
 
-    BusMonitorWindow monitor;
+    BusMonitorWindow monitor(bus.taps());
     monitor.show();
     VcdTrace trace;
     for (int i = 0; i < rounds; ++i) {
         // Alternate, so that a drift of the machine's load hits both alike.
         monitor.model().detach();
         trace.close();
-        off.push_back(timeOneTransmission());
+        off.push_back(timeOneTransmission(bus, recorder));
 
-        monitor.model().attach();
+        monitor.model().attach(bus.taps());
         QString error;
-        if (!trace.open(dir.filePath(QStringLiteral("bench.vcd")), LineLevels{}, &error)) {
+        if (!trace.open(bus.taps(), dir.filePath(QStringLiteral("bench.vcd")), LineLevels{},
+                        &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        on.push_back(timeOneTransmission());
+        on.push_back(timeOneTransmission(bus, recorder));
         TunerState.VcoKHz += 1;
     }
     if (monitor.model().transmissionCount() != rounds) {

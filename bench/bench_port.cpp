@@ -28,6 +28,7 @@
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
 #include "chips/ChipDecoders.h"
+#include "link/Bus.h"
 #include "support/ioctl_interposer.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@
 #include <time.h>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,20 +86,14 @@ std::vector<Write> frameWrites(int n) {
     return writes;
 }
 
-template <typename WriteFn, typename WaitFn>
-Result runFrame(int n, int d, WriteFn write, WaitFn wait) {
-    const std::vector<Write> writes = frameWrites(n);
-    std::vector<std::int64_t> ends(std::size_t(n), 0);
-    const long callsBefore = callCount();
-    const std::int64_t start = nowNs();
-    for (int k = 0; k < n; ++k) {
-        write(writes[std::size_t(k)]);
-        wait(d);
-        ends[std::size_t(k)] = nowNs();
-    }
-    const std::int64_t end = nowNs();
+// A frame of n writes, each followed by a wait of d ms, that started at
+// start, with the end of each wait; the device's calls from callsBefore to
+// callsAfter.
+Result resultOf(int n, int d, std::int64_t start, const std::vector<std::int64_t> &ends,
+                long callsBefore, long callsAfter) {
+    const std::int64_t end = ends.empty() ? start : ends.back();
     Result r;
-    const long calls = callCount() - callsBefore;
+    const long calls = callsAfter - callsBefore;
     r.callsPerWrite = double(calls) / n;
     std::int64_t callTime = 0;
     for (long i = callsBefore; i < callsBefore + calls; ++i) {
@@ -109,11 +105,72 @@ Result runFrame(int n, int d, WriteFn write, WaitFn wait) {
     r.durationMs = double(end - start) / 1e6;
     r.nominalMs = double(n) * d;
     std::int64_t worst = 0;
-    for (int k = 0; k < n; ++k) {
-        worst = std::max(worst, ends[std::size_t(k)] - (start + std::int64_t(k + 1) * d * 1000000));
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        worst = std::max(worst, ends[k] - (start + std::int64_t(k + 1) * d * 1000000));
     }
     r.worstLateMs = double(worst) / 1e6;
     return r;
+}
+
+// The frame written and waited here, on the calling thread.
+template <typename WriteFn, typename WaitFn>
+Result runFrame(int n, int d, WriteFn write, WaitFn wait) {
+    const std::vector<Write> writes = frameWrites(n);
+    std::vector<std::int64_t> ends(std::size_t(n), 0);
+    const long callsBefore = callCount();
+    const std::int64_t start = nowNs();
+    for (int k = 0; k < n; ++k) {
+        write(writes[std::size_t(k)]);
+        wait(d);
+        ends[std::size_t(k)] = nowNs();
+    }
+    return resultOf(n, d, start, ends, callsBefore, callCount());
+}
+
+// The real clock, noting for the frame player, on its thread, where the
+// device's calls stood at each operation of a frame, when the first write
+// started and when each wait ended. Read once the bus is idle.
+class NotingClock final : public BusClock {
+  public:
+    struct Notes {
+        std::vector<long> callsAt; // at each operation, before it went out
+        std::int64_t startNs = 0;  // the first write
+        std::vector<std::int64_t> waitEndsNs;
+    };
+
+    void delay(int ms, WaitKind kind) override {
+        m_notes.callsAt.push_back(callCount());
+        m_clock.delay(ms, kind);
+        m_notes.waitEndsNs.push_back(::nowNs());
+    }
+    std::int64_t nowNs() const override { return m_clock.nowNs(); }
+    void writeStarts() override {
+        if (m_notes.callsAt.empty()) {
+            m_notes.startNs = ::nowNs();
+        }
+        m_notes.callsAt.push_back(callCount());
+        m_clock.writeStarts();
+    }
+    void beginChain() override { m_clock.beginChain(); }
+
+    Notes take() { return std::exchange(m_notes, {}); }
+
+  private:
+    RealClock m_clock;
+    Notes m_notes;
+};
+
+// The serial driver on device behind a bus of its own, opened, on a clock
+// that notes what the frames cost.
+std::unique_ptr<Bus> busOn(const QString &device, NotingClock **clock) {
+    auto owned = std::make_unique<NotingClock>();
+    *clock = owned.get();
+    auto bus = std::make_unique<Bus>(std::make_unique<SerialDriver>(device), std::move(owned));
+    if (!OPENCOM(*bus, "com1:9600,N,8,1")) {
+        std::fprintf(stderr, "bench_port: cannot open %s\n", qPrintable(device));
+        std::exit(1);
+    }
+    return bus;
 }
 
 void idleGap() {
@@ -122,20 +179,24 @@ void idleGap() {
     nanosleep(&ts, nullptr);
 }
 
+// The frame played by the frame player through our driver.
 Result runOurs(const QString &device, int n, int d) {
-    auto driver = std::make_unique<SerialDriver>(device);
-    SerialDriver *raw = driver.get();
-    InstallBus(std::move(driver), std::make_unique<RealClock>());
-    OPENCOM("com1:9600,N,8,1");
-    if (!raw->isOpen()) {
-        std::fprintf(stderr, "bench_port: cannot open %s\n", qPrintable(device));
-        std::exit(1);
-    }
+    NotingClock *clock = nullptr;
+    const std::unique_ptr<Bus> bus = busOn(device, &clock);
+    const std::vector<Write> writes = frameWrites(n);
+    BusFrame frame = BuildFrame([&] {
+        for (const Write &w : writes) {
+            OUTPORT(w.port, w.value);
+            DELAY(d);
+        }
+    });
     idleGap();
-    const Result r = runFrame(
-        n, d, [](const Write &w) { OUTPORT(w.port, w.value); }, [](int ms) { DELAY(ms); });
-    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
-    return r;
+    const long callsBefore = callCount();
+    bus->send(std::move(frame));
+    bus->waitForIdle(600000);
+    const long callsAfter = callCount();
+    const NotingClock::Notes notes = clock->take();
+    return resultOf(n, d, notes.startNs, notes.waitEndsNs, callsBefore, callsAfter);
 }
 
 Result runQSerialPortSetters(const QString &device, int n, int d) {
@@ -207,39 +268,37 @@ ClockSetting clockSettingOf(int clockMs) {
 }
 
 SenderResult runSender(const QString &device, Sender sender, int clockMs) {
-    auto driver = std::make_unique<SerialDriver>(device);
-    SerialDriver *raw = driver.get();
-    InstallBus(std::move(driver), std::make_unique<RealClock>());
-    OPENCOM("com1:9600,N,8,1");
-    if (!raw->isOpen()) {
-        std::fprintf(stderr, "bench_port: cannot open %s\n", qPrintable(device));
-        std::exit(1);
-    }
-    // Where the device's calls stood at each operation: a write's calls are
-    // those made before the next operation.
-    std::vector<long> callsAt;
-    callsAt.reserve(1024);
-    auto recorder =
-        std::make_unique<BusRecorder>([&](const BusEvent &) { callsAt.push_back(callCount()); });
-    idleGap();
-    const long callsBefore = callCount();
-    const std::int64_t start = nowNs();
+    NotingClock *clock = nullptr;
+    const std::unique_ptr<Bus> bus = busOn(device, &clock);
+    BusRecorder recorder(bus->taps());
     // The frames the window sends at its design values, as the adapter
     // check prices them.
-    SendFrame(ProgramFrameOf(sender == Sender::Tuning ? ProgramFrame::Saa1057Tuning
-                                                      : ProgramFrame::Lm7001Frame,
-                             clockSettingOf(clockMs)));
-    const std::int64_t end = nowNs();
+    BusFrame frame = ProgramFrameOf(sender == Sender::Tuning ? ProgramFrame::Saa1057Tuning
+                                                             : ProgramFrame::Lm7001Frame,
+                                    clockSettingOf(clockMs));
+    idleGap();
+    const long callsBefore = callCount();
+    bus->send(std::move(frame));
+    bus->waitForIdle(600000);
     const long callsAfter = callCount();
+    // Where the device's calls stood at each operation: a write's calls are
+    // those made before the next operation.
+    const NotingClock::Notes notes = clock->take();
+    const std::vector<long> &callsAt = notes.callsAt;
     std::vector<Operation> ops;
-    for (const BusEvent &e : recorder->events()) {
+    for (const BusEvent &e : recorder.events()) {
         ops.push_back({e, 0});
     }
-    recorder.reset();
-    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+    // The frame ends with its last wait, or with the call of a write after it.
+    std::int64_t end = notes.waitEndsNs.empty() ? notes.startNs : notes.waitEndsNs.back();
+    if (callsAfter > callsBefore) {
+        PllIfakeRecord last{};
+        callRecord(callsAfter - 1, &last);
+        end = std::max(end, last.tEndNs);
+    }
 
     SenderResult r;
-    r.durationMs = double(end - start) / 1e6;
+    r.durationMs = double(end - notes.startNs) / 1e6;
     r.calls = callsAfter - callsBefore;
     std::vector<BusEvent> events;
     for (std::size_t i = 0; i < ops.size(); ++i) {

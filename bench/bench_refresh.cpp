@@ -9,6 +9,7 @@
 #include "app/widgets/AnalogClock.h"
 #include "bus/Port.h"
 #include "bus/SimulatedBus.h"
+#include "link/Bus.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -62,8 +63,8 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     Application app(argc, argv);
-    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
-    TForm1 form;
+    Bus bus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+    TForm1 form(bus);
     form.Timer1->stop();
     form.show();
     QElapsedTimer waited;
@@ -135,7 +136,7 @@ int main(int argc, char **argv) {
 
     SummaryRow("idle refresh tick (median of 2000)", "<= 100 us", "%.1f us (max %.0f us)",
                idleStats.medianUs, idleStats.maxUs);
-    SummaryRow("repaints in 50 idle ticks (clock face apart)", "0", "%d (clock %d)",
-               counter.paints, counter.clockPaints);
+    SummaryRow("repaints in 50 idle ticks (clock face apart)", "0", "%d (clock %d)", counter.paints,
+               counter.clockPaints);
     return 0;
 }

@@ -4,16 +4,17 @@
 //
 // A burst of requests at the design's clock: six clients each send "F" 20 ms
 // after the one before, as a satellite program's Doppler updates from several
-// programs would. The first request's frame holds the event loop; the other
-// five arrive while it is out. Reported: how long the last client waits for
-// its answer from the first request, in frames (the mean length of the
-// frames the burst sent, timed around the window's handler), how many frames
-// went out, and whether the tuner ended on the newest request. The window,
-// its refresh and the rigctl server run on this program's one event-loop
-// thread over the simulated bus on the real clock, as with --simulate
-// --rigctl. The clients stand for other programs: they run on a thread of
-// their own with plain sockets, so that they keep sending while a frame
-// holds the event loop.
+// programs would. The first request's frame goes out on the frame player's
+// thread; the other five arrive while it is out. Reported: how long the last
+// client waits for its answer from the first request, in frames (the mean
+// length of the frames the burst sent, from the window's handler to the end
+// the player reports), how many frames went out, and whether the tuner ended
+// on the newest request. The window, its refresh and the rigctl server run
+// on this program's event-loop thread over the simulated bus on the real
+// clock, its frames on the player's, and the server answers a client once
+// the player reports its frame out, as with --simulate --rigctl. The clients
+// stand for other programs: they run on a thread of their own with plain
+// sockets.
 //
 // A client that sends and never reads: 32 MB of "f" requests, sent as fast
 // as the program takes them, to the program itself (plltuner --simulate
@@ -29,9 +30,11 @@
 #include "Summary.h"
 #include "app/Form1.h"
 #include "app/RigctlServer.h"
+#include "bus/FramePlayer.h"
 #include "bus/Port.h"
 #include "bus/SimulatedBus.h"
 #include "core/HandlerEntry.h"
+#include "link/Bus.h"
 
 #include <QApplication>
 
@@ -378,20 +381,39 @@ int main(int argc, char **argv) {
     const bool limitMet = measureDescriptorLimit();
 
     QApplication app(argc, argv);
-    InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
-    TForm1 form;
-    RigctlServer server(&form);
-    // Each frame's start and end, on either side of the window's handler;
-    // kept on this thread only.
+    Bus bus(std::make_unique<SimulatedBus>(), std::make_unique<RealClock>());
+    TForm1 form(bus);
+    RigctlServer server(bus, &form);
+    // Each frame's start, when the window's handler sends it, and its end,
+    // when the frame player reports it; kept on this thread only. The
+    // clients that asked are answered then, as the program answers them.
     std::vector<std::pair<Clock::time_point, Clock::time_point>> frames;
-    QObject::connect(&server, &RigctlServer::newFrequency, &form, [&frames] {
+    FramePlayer *player = &bus.player();
+    std::uint64_t waitedFor = 0; // the frame of the request that is out, 0: none
+    QObject::connect(&server, &RigctlServer::newFrequency, &form, [&](std::int32_t v) {
         frames.push_back({Clock::now(), {}});
+        const std::uint64_t before = player->lastQueued();
+        if (!RunHandler([&] { form.setNewFrequency(v); })) {
+            server.tuningDone(false);
+        } else if (player->lastQueued() == before) {
+            frames.back().second = Clock::now();
+            server.tuningDone(true);
+        } else {
+            waitedFor = player->lastQueued();
+        }
     });
-    QObject::connect(&server, &RigctlServer::newFrequency, &form, [&server, &form](std::int32_t v) {
-        server.tuningDone(RunHandler([&] { form.setNewFrequency(v); }));
+    QObject::connect(player, &FramePlayer::frameFinished, &server, [&](const FrameReport &report) {
+        if (waitedFor == 0 || report.id != waitedFor) {
+            return;
+        }
+        if (report.replacedBy != 0) {
+            waitedFor = report.replacedBy; // answered with the newer one
+            return;
+        }
+        waitedFor = 0;
+        frames.back().second = Clock::now();
+        server.tuningDone(report.whole);
     });
-    QObject::connect(&server, &RigctlServer::newFrequency, &form,
-                     [&frames] { frames.back().second = Clock::now(); });
     QString error;
     if (!server.listen(0, &error)) {
         std::fprintf(stderr, "bench_rigctl: %s\n", qPrintable(error));

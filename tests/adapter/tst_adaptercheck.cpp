@@ -11,6 +11,7 @@
 #include "bus/SerialDriver.h"
 #include "bus/SerialLines.h"
 #include "bus/SimulatedBus.h"
+#include "support/BusFixture.h"
 #include "support/InterposerAccess.h"
 
 #include <QDir>
@@ -23,8 +24,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <list>
+#include <mutex>
 #include <sys/ioctl.h>
+#include <utility>
 
 namespace {
 
@@ -65,6 +69,42 @@ std::array<int, 3> changesPerOutput(const std::vector<PllIfakeRecord> &records) 
     return changes;
 }
 
+// The virtual clock, noting for each operation of a frame how many calls the
+// device had got just before it went out. The frame player asks it before
+// each write and each wait, on its own thread.
+class CallCountingClock final : public BusClock {
+  public:
+    explicit CallCountingClock(std::function<long()> calls) : m_calls(std::move(calls)) {}
+
+    void delay(int ms, WaitKind kind) override {
+        mark();
+        m_clock.delay(ms, kind);
+    }
+    std::int64_t nowNs() const override { return m_clock.nowNs(); }
+    void writeStarts() override {
+        mark();
+        m_clock.writeStarts();
+    }
+    void beginChain() override { m_clock.beginChain(); }
+
+    // One count for each operation since the last take, in order.
+    std::vector<long> take() {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_marks, {});
+    }
+
+  private:
+    void mark() {
+        const std::lock_guard lock(m_mutex);
+        m_marks.push_back(m_calls());
+    }
+
+    std::function<long()> m_calls;
+    VirtualClock m_clock;
+    std::mutex m_mutex;
+    std::vector<long> m_marks;
+};
+
 struct ProgramRun {
     int exitCode = -1;
     QByteArray out;
@@ -78,14 +118,35 @@ class TestAdapterCheck : public QObject {
 
     Interposer ifake;
     QTemporaryDir m_config;
+    std::unique_ptr<BusFixture> m_bus;
 
-    // Opens the driver on a fresh pty behind the bus, on a virtual clock.
-    SerialDriver *openOnPty(const QString &device, const Wiring &wiring = {}) {
-        auto driver = std::make_unique<SerialDriver>(device, wiring);
-        SerialDriver *raw = driver.get();
-        InstallBus(std::move(driver), std::make_unique<VirtualClock>());
-        OPENCOM("com1:9600,N,8,1");
-        return raw;
+    // Opens the driver on a fresh pty on a bus of its own, on a virtual
+    // clock (or the one given).
+    void openOnPty(const QString &device, const Wiring &wiring = {},
+                   std::unique_ptr<BusClock> clock = nullptr) {
+        m_bus.reset(); // the port it held is closed first
+        m_bus = std::make_unique<BusFixture>(std::make_unique<SerialDriver>(device, wiring),
+                                             clock ? std::move(clock)
+                                                   : std::make_unique<VirtualClock>());
+        OPENCOM(m_bus->bus, "com1:9600,N,8,1");
+    }
+
+    bool driverOpen() {
+        bool open = false;
+        m_bus->bus.runOnBus([&open](BusDriver &driver, BusClock &) {
+            open = static_cast<SerialDriver &>(driver).isOpen();
+        });
+        return open;
+    }
+
+    // The check, where the driver lives: on the frame player's thread, as
+    // the window runs it.
+    AdapterReport checkAdapter() {
+        AdapterReport report;
+        m_bus->bus.runOnBus([&report](BusDriver &driver, BusClock &) {
+            report = CheckAdapter(static_cast<SerialDriver &>(driver));
+        });
+        return report;
     }
 
     // Runs the program; the pty's master is inherited, so the stand-in at
@@ -114,7 +175,7 @@ class TestAdapterCheck : public QObject {
 
   private slots:
     void cleanup() {
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        m_bus.reset();
         SetSerialWarningSink(nullptr);
     }
 
@@ -178,12 +239,12 @@ class TestAdapterCheck : public QObject {
         StandIn settings(standIn);
         SetSerialWarningSink([](const QString &) {});
         const Wiring w = *Wiring::Parse(wiring);
-        SerialDriver *driver = openOnPty(pty.slave, w);
-        QVERIFY(driver->isOpen());
+        openOnPty(pty.slave, w);
+        QVERIFY(driverOpen());
         ifake.reset();
-        BusRecorder frames; // the check sends no frame
+        BusRecorder frames(m_bus->bus.taps()); // the check sends no frame
 
-        const AdapterReport report = CheckAdapter(*driver);
+        const AdapterReport report = checkAdapter();
         QVERIFY2(report.failure.isEmpty(), qPrintable(report.failure));
         QCOMPARE(report.device, pty.slave);
         QCOMPARE(report.wiring.text(), w.text());
@@ -198,6 +259,7 @@ class TestAdapterCheck : public QObject {
         QCOMPARE(gotInputs, inputs);
         QCOMPARE(BreakStateKey(report.breakState), breakState);
         QCOMPARE(report.exitStatus(), exitStatus);
+        m_bus->settle();
         QVERIFY(frames.events().empty());
 
         // Every output the wiring uses was switched at least 200 times and
@@ -260,12 +322,12 @@ class TestAdapterCheck : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         SetSerialWarningSink([](const QString &) {});
-        SerialDriver *driver = openOnPty(device);
+        openOnPty(device);
         if (ifake.loaded()) {
             ifake.reset();
         }
 
-        const AdapterReport report = CheckAdapter(*driver);
+        const AdapterReport report = checkAdapter();
         QVERIFY2(report.failure.startsWith(
                      device + QStringLiteral(" is not a serial port with modem lines")),
                  qPrintable(report.failure));
@@ -301,8 +363,8 @@ class TestAdapterCheck : public QObject {
         Pty pty;
         StandIn settings(QStringLiteral("PLUG=loopback;BREAK=ignore"));
         SetSerialWarningSink([](const QString &) {});
-        SerialDriver *driver = openOnPty(pty.slave);
-        const AdapterReport report = CheckAdapter(*driver);
+        openOnPty(pty.slave);
+        const AdapterReport report = checkAdapter();
         const QString text = report.text();
         for (const QString &line :
              {QStringLiteral("Adapter check of ") + pty.slave,
@@ -354,22 +416,25 @@ class TestAdapterCheck : public QObject {
         const Wiring w = *Wiring::Parse(wiring);
         Pty pty;
         StandIn settings(QStringLiteral("PLUG=loopback;LATENCY_US=1000"));
-        SerialDriver *driver = openOnPty(pty.slave, w);
-        const AdapterReport report = CheckAdapter(*driver);
+        auto owned = std::make_unique<CallCountingClock>([this] { return ifake.count(); });
+        CallCountingClock *clock = owned.get();
+        openOnPty(pty.slave, w, std::move(owned));
+        const AdapterReport report = checkAdapter();
         QVERIFY2(report.failure.isEmpty(), qPrintable(report.failure));
         QCOMPARE(report.exitStatus(), 0);
 
         for (const ProgramFrame frame : AllProgramFrames) {
-            for (const ClockSetting clock :
+            for (const ClockSetting setting :
                  {ClockSetting::C1, ClockSetting::C2, ClockSetting::C3}) {
-                std::vector<long> callsAt;
-                auto recorder = std::make_unique<BusRecorder>(
-                    [&](const BusEvent &) { callsAt.push_back(ifake.count()); });
+                m_bus->recorder.clear();
+                clock->take();
                 const long before = ifake.count();
-                SendFrame(ProgramFrameOf(frame, clock));
+                m_bus->bus.send(ProgramFrameOf(frame, setting));
+                m_bus->settle();
                 const long after = ifake.count();
-                const std::vector<BusEvent> events = recorder->events();
-                recorder.reset();
+                const std::vector<BusEvent> events = m_bus->recorder.events();
+                const std::vector<long> callsAt = clock->take();
+                QCOMPARE(callsAt.size(), events.size());
                 const std::vector<WriteCalls> expected = CallsOfOperations(events, w);
                 for (std::size_t i = 0; i < events.size(); ++i) {
                     const long calls =
@@ -393,11 +458,11 @@ class TestAdapterCheck : public QObject {
                 const double bench = std::max(1.0, FrameDurationMs(ops) / NominalMs(events));
                 const auto cost = std::find_if(
                     report.frames.begin(), report.frames.end(),
-                    [&](const FrameCost &f) { return f.frame == frame && f.clock == clock; });
+                    [&](const FrameCost &f) { return f.frame == frame && f.clock == setting; });
                 QVERIFY(cost != report.frames.end());
                 QVERIFY2(std::abs(cost->ratio / bench - 1) <= 0.02,
                          qPrintable(QStringLiteral("%1 at %2: check %3, bench %4")
-                                        .arg(ProgramFrameChip(frame), ClockSettingName(clock))
+                                        .arg(ProgramFrameChip(frame), ClockSettingName(setting))
                                         .arg(cost->ratio)
                                         .arg(bench)));
             }
@@ -413,8 +478,8 @@ class TestAdapterCheck : public QObject {
         }
         Pty pty;
         StandIn settings(QStringLiteral("PLUG=loopback;LATENCY_US=2000"));
-        SerialDriver *driver = openOnPty(pty.slave);
-        const AdapterReport report = CheckAdapter(*driver);
+        openOnPty(pty.slave);
+        const AdapterReport report = checkAdapter();
         for (const SerialOutput o : AllSerialOutputs) {
             QVERIFY(report.output(o).roundTrip->medianMs >= 2.0);
         }
@@ -430,8 +495,8 @@ class TestAdapterCheck : public QObject {
 
     void portThatCannotBeOpenedIsAFailure() {
         SetSerialWarningSink([](const QString &) {});
-        SerialDriver *driver = openOnPty(QStringLiteral("/dev/plltuner-no-such-port"));
-        const AdapterReport report = CheckAdapter(*driver);
+        openOnPty(QStringLiteral("/dev/plltuner-no-such-port"));
+        const AdapterReport report = checkAdapter();
         QVERIFY2(report.failure.contains(QStringLiteral("cannot open /dev/plltuner-no-such-port")),
                  qPrintable(report.failure));
         QCOMPARE(report.exitStatus(), 2);

@@ -7,6 +7,7 @@
 #include "bus/Port.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
+#include "support/BusFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,21 +105,26 @@ class TestPort : public QObject {
 
     void frameOfWritesAndWaitsLastsTheSumOfItsWaits() {
         // On the virtual clock the bus sees each operation at its nominal time.
-        auto bus = std::make_unique<SimulatedBus>();
-        InstallBus(std::move(bus), std::make_unique<VirtualClock>());
-        BusRecorder recorder;
-        const std::int64_t start = CurrentBusClock().nowNs();
-        OUTPORT(764, 2);
-        DELAY(5);
-        OUTPORT(763, 64);
-        DELAY(0);  // no time
-        DELAY(-3); // no time either: a wait never runs the clock back
-        OUTPORT(764, 3);
-        DELAY(20);
-        QCOMPARE(qint64(CurrentBusClock().nowNs() - start), 25 * ms);
-        QCOMPARE(recorder.compact(), QStringLiteral("764:2 w5 763:64 w0 w-3 764:3 w20"));
+        BusFixture fixture;
+        auto clockNow = [&fixture] {
+            std::int64_t now = 0;
+            fixture.bus.runOnBus([&now](BusDriver &, BusClock &clock) { now = clock.nowNs(); });
+            return now;
+        };
+        const std::int64_t start = clockNow();
+        fixture.play([] {
+            OUTPORT(764, 2);
+            DELAY(5);
+            OUTPORT(763, 64);
+            DELAY(0);  // no time
+            DELAY(-3); // no time either: a wait never runs the clock back
+            OUTPORT(764, 3);
+            DELAY(20);
+        });
+        QCOMPARE(qint64(clockNow() - start), 25 * ms);
+        QCOMPARE(fixture.recorder.compact(), QStringLiteral("764:2 w5 763:64 w0 w-3 764:3 w20"));
         QList<qint64> times;
-        for (const BusEvent &e : recorder.events()) {
+        for (const BusEvent &e : fixture.recorder.events()) {
             times << qint64(e.tNs - start);
         }
         QCOMPARE(times, (QList<qint64>{0, 0, 5 * ms, 5 * ms, 5 * ms, 5 * ms, 5 * ms}));
@@ -208,9 +214,9 @@ class TestPort : public QObject {
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("stdoutHas");
         QTest::addColumn<QString>("stderrHas");
-        const QStringList ours = {"--port <device>", "--simulate",     "--carrier <line>", "--list-ports",
-                                  "--monitor",       "--trace <file>", "--rigctl [port]",
-                                  "--help-all",      "--version"};
+        const QStringList ours = {"--port <device>", "--simulate", "--carrier <line>",
+                                  "--list-ports",    "--monitor",  "--trace <file>",
+                                  "--rigctl [port]", "--help-all", "--version"};
         QTest::newRow("--help names every option, the rigctl port as optional")
             << QStringList{"--help"} << 0 << ours << "";
         QTest::newRow("--help-all adds the window system's options")

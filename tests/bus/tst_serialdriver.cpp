@@ -10,10 +10,11 @@
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/OvalButton.h"
-#include "bus/FramePlayer.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
+#include "link/Bus.h"
 #include "stations/StationTable.h"
+#include "support/BusFixture.h"
 #include "support/ChipWords.h"
 #include "support/InterposerAccess.h"
 #include "tuner/Transmissions.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -31,10 +33,9 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -44,6 +45,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <mutex>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -108,8 +110,8 @@ int linesOf(int ifakeLines) {
     return (ifakeLines & PLL_IFAKE_BREAK ? 4 : 0) | (ifakeLines & TIOCM_RTS ? 2 : 0) |
            (ifakeLines & TIOCM_DTR ? 1 : 0);
 }
-int linesOf(const SimulatedBus &bus) {
-    return (bus.data() ? 4 : 0) | (bus.dlen() ? 2 : 0) | (bus.clb() ? 1 : 0);
+int linesOf(const LineLevels &levels) {
+    return (levels.data ? 4 : 0) | (levels.dlen ? 2 : 0) | (levels.clb ? 1 : 0);
 }
 
 // The line levels the device went through, from the calls that reached it,
@@ -193,29 +195,113 @@ void presetLines(int lines) {
     OUTPORT(ModemPort, lines & 3);
 }
 
+// The serial driver's warnings. It speaks from the frame player's thread.
+class WarningLog {
+  public:
+    void add(const QString &text) {
+        const std::lock_guard lock(m_mutex);
+        m_texts << text;
+    }
+    QStringList texts() const {
+        const std::lock_guard lock(m_mutex);
+        return m_texts;
+    }
+    void clear() {
+        const std::lock_guard lock(m_mutex);
+        m_texts.clear();
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    QStringList m_texts;
+};
+
+// The virtual clock, noting for each write of a frame how many calls the
+// device had got just before it went out, and when. The frame player asks
+// it before each write, on its own thread.
+class WriteMarkingClock final : public BusClock {
+  public:
+    explicit WriteMarkingClock(std::function<long()> calls) : m_calls(std::move(calls)) {}
+
+    void delay(int ms, WaitKind kind) override { m_clock.delay(ms, kind); }
+    std::int64_t nowNs() const override { return m_clock.nowNs(); }
+    void writeStarts() override {
+        m_clock.writeStarts();
+        const std::lock_guard lock(m_mutex);
+        m_marks.emplace_back(m_calls(), m_clock.nowNs());
+    }
+    void beginChain() override { m_clock.beginChain(); }
+
+    // The calls before each write since the last take, and its time.
+    std::vector<std::pair<long, std::int64_t>> take() {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_marks, {});
+    }
+
+  private:
+    std::function<long()> m_calls;
+    VirtualClock m_clock;
+    std::mutex m_mutex;
+    std::vector<std::pair<long, std::int64_t>> m_marks;
+};
+
 } // namespace
 
 class TestSerialDriver : public QObject {
     Q_OBJECT
 
     Interposer ifake;
-    QStringList warnings;
+    WarningLog m_warnings;
+    std::unique_ptr<BusFixture> m_bus;
 
-    // Opens a serial driver on a fresh pty behind the bus, on a virtual clock.
-    SerialDriver *installOnPty(const QString &device) {
-        auto driver = std::make_unique<SerialDriver>(device);
-        SerialDriver *raw = driver.get();
-        InstallBus(std::move(driver), std::make_unique<VirtualClock>());
-        return raw;
+    QStringList warnings() const { return m_warnings.texts(); }
+    void sendWarningsToTheLog() {
+        SetSerialWarningSink([this](const QString &text) { m_warnings.add(text); });
+    }
+
+    // A bus of its own on driver, on a virtual clock unless given one. The
+    // port of the bus before is closed first.
+    void install(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clock = nullptr) {
+        m_bus.reset();
+        m_bus = std::make_unique<BusFixture>(
+            std::move(driver), clock ? std::move(clock) : std::make_unique<VirtualClock>());
+    }
+    // A serial driver on a fresh pty behind the bus, on a virtual clock.
+    void installOnPty(const QString &device) { install(std::make_unique<SerialDriver>(device)); }
+    Bus &bus() { return m_bus->bus; }
+    int openPort() { return OPENCOM(bus(), "com1:9600,N,8,1"); }
+
+    // Runs work on the driver where it lives, on the frame player's thread.
+    void onDriver(const std::function<void(SerialDriver &)> &work) {
+        bus().runOnBus(
+            [&work](BusDriver &driver, BusClock &) { work(static_cast<SerialDriver &>(driver)); });
+    }
+    bool driverOpen() {
+        bool open = false;
+        onDriver([&open](SerialDriver &driver) { open = driver.isOpen(); });
+        return open;
+    }
+    std::int64_t clockNow() {
+        std::int64_t now = 0;
+        bus().runOnBus([&now](BusDriver &, BusClock &clock) { now = clock.nowNs(); });
+        return now;
+    }
+    // A bare write or wait: a frame of its own, as a line button sends one.
+    // Each returns once it is out.
+    void out(int port, int value) {
+        m_bus->play([port, value] { OUTPORT(std::uint16_t(port), value); });
+    }
+    void pause(int ms) {
+        m_bus->play([ms] { DELAY(ms); });
     }
 
   private slots:
     void init() {
-        warnings.clear();
-        SetSerialWarningSink([this](const QString &text) { warnings << text; });
+        m_warnings.clear();
+        sendWarningsToTheLog();
     }
     void cleanup() {
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        m_bus.reset();
         SetSerialWarningSink(nullptr);
     }
 
@@ -226,17 +312,19 @@ class TestSerialDriver : public QObject {
         Pty pty;
         QVERIFY(!pty.slave.isEmpty());
         ifake.reset();
-        SerialDriver *driver = installOnPty(pty.slave);
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
-        QVERIFY(driver->isOpen());
-        QCOMPARE(driver->device(), pty.slave);
+        installOnPty(pty.slave);
+        QCOMPARE(openPort(), 1);
+        QVERIFY(driverOpen());
+        QString device;
+        onDriver([&device](SerialDriver &driver) { device = driver.device(); });
+        QCOMPARE(device, pty.slave);
         // Opening raised DTR and RTS; the driver reads the bits once and takes
         // all three lines low.
         QCOMPARE(callNames(ifake.records()),
                  (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"),
                               QStringLiteral("CBRK")}));
         QCOMPARE(linesOf(ifake.lines()), 0);
-        QVERIFY(warnings.isEmpty());
+        QVERIFY(warnings().isEmpty());
     }
 
     // A TTL adapter has no transceiver: DTR and RTS set and TxD in break are
@@ -248,18 +336,17 @@ class TestSerialDriver : public QObject {
         }
         Pty pty;
         ifake.reset();
-        auto driver = std::make_unique<SerialDriver>(pty.slave, Wiring::Ttl());
-        InstallBus(std::move(driver), std::make_unique<VirtualClock>());
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        install(std::make_unique<SerialDriver>(pty.slave, Wiring::Ttl()));
+        QCOMPARE(openPort(), 1);
         QCOMPARE(callNames(ifake.records()),
                  (QStringList{QStringLiteral("GET"), QStringLiteral("SET(DTR,RTS)"),
                               QStringLiteral("SBRK")}));
         QCOMPARE(Wiring::Ttl().busFor(outputsOf(ifake.lines())), LineLevels{});
         // DATA, CLB and DLEN high: every output released.
-        OUTPORT(763, 64);
-        OUTPORT(764, 3);
+        out(763, 64);
+        out(764, 3);
         QCOMPARE(linesOf(ifake.lines()), 0);
-        QVERIFY(warnings.isEmpty());
+        QVERIFY(warnings().isEmpty());
     }
 
     // Each preset and two remapped wirings: the device's outputs, read back
@@ -281,9 +368,8 @@ class TestSerialDriver : public QObject {
         QFETCH(QString, wiringText);
         const Wiring wiring = *Wiring::Parse(wiringText);
         Pty pty;
-        InstallBus(std::make_unique<SerialDriver>(pty.slave, wiring),
-                   std::make_unique<VirtualClock>());
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        install(std::make_unique<SerialDriver>(pty.slave, wiring));
+        QCOMPARE(openPort(), 1);
         const OutputLevels atOpen = outputsOf(ifake.lines());
         QCOMPARE(wiring.busFor(atOpen), LineLevels{}); // low at the chip
         ifake.reset();
@@ -294,8 +380,9 @@ class TestSerialDriver : public QObject {
         TunerState.SaaWordB = 33232;
         TunerState.VcoKHz = 1157;
         TunerState.ClockC1 = 1;
-        BusRecorder recorder;
-        SendTuning();
+        SettledRecorder &recorder = m_bus->recorder;
+        recorder.clear();
+        m_bus->play([] { SendTuning(); });
 
         const auto records = ifake.records();
         const std::vector<LineSample> atChip = chipSamples(records, wiring, atOpen);
@@ -323,7 +410,7 @@ class TestSerialDriver : public QObject {
         QCOMPARE(long(records.size()), expected);
         QVERIFY(std::all_of(records.begin(), records.end(),
                             [](const PllIfakeRecord &r) { return r.result == 0; }));
-        QVERIFY(warnings.isEmpty());
+        QVERIFY(warnings().isEmpty());
     }
 
     // A wiring chosen while the port is open takes effect at once: the
@@ -333,16 +420,16 @@ class TestSerialDriver : public QObject {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
         Pty pty;
-        SerialDriver *driver = installOnPty(pty.slave);
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
-        presetLines(7);
+        installOnPty(pty.slave);
+        QCOMPARE(openPort(), 1);
+        m_bus->play([] { presetLines(7); });
         ifake.reset();
-        driver->setWiring(Wiring::Ttl());
+        onDriver([](SerialDriver &driver) { driver.setWiring(Wiring::Ttl()); });
         QCOMPARE(callNames(ifake.records()),
                  (QStringList{QStringLiteral("SET(DTR,RTS)"), QStringLiteral("SBRK")}));
         QCOMPARE(Wiring::Ttl().busFor(outputsOf(ifake.lines())), LineLevels{});
         ifake.reset();
-        OUTPORT(764, 2); // DLEN up: RTS released
+        out(764, 2); // DLEN up: RTS released
         QCOMPARE(callNames(ifake.records()), QStringList{QStringLiteral("SET(DTR,-)")});
     }
 
@@ -361,15 +448,16 @@ class TestSerialDriver : public QObject {
         QVERIFY(QDir(sys.path()).mkpath(node + QStringLiteral("/device")));
         QVERIFY(QFile::link(target, sys.path() + QLatin1Char('/') + node +
                                         QStringLiteral("/device/driver")));
-        SerialDriver *driver = installOnPty(pty.slave);
+        auto driver = std::make_unique<SerialDriver>(pty.slave);
         driver->setSysClassTty(sys.path());
+        install(std::move(driver));
         InstallPortNotices();
         TunerState = TTunerState{};
-        TForm1 form; // opens the device: the break request at open is refused
+        TForm1 form(bus()); // opens the device: the break request at open is refused
         form.Timer1->stop();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(driver->isOpen());
+        QVERIFY(driverOpen());
         QCoreApplication::processEvents();
         QMessageBox *notice = PortNotice();
         QVERIFY(notice != nullptr);
@@ -382,10 +470,11 @@ class TestSerialDriver : public QObject {
         }
         // DTR and RTS still work.
         form.DLEN1->click();
+        m_bus->settle();
         QCOMPARE(linesOf(ifake.lines()), 2);
         notice->close();
         QCoreApplication::processEvents();
-        SetSerialWarningSink([this](const QString &t) { warnings << t; });
+        sendWarningsToTheLog();
     }
 
     // An adapter whose driver refuses break is asked for it once, at open:
@@ -398,27 +487,24 @@ class TestSerialDriver : public QObject {
         }
         Pty pty;
         FaultEnv fault("PLL_IFAKE_BREAK_ERRNO", "ENOTTY");
-        auto owned = std::make_unique<SerialDriver>(pty.slave);
-        SerialDriver *driver = owned.get();
-        InstallBus(std::move(owned), std::make_unique<RealClock>());
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1); // its break request is refused
-        QVERIFY(driver->isOpen());
+        install(std::make_unique<SerialDriver>(pty.slave), std::make_unique<RealClock>());
+        QCOMPARE(openPort(), 1); // its break request is refused
+        QVERIFY(driverOpen());
         TunerState = TTunerState{};
         TunerState.SaaSelected = 1;
         TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 955;
         TunerState.ClockC1 = 1;
         ifake.reset();
-        BusRecorder recorder;
-        Transmit(TuningSend::Tuning);
-        const std::vector<BusEvent> &events = recorder.events();
+        m_bus->recorder.clear();
+        bus().send(TuningFrame(TuningSend::Tuning));
+        const std::vector<BusEvent> &events = m_bus->recorder.events();
         std::int64_t nominalNs = 0;
         for (const BusEvent &e : events) {
             nominalNs += e.kind == BusEvent::Wait ? std::int64_t(e.ms) * 1000000 : 0;
         }
         const BusEvent &last = events.back();
-        const std::int64_t tookNs =
-            last.tNs + std::int64_t(last.ms) * 1000000 - events.front().tNs;
+        const std::int64_t tookNs = last.tNs + std::int64_t(last.ms) * 1000000 - events.front().tNs;
         QVERIFY2(tookNs < 2 * nominalNs, qPrintable(QStringLiteral("%1 ms for %2 ms of waits")
                                                         .arg(double(tookNs) / 1e6)
                                                         .arg(double(nominalNs) / 1e6)));
@@ -426,7 +512,6 @@ class TestSerialDriver : public QObject {
         QCOMPARE(calls.filter(QStringLiteral("BRK")), QStringList{});
         QCOMPARE(calls.size(), calls.filter(QStringLiteral("SET(")).size());
         QVERIFY(calls.size() > 100); // CLB and DLEN went out
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
     }
 
     void adapterThatCannotHoldBreakIsNamedAtOpen_data() {
@@ -452,16 +537,17 @@ class TestSerialDriver : public QObject {
         QVERIFY(QFile::link(target, sys.path() + QLatin1Char('/') + node +
                                         QStringLiteral("/device/driver")));
 
-        SerialDriver *driver = installOnPty(pty.slave);
+        auto driver = std::make_unique<SerialDriver>(pty.slave);
         driver->setSysClassTty(sys.path());
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
-        OUTPORT(763, 64);
-        OUTPORT(763, 0);
-        QCOMPARE(warnings.size(), warned ? 1 : 0);
+        install(std::move(driver));
+        QCOMPARE(openPort(), 1);
+        out(763, 64);
+        out(763, 0);
+        QCOMPARE(warnings().size(), warned ? 1 : 0);
         if (warned) {
-            QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(kernelDriver) &&
-                         warnings[0].contains(QStringLiteral("break")),
-                     qPrintable(warnings[0]));
+            QVERIFY2(warnings()[0].contains(pty.slave) && warnings()[0].contains(kernelDriver) &&
+                         warnings()[0].contains(QStringLiteral("break")),
+                     qPrintable(warnings()[0]));
         }
     }
 
@@ -507,12 +593,12 @@ class TestSerialDriver : public QObject {
 
         Pty pty;
         installOnPty(pty.slave);
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
-        presetLines(before);
+        QCOMPARE(openPort(), 1);
+        m_bus->play([before] { presetLines(before); });
         QCOMPARE(linesOf(ifake.lines()), before);
         ifake.reset();
 
-        OUTPORT(std::uint16_t(port), value);
+        out(port, value);
         QCOMPARE(linesOf(ifake.lines()), after);
         const auto records = ifake.records();
         QCOMPARE(callNames(records), call.isEmpty() ? QStringList{} : QStringList{call});
@@ -521,7 +607,7 @@ class TestSerialDriver : public QObject {
             // found them: nothing is read back before a write.
             QCOMPARE(records[0].arg & ~(TIOCM_DTR | TIOCM_RTS), TIOCM_DSR | TIOCM_CTS | TIOCM_CD);
         }
-        QVERIFY(warnings.isEmpty());
+        QVERIFY(warnings().isEmpty());
     }
 
     void outportOntoTheSimulatedBus_data() { outportOntoTheLines_data(); }
@@ -532,13 +618,11 @@ class TestSerialDriver : public QObject {
         QFETCH(int, value);
         QFETCH(int, after);
 
-        auto bus = std::make_unique<SimulatedBus>();
-        SimulatedBus *sim = bus.get();
-        InstallBus(std::move(bus), std::make_unique<VirtualClock>());
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
-        presetLines(before);
-        OUTPORT(std::uint16_t(port), value);
-        QCOMPARE(linesOf(*sim), after);
+        install(std::make_unique<SimulatedBus>());
+        QCOMPARE(openPort(), 1);
+        m_bus->play([before] { presetLines(before); });
+        out(port, value);
+        QCOMPARE(linesOf(m_bus->lines()), after);
     }
 
     void openFailureIsReportedOnceAndFramesKeepTheirWaits_data() {
@@ -558,24 +642,24 @@ class TestSerialDriver : public QObject {
         Pty pty;
         FaultEnv fault("PLL_IFAKE_OPEN_ERRNO", error);
         ifake.reset();
-        SerialDriver *driver = installOnPty(pty.slave);
-        BusRecorder recorder;
+        installOnPty(pty.slave);
+        SettledRecorder &recorder = m_bus->recorder;
 
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 0);
-        QVERIFY(!driver->isOpen());
+        QCOMPARE(openPort(), 0);
+        QVERIFY(!driverOpen());
         for (int i = 0; i < 3; ++i) {
-            OUTPORT(764, 1);
-            DELAY(20);
-            OUTPORT(763, 64);
-            DELAY(20);
+            out(764, 1);
+            pause(20);
+            out(763, 64);
+            pause(20);
         }
         QCOMPARE(recorder.compact(),
                  QStringLiteral("764:1 w20 763:64 w20 764:1 w20 763:64 w20 764:1 w20 763:64 w20"));
-        QCOMPARE(CurrentBusClock().nowNs(), std::int64_t(120) * 1000000);
+        QCOMPARE(clockNow(), std::int64_t(120) * 1000000);
         QCOMPARE(long(ifake.records().size()), 0L);
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(text),
-                 qPrintable(warnings[0]));
+        QCOMPARE(warnings().size(), 1);
+        QVERIFY2(warnings()[0].contains(pty.slave) && warnings()[0].contains(text),
+                 qPrintable(warnings()[0]));
     }
 
     void deviceWithoutModemLinesIsReportedOncePerLine() {
@@ -585,27 +669,27 @@ class TestSerialDriver : public QObject {
         Pty pty;
         FaultEnv fault("PLL_IFAKE_MODEM_ERRNO", "ENOTTY");
         ifake.reset();
-        SerialDriver *driver = installOnPty(pty.slave);
-        BusRecorder recorder;
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        installOnPty(pty.slave);
+        QCOMPARE(openPort(), 1);
         for (int i = 0; i < 10; ++i) {
-            OUTPORT(764, i & 3);
-            OUTPORT(763, i & 1 ? 64 : 0);
-            DELAY(1);
+            out(764, i & 3);
+            out(763, i & 1 ? 64 : 0);
+            pause(1);
         }
         // Still open: every DTR and RTS write is tried (the device might
         // carry them after all), a refused break is not asked for again, and
         // the user hears of each once.
-        QVERIFY(driver->isOpen());
-        QCOMPARE(CurrentBusClock().nowNs(), std::int64_t(10) * 1000000);
+        QVERIFY(driverOpen());
+        QCOMPARE(clockNow(), std::int64_t(10) * 1000000);
         QCOMPARE(long(ifake.records().size()), 1L + 2L + 10L);
-        QCOMPARE(warnings.size(), 2);
+        QCOMPARE(warnings().size(), 2);
         const QString enotty = QString::fromLocal8Bit(strerror(ENOTTY));
-        QVERIFY2(warnings[0].contains(pty.slave) && warnings[0].contains(QStringLiteral("DTR")) &&
-                     warnings[0].contains(enotty),
-                 qPrintable(warnings[0]));
-        QVERIFY2(warnings[1].contains(QStringLiteral("break")) && warnings[1].contains(enotty),
-                 qPrintable(warnings[1]));
+        QVERIFY2(warnings()[0].contains(pty.slave) &&
+                     warnings()[0].contains(QStringLiteral("DTR")) &&
+                     warnings()[0].contains(enotty),
+                 qPrintable(warnings()[0]));
+        QVERIFY2(warnings()[1].contains(QStringLiteral("break")) && warnings()[1].contains(enotty),
+                 qPrintable(warnings()[1]));
     }
 
     void deviceVanishingMidFrameIsReportedOnceAndTheFrameEndsOnTime() {
@@ -613,31 +697,32 @@ class TestSerialDriver : public QObject {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
         Pty pty;
-        SerialDriver *driver = installOnPty(pty.slave);
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        installOnPty(pty.slave);
+        QCOMPARE(openPort(), 1);
         ifake.reset();
         ifake.failAfter(7, EIO); // the adapter is pulled after the 7th write
-        BusRecorder recorder;
-        const std::int64_t start = CurrentBusClock().nowNs();
+        SettledRecorder &recorder = m_bus->recorder;
+        recorder.clear();
+        const std::int64_t start = clockNow();
 
         // One SAA1057-like frame: 54 steps of two writes and a 1 ms wait.
         for (int step = 0; step < 54; ++step) {
-            OUTPORT(764, 2 | (step & 1));
-            OUTPORT(763, step % 3 == 0 ? 64 : 0);
-            DELAY(1);
+            out(764, 2 | (step & 1));
+            out(763, step % 3 == 0 ? 64 : 0);
+            pause(1);
         }
-        QCOMPARE(CurrentBusClock().nowNs() - start, std::int64_t(54) * 1000000);
+        QCOMPARE(clockNow() - start, std::int64_t(54) * 1000000);
         QCOMPARE(int(recorder.events().size()), 54 * 3);
         // Seven writes went out, the eighth failed, and the closed device
         // costs nothing for the rest of the frame.
         const auto records = ifake.records();
         QCOMPARE(int(records.size()), 8);
         QCOMPARE(records.back().error, EIO);
-        QVERIFY(!driver->isOpen());
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings[0].contains(pty.slave) &&
-                     warnings[0].contains(QString::fromLocal8Bit(strerror(EIO))),
-                 qPrintable(warnings[0]));
+        QVERIFY(!driverOpen());
+        QCOMPARE(warnings().size(), 1);
+        QVERIFY2(warnings()[0].contains(pty.slave) &&
+                     warnings()[0].contains(QString::fromLocal8Bit(strerror(EIO))),
+                 qPrintable(warnings()[0]));
     }
 
     void vanishedDeviceIsReopenedBetweenFramesAtMostOnceASecond() {
@@ -645,18 +730,18 @@ class TestSerialDriver : public QObject {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
         Pty pty;
-        SerialDriver *driver = installOnPty(pty.slave);
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        installOnPty(pty.slave);
+        QCOMPARE(openPort(), 1);
         ifake.failAfter(0, EIO);
-        OUTPORT(764, 3); // fails: the device is gone
-        QVERIFY(!driver->isOpen());
-        QCOMPARE(warnings.size(), 1);
+        out(764, 3); // fails: the device is gone
+        QVERIFY(!driverOpen());
+        QCOMPARE(warnings().size(), 1);
 
         // Within the second after the last attempt nothing is tried: a frame
         // meets the closed device at its first write and ends there.
         ifake.reset();
-        OUTPORT(764, 1);
-        QVERIFY(!driver->isOpen());
+        out(764, 1);
+        QVERIFY(!driverOpen());
         QCOMPARE(ifake.opens(), 0);
         QCOMPARE(long(ifake.records().size()), 0L);
 
@@ -666,34 +751,34 @@ class TestSerialDriver : public QObject {
         {
             FaultEnv fault("PLL_IFAKE_OPEN_ERRNO", "ENOENT");
             ifake.reset();
-            OUTPORT(764, 1);
-            QVERIFY(!driver->isOpen());
+            out(764, 1);
+            QVERIFY(!driverOpen());
             QCOMPARE(ifake.opens(), 1);
-            QCOMPARE(warnings.size(), 2);
-            QVERIFY2(warnings[1].contains(QStringLiteral("reopen")), qPrintable(warnings[1]));
+            QCOMPARE(warnings().size(), 2);
+            QVERIFY2(warnings()[1].contains(QStringLiteral("reopen")), qPrintable(warnings()[1]));
             // The frames right after it: no new attempt.
-            OUTPORT(764, 1);
-            OUTPORT(764, 1);
+            out(764, 1);
+            out(764, 1);
             QCOMPARE(ifake.opens(), 1);
             // A second later: tried again, silently.
             QThread::msleep(1000);
-            OUTPORT(764, 1);
+            out(764, 1);
             QCOMPARE(ifake.opens(), 2);
-            QCOMPARE(warnings.size(), 2);
+            QCOMPARE(warnings().size(), 2);
         }
         QCOMPARE(long(ifake.records().size()), 0L);
 
         // It is back: the first frame a second later reopens it, drives the
         // lines low and then writes what it was asked.
         QThread::msleep(1000);
-        OUTPORT(764, 2);
-        QVERIFY(driver->isOpen());
+        out(764, 2);
+        QVERIFY(driverOpen());
         QCOMPARE(callNames(ifake.records()),
                  (QStringList{QStringLiteral("GET"), QStringLiteral("SET(-,-)"),
                               QStringLiteral("CBRK"), QStringLiteral("SET(-,RTS)")}));
         QCOMPARE(linesOf(ifake.lines()), 2);
-        QCOMPARE(warnings.size(), 3);
-        QVERIFY2(warnings[2].contains(QStringLiteral("back")), qPrintable(warnings[2]));
+        QCOMPARE(warnings().size(), 3);
+        QVERIFY2(warnings()[2].contains(QStringLiteral("back")), qPrintable(warnings()[2]));
     }
 
     // The adapter pulled in the middle of a "+1" while the player sends: the
@@ -704,39 +789,34 @@ class TestSerialDriver : public QObject {
         if (!ifake.loaded()) {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
-        // The driver speaks from the player's thread.
-        SetSerialWarningSink([this](const QString &text) {
-            QMetaObject::invokeMethod(
-                qApp, [this, text] { warnings << text; }, Qt::QueuedConnection);
-        });
         Pty pty;
-        SerialDriver *driver = installOnPty(pty.slave);
+        installOnPty(pty.slave);
         TunerState = TTunerState{};
-        FramePlayer player;
-        TForm1 form; // opens the device
+        TForm1 form(bus()); // opens the device
         form.Timer1->stop();
         form.show();
-        QVERIFY(driver->isOpen());
+        QVERIFY(driverOpen());
         form.Timer1Timer();
         form.Timer1Timer();
 
         // Pulled 20 line changes into the frame.
         ifake.reset();
         ifake.failAfter(20, EIO);
-        BusRecorder recorder;
+        BusRecorder recorder(bus().taps());
         form.Button9->click();
-        QVERIFY(player.waitForIdle(10000));
+        QVERIFY(bus().waitForIdle(10000));
         // The failed call was the frame's last: no call after it.
         QCOMPARE(int(ifake.records().size()), 21);
         QCOMPARE(ifake.records().back().error, EIO);
-        QVERIFY(!driver->isOpen());
-        QTRY_COMPARE(warnings.size(), 1);
-        QVERIFY2(warnings[0].contains(pty.slave) &&
-                     warnings[0].contains(QString::fromLocal8Bit(strerror(EIO))),
-                 qPrintable(warnings[0]));
+        QVERIFY(!driverOpen());
+        QTRY_COMPARE(warnings().size(), 1);
+        QVERIFY2(warnings()[0].contains(pty.slave) &&
+                     warnings()[0].contains(QString::fromLocal8Bit(strerror(EIO))),
+                 qPrintable(warnings()[0]));
         QTRY_VERIFY(PortNotice() != nullptr);
-        QVERIFY2(PortNotice()->text().contains(QStringLiteral("VCO 956 kHz did not reach the chip")),
-                 qPrintable(PortNotice()->text()));
+        QVERIFY2(
+            PortNotice()->text().contains(QStringLiteral("VCO 956 kHz did not reach the chip")),
+            qPrintable(PortNotice()->text()));
 
         // The window goes on as before.
         QCOMPARE(TunerState.VcoKHz, 956);
@@ -751,8 +831,8 @@ class TestSerialDriver : public QObject {
         ifake.reset();
         recorder.clear();
         QTRY_VERIFY_WITH_TIMEOUT(!recorder.events().empty(), 5000);
-        QVERIFY(player.waitForIdle(10000));
-        QVERIFY(driver->isOpen());
+        QVERIFY(bus().waitForIdle(10000));
+        QVERIFY(driverOpen());
         QCOMPARE(decode(recorder.events()).saaA, QList<int>{956});
         const std::vector<LineSample> reached = deviceSamples(ifake.records());
         const Saa1057Decode saa = DecodeSaa1057(reached);
@@ -762,8 +842,8 @@ class TestSerialDriver : public QObject {
         const Lm7001Decode lm = DecodeLm7001(reached);
         QVERIFY(!lm.words.empty());
         QCOMPARE(lm.words.back().clockCount, 24);
-        QTRY_COMPARE(warnings.size(), 2);
-        QVERIFY2(warnings[1].contains(QStringLiteral("back")), qPrintable(warnings[1]));
+        QTRY_COMPARE(warnings().size(), 2);
+        QVERIFY2(warnings()[1].contains(QStringLiteral("back")), qPrintable(warnings()[1]));
         QTRY_VERIFY(PortNotice()->text().contains(QStringLiteral("answers again")));
         PortNotice()->close();
         QCoreApplication::processEvents();
@@ -788,30 +868,39 @@ class TestSerialDriver : public QObject {
         }
         QFETCH(int, pauseMs);
         Pty pty;
-        SerialDriver *driver = installOnPty(pty.slave);
+        installOnPty(pty.slave);
+        // The window's tuning frame, sent as a plain one: the player would
+        // send a failed tuning again by itself once the port answers, and
+        // this is about the frame the driver reopens the port for.
+        auto transmit = [this] {
+            BusFrame frame = TuningFrame(TuningSend::Tuning);
+            frame.tuning = false;
+            bus().send(std::move(frame));
+            m_bus->settle();
+        };
         TunerState = TTunerState{};
         TunerState.SaaSelected = 1;
         TunerState.SaaWordB = DesignWordB;
         TunerState.VcoKHz = 955;
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        QCOMPARE(openPort(), 1);
 
         // First frame, at the 1 ms clock: the adapter is pulled 40 calls in.
         TunerState.ClockC1 = 1;
         ifake.failAfter(40, EIO);
         auto unplugged = std::make_unique<FaultEnv>("PLL_IFAKE_OPEN_ERRNO", "ENOENT");
-        Transmit(TuningSend::Tuning);
-        QVERIFY(!driver->isOpen());
+        transmit();
+        QVERIFY(!driverOpen());
         QThread::msleep(pauseMs);
 
         // Second frame, at the 20 ms clock: still unplugged.
         TunerState.ClockC1 = 0;
         TunerState.ClockC3 = 1;
         ifake.reset();
-        BusRecorder second;
-        Transmit(TuningSend::Tuning);
+        BusRecorder second(bus().taps());
+        transmit();
         QCOMPARE(callNames(ifake.records()), QStringList{});
         QCOMPARE(second.compact(), QStringLiteral("764:0")); // ended at its first write
-        QVERIFY(!driver->isOpen());
+        QVERIFY(!driverOpen());
 
         // Back: the next frame a second after the last attempt reopens it,
         // starts from all lines low and sends whole words.
@@ -819,9 +908,9 @@ class TestSerialDriver : public QObject {
         QThread::msleep(1000);
         ifake.reset();
         TunerState.VcoKHz = 1157;
-        BusRecorder recorder;
-        Transmit(TuningSend::Tuning);
-        QVERIFY(driver->isOpen());
+        BusRecorder recorder(bus().taps());
+        transmit();
+        QVERIFY(driverOpen());
         const auto records = ifake.records();
         QVERIFY(records.size() > 3);
         QCOMPARE(callNames({records.begin(), records.begin() + 3}),
@@ -878,7 +967,8 @@ class TestSerialDriver : public QObject {
         QVERIFY(program.waitForStarted());
         auto logLines = [&log] {
             QFile file(log);
-            return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>{};
+            return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n')
+                                                  : QList<QByteArray>{};
         };
         QTRY_VERIFY_WITH_TIMEOUT(logLines().size() > 1, 30000); // the lines driven low at open
         const qsizetype atOpen = logLines().size();
@@ -949,17 +1039,18 @@ class TestSerialDriver : public QObject {
         installOnPty(pty.slave);
         TunerState = TTunerState{};
         {
-            TForm1 form; // opens the device
+            TForm1 form(bus()); // opens the device
             form.Timer1->stop();
             form.show();
             // CE raised by hand with DATA high, as an LM7001 test would leave it.
             form.DLEN1->click();
             form.DATA1->click();
+            m_bus->settle();
             QCOMPARE(linesOf(ifake.lines()), 4 | 2);
             QTest::mouseClick(form.OvalButton1, Qt::LeftButton);
         }
         // The program ends: the bus goes with it, as at exit.
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        m_bus.reset();
 
         const auto records = ifake.allRecords();
         const QStringList names = callNames(records);
@@ -985,15 +1076,15 @@ class TestSerialDriver : public QObject {
         QVERIFY(setHangUpOnClose(pty.slave));
         FaultEnv fault("PLL_IFAKE_HUPCL_ERRNO", "EIO");
         ifake.reset();
-        SerialDriver *driver = installOnPty(pty.slave);
+        installOnPty(pty.slave);
         InstallPortNotices();
         TunerState = TTunerState{};
         {
-            TForm1 form; // opens the device
+            TForm1 form(bus()); // opens the device
             form.Timer1->stop();
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
-            QVERIFY(driver->isOpen());
+            QVERIFY(driverOpen());
             QCoreApplication::processEvents();
             QMessageBox *notice = PortNotice();
             QVERIFY(notice != nullptr);
@@ -1004,13 +1095,14 @@ class TestSerialDriver : public QObject {
                      qPrintable(text));
             // The port works as ever.
             form.DLEN1->click();
+            m_bus->settle();
             QCOMPARE(linesOf(ifake.lines()), 2);
             notice->close();
             QCoreApplication::processEvents();
         }
         // The program ends: the close tries again, in vain, and the kernel
         // drops DTR and RTS.
-        InstallBus(std::make_unique<SimulatedBus>(), std::make_unique<VirtualClock>());
+        m_bus.reset();
         const QStringList names = callNames(ifake.allRecords());
         QCOMPARE(names.count(QStringLiteral("TCSET!EIO")), 2);
         QCOMPARE(names.last(), QStringLiteral("CLOSE"));
@@ -1039,29 +1131,28 @@ class TestSerialDriver : public QObject {
         QFETCH(QString, sender);
         QFETCH(bool, lm7001);
         Pty pty;
-        installOnPty(pty.slave);
+        // For each write where the device's calls stood, so that each call
+        // gets the time of its OUTPORT.
+        auto owned = std::make_unique<WriteMarkingClock>([this] { return ifake.count(); });
+        WriteMarkingClock *clock = owned.get();
+        install(std::make_unique<SerialDriver>(pty.slave), std::move(owned));
         TunerState = TTunerState{};
         // Stations the memory buttons tune to: an empty record's VCO 455
         // lies below the SAA1057's divider and is refused.
         for (int channel : {3, 51, 57}) {
             StationTable[channel] = {QStringLiteral("Station"), 1000};
         }
-        TForm1 form; // opens the device and drives the lines low
+        TForm1 form(bus()); // opens the device and drives the lines low
         form.Timer1->stop();
         form.ScrollBar10->setValue(lm7001 ? 2 : 1); // the chip selector
         form.RadioButton1->setChecked(true);        // clock C1: quick frames
         form.Timer1Timer();
         form.Timer1Timer();
 
+        // The program's operations from here.
+        m_bus->recorder.clear();
         ifake.reset();
-        // The program's operations, and for each write where the device's
-        // calls stood, so that each call gets the time of its OUTPORT.
-        std::vector<std::pair<long, std::int64_t>> marks;
-        auto recorder = std::make_unique<BusRecorder>([&](const BusEvent &e) {
-            if (e.kind == BusEvent::Write) {
-                marks.emplace_back(ifake.count(), e.tNs);
-            }
-        });
+        clock->take();
         if (sender == "+1") {
             form.Button9Click();
         } else if (sender == "+9") {
@@ -1091,8 +1182,8 @@ class TestSerialDriver : public QObject {
                 form.LEDButton3Click();
             }
         }
-        const std::vector<BusEvent> events = recorder->events();
-        recorder.reset();
+        const std::vector<BusEvent> events = m_bus->recorder.events();
+        const std::vector<std::pair<long, std::int64_t>> marks = clock->take();
 
         const auto records = ifake.records();
         std::vector<LineSample> reached(1);
@@ -1130,26 +1221,26 @@ class TestSerialDriver : public QObject {
             QSKIP("needs the ioctl interposer preloaded (run through ctest)");
         }
         Pty pty;
-        SerialDriver *driver = installOnPty(pty.slave);
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        installOnPty(pty.slave);
+        QCOMPARE(openPort(), 1);
         ifake.reset();
         ifake.failOnce(0, EINVAL);
-        OUTPORT(764, 2);
-        OUTPORT(764, 2);
-        OUTPORT(764, 2);
+        out(764, 2);
+        out(764, 2);
+        out(764, 2);
         ifake.failOnce(0, EINVAL);
-        OUTPORT(763, 64);
-        OUTPORT(763, 64);
-        OUTPORT(763, 0);
-        QVERIFY(driver->isOpen());
+        out(763, 64);
+        out(763, 64);
+        out(763, 0);
+        QVERIFY(driverOpen());
         QCOMPARE(callNames(ifake.records()),
                  (QStringList{QStringLiteral("SET(-,RTS)!EINVAL"), QStringLiteral("SET(-,RTS)"),
                               QStringLiteral("SBRK!EINVAL")}));
         QCOMPARE(linesOf(ifake.lines()), 2);
 
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 1);
+        QCOMPARE(openPort(), 1);
         ifake.reset();
-        OUTPORT(763, 64);
+        out(763, 64);
         QCOMPARE(callNames(ifake.records()), QStringList{QStringLiteral("SBRK")});
     }
 
@@ -1189,7 +1280,7 @@ class TestSerialDriver : public QObject {
         installOnPty(pty.slave);
         InstallPortNotices();
         TunerState = TTunerState{};
-        TForm1 form; // opens the device
+        TForm1 form(bus()); // opens the device
         form.Timer1->stop();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -1197,23 +1288,28 @@ class TestSerialDriver : public QObject {
         form.Timer1Timer();
         const bool atStart = pulledAfter < 0;
         // Trouble met while the window opened shows once the event loop
-        // runs; trouble met in a frame does not show during it, and the
-        // frame keeps its time.
+        // runs (the driver speaks from the frame player's thread); trouble
+        // met in a frame does not show during it, and the frame keeps its
+        // time.
+        if (atStart) {
+            QTRY_VERIFY(PortNotice() != nullptr);
+        }
         QCOMPARE(PortNotice() != nullptr, atStart);
         if (!atStart) {
             ifake.failAfter(pulledAfter, EIO);
         }
         bool shownDuringTheFrame = false;
         std::int64_t waitsNs = 0;
-        auto watch = std::make_unique<BusRecorder>([&](const BusEvent &e) {
+        auto watch = std::make_unique<BusRecorder>(bus().taps(), [&](const BusEvent &e) {
             shownDuringTheFrame = shownDuringTheFrame || PortNotice() != nullptr;
             waitsNs += e.kind == BusEvent::Wait ? std::int64_t(e.ms) * 1000000 : 0;
         });
-        const std::int64_t start = CurrentBusClock().nowNs();
+        const std::int64_t start = clockNow();
         form.Button9Click(); // "+1"
+        m_bus->settle();
         watch.reset();
         QCOMPARE(shownDuringTheFrame, atStart);
-        QCOMPARE(CurrentBusClock().nowNs() - start, waitsNs);
+        QCOMPARE(clockNow() - start, waitsNs);
 
         QCoreApplication::processEvents(); // the handler has returned
         QMessageBox *notice = PortNotice();
@@ -1227,13 +1323,16 @@ class TestSerialDriver : public QObject {
         if (atStart) {
             // The same trouble in the next handler: nothing new.
             form.Button9Click();
+            m_bus->settle();
             QCoreApplication::processEvents();
             QCOMPARE(notice->text(), text);
         } else {
-            // Plugged in again: the next handler a second later says so.
+            // Plugged in again: the next handler a second later (the driver
+            // tries a vanished port at most once a second) says so.
             ifake.failAfter(0, 0);
-            DELAY(1000);
+            QThread::msleep(1000);
             form.Button9Click();
+            m_bus->settle();
             QCoreApplication::processEvents();
             QVERIFY2(notice->text().startsWith(text) &&
                          notice->text().contains(QStringLiteral("is back")),
@@ -1241,7 +1340,7 @@ class TestSerialDriver : public QObject {
         }
         notice->close();
         QCoreApplication::processEvents();
-        SetSerialWarningSink([this](const QString &t) { warnings << t; });
+        sendWarningsToTheLog();
     }
 
     // A second program on a port is stopped by the lock file QSerialPort
@@ -1283,11 +1382,11 @@ class TestSerialDriver : public QObject {
             QVERIFY(first->open(QStringLiteral("com1:9600,N,8,1")));
         }
 
-        SerialDriver *second = installOnPty(pty.slave);
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 0);
-        QVERIFY(!second->isOpen());
-        QCOMPARE(warnings.size(), 1);
-        const QString text = warnings[0];
+        installOnPty(pty.slave);
+        QCOMPARE(openPort(), 0);
+        QVERIFY(!driverOpen());
+        QCOMPARE(warnings().size(), 1);
+        const QString text = warnings()[0];
         QVERIFY2(text.contains(pty.slave) &&
                      text.contains(
                          QStringLiteral("in use by process %1 (%2)").arg(holder).arg(holderName)),
@@ -1342,9 +1441,9 @@ class TestSerialDriver : public QObject {
         }
         FaultEnv fault("PLL_IFAKE_OPEN_ERRNO", "EACCES");
         installOnPty(pty.slave);
-        QCOMPARE(OPENCOM("com1:9600,N,8,1"), 0);
-        QCOMPARE(warnings.size(), 1);
-        const QString text = warnings[0];
+        QCOMPARE(openPort(), 0);
+        QCOMPARE(warnings().size(), 1);
+        const QString text = warnings()[0];
         QVERIFY2(text.contains(pty.slave) &&
                      text.contains(QString::fromLocal8Bit(strerror(EACCES))),
                  qPrintable(text));
@@ -1366,18 +1465,19 @@ class TestSerialDriver : public QObject {
         const QString missing = QStringLiteral("/dev/plltuner-no-such-port");
         StartupOptions options;
         options.port = missing;
-        InstallStartupBus(options);
-        TForm1 form;
+        Bus startupBus;
+        InstallStartupBus(startupBus, options);
+        TForm1 form(startupBus);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.Timer1->isActive());
         QCOMPARE(form.Timer1->interval(), 100);
         QSignalSpy ticks(form.Timer1, &QTimer::timeout);
         QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 2000);
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings[0].contains(missing) &&
-                     warnings[0].contains(QStringLiteral("cannot open")),
-                 qPrintable(warnings[0]));
+        QCOMPARE(warnings().size(), 1);
+        QVERIFY2(warnings()[0].contains(missing) &&
+                     warnings()[0].contains(QStringLiteral("cannot open")),
+                 qPrintable(warnings()[0]));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "app/RigctlServer.h"
 #include "app/Startup.h"
 #include "bus/FramePlayer.h"
+#include "bus/SimulatedBus.h"
 #include "chips/Lm7001.h"
 #include "chips/Saa1057.h"
 #include "core/HandlerEntry.h"
@@ -28,14 +29,17 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -169,11 +173,34 @@ class RawClient {
 };
 
 // The window's tuning path behind the server, as the program connects it:
-// the frame is out when the handler returns.
+// the handler queues the request's frame on the window's bus, and the
+// clients that asked are answered once the frame player reports that
+// frame's end (or the end of the newer tuning that took its place).
 void connectWindow(RigctlServer &server, TForm1 &form) {
+    auto waitedFor = std::make_shared<std::uint64_t>(0); // 0: no frame of a request is out
+    FramePlayer *player = &form.bus().player();
     QObject::connect(&server, &RigctlServer::newFrequency, &form,
-                     [&server, &form](std::int32_t vcoKHz) {
-                         server.tuningDone(RunHandler([&] { form.setNewFrequency(vcoKHz); }));
+                     [&server, &form, waitedFor, player](std::int32_t vcoKHz) {
+                         const std::uint64_t before = player->lastQueued();
+                         if (!RunHandler([&] { form.setNewFrequency(vcoKHz); })) {
+                             server.tuningDone(false);
+                         } else if (player->lastQueued() == before) {
+                             server.tuningDone(true);
+                         } else {
+                             *waitedFor = player->lastQueued();
+                         }
+                     });
+    QObject::connect(player, &FramePlayer::frameFinished, &server,
+                     [&server, waitedFor](const FrameReport &report) {
+                         if (*waitedFor == 0 || report.id != *waitedFor) {
+                             return;
+                         }
+                         if (report.replacedBy != 0) {
+                             *waitedFor = report.replacedBy;
+                             return;
+                         }
+                         *waitedFor = 0;
+                         server.tuningDone(report.whole);
                      });
 }
 
@@ -220,23 +247,44 @@ int openDescriptors() {
            1;
 }
 
-// Virtual time, and a hand in each wait of a frame: what other programs do
-// while a frame holds the event loop.
-class DuringFrameClock final : public BusClock {
+// Virtual time whose first wait stops the frame player until the test lets
+// it go on: the first frame is surely out while the clients send.
+class FirstWaitHeldClock final : public BusClock {
   public:
-    std::function<void()> duringFrame;
-
     void delay(int ms, WaitKind) override {
+        std::unique_lock lock(m_mutex);
+        if (!m_heldOnce) {
+            m_heldOnce = true;
+            m_held = true;
+            m_changed.wait(lock, [this] { return m_released; });
+            m_held = false;
+        }
         if (ms > 0) {
             m_nowNs += std::int64_t(ms) * 1000000;
         }
-        if (duringFrame) {
-            duringFrame();
-        }
     }
-    std::int64_t nowNs() const override { return m_nowNs; }
+    std::int64_t nowNs() const override {
+        const std::lock_guard lock(m_mutex);
+        return m_nowNs;
+    }
+
+    // Whether the player waits at the held wait now.
+    bool held() const {
+        const std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    void release() {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
 
   private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_heldOnce = false;
+    bool m_held = false;
+    bool m_released = false;
     std::int64_t m_nowNs = 0;
 };
 
@@ -280,6 +328,9 @@ class TestRigctl : public QObject, private WindowFixture {
     void programAnswersEioWhenThePortCannotBeUsed();
 
   private:
+    // A server on the window's bus, tuning through the window.
+    [[nodiscard]] bool startServer();
+
     std::unique_ptr<RigctlServer> m_server;
 };
 
@@ -292,10 +343,18 @@ void TestRigctl::init() {
     TunerState.ClockC1 = 1;
     TunerState.VcoKHz = 955;
     m_form->ScrollBar1->setValue(955);
-    m_server = std::make_unique<RigctlServer>();
+    QVERIFY(startServer());
+}
+
+bool TestRigctl::startServer() {
+    m_server = std::make_unique<RigctlServer>(m_bus->bus);
     connectWindow(*m_server, *m_form);
     QString error;
-    QVERIFY2(m_server->listen(0, &error), qPrintable(error));
+    if (!m_server->listen(0, &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    return true;
 }
 
 void TestRigctl::cleanup() {
@@ -433,9 +492,10 @@ void TestRigctl::burstFromTwoClientsInTurn() {
 // client is answered once a frame with its value or a newer one is out, the
 // first one before the second frame starts.
 void TestRigctl::burstWhileAFrameIsOutTakesTwoFrames() {
-    auto owned = std::make_unique<DuringFrameClock>();
-    DuringFrameClock *clock = owned.get();
-    InstallBus(std::make_unique<SimulatedBus>(), std::move(owned));
+    auto owned = std::make_unique<FirstWaitHeldClock>();
+    FirstWaitHeldClock *clock = owned.get();
+    m_bus->bus.install(std::make_unique<SimulatedBus>(), std::move(owned));
+    auto letGo = qScopeGuard([clock] { clock->release(); });
 
     constexpr int Clients = 6;
     std::vector<std::unique_ptr<RawClient>> clients;
@@ -448,36 +508,34 @@ void TestRigctl::burstWhileAFrameIsOutTakesTwoFrames() {
         return "F " + QByteArray::number(receiverKHz(client) * 1000) + '\n';
     };
 
-    // Counted before the window's handler sends, so that a wait of the
-    // frame knows which frame it belongs to.
+    // Counted before the window's handler sends: the second count comes
+    // before the second frame is sent.
     int frame = 0;
-    disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), nullptr);
-    connect(m_server.get(), &RigctlServer::newFrequency, this, [&frame] { ++frame; });
-    connectWindow(*m_server, *m_form);
-    int handled = 0;
     std::vector<QByteArray> answers(Clients);
     QByteArray firstAnswerAtFrame2;
-    clock->duringFrame = [&] {
-        if (handled == frame) {
-            return;
-        }
-        handled = frame;
-        if (frame == 1) {
-            for (int i = 1; i < Clients; ++i) {
-                clients[std::size_t(i)]->send(request(i));
-            }
-        } else if (frame == 2) {
+    disconnect(m_server.get(), &RigctlServer::newFrequency, m_form.get(), nullptr);
+    connect(m_server.get(), &RigctlServer::newFrequency, this, [&] {
+        if (++frame == 2) {
             // Taken already, or waiting at the client.
             clients[0]->socket().waitForReadyRead(0);
             firstAnswerAtFrame2 = answers[0] + clients[0]->received();
         }
-    };
+    });
+    connectWindow(*m_server, *m_form);
 
     clients[0]->send(request(0));
+    QTRY_VERIFY(clock->held()); // the first frame is out
+    for (int i = 1; i < Clients; ++i) {
+        clients[std::size_t(i)]->send(request(i));
+    }
+    // The requests are all with the system before the event loop runs again,
+    // so the server reads them while the first frame is still out.
+    QTest::qWait(100);
+    QCOMPARE(frame, 1);
+    clock->release();
     for (std::size_t i = 0; i < answers.size(); ++i) {
         answers[i] = clients[i]->next();
     }
-    clock->duringFrame = nullptr;
     for (const QByteArray &answer : answers) {
         QCOMPARE(answer, QByteArray("RPRT 0\n"));
     }
@@ -636,7 +694,7 @@ void TestRigctl::clientsComingAndGoingLeaveNothingBehind() {
 }
 
 void TestRigctl::portInUseIsReported() {
-    RigctlServer second(m_form.get());
+    RigctlServer second(m_bus->bus, m_form.get());
     QString error;
     QVERIFY(!second.listen(m_server->serverPort(), &error));
     QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort())),
@@ -802,27 +860,25 @@ void TestRigctl::readBackUntilAnotherTuning() {
 // reached this computer last, whichever connection it came on. Here the
 // client that connected last sends first, 60 ms before the other.
 void TestRigctl::newestRequestWinsWhicheverConnection() {
-    auto owned = std::make_unique<DuringFrameClock>();
-    DuringFrameClock *clock = owned.get();
-    InstallBus(std::make_unique<SimulatedBus>(), std::move(owned));
+    auto owned = std::make_unique<FirstWaitHeldClock>();
+    FirstWaitHeldClock *clock = owned.get();
+    m_bus->bus.install(std::make_unique<SimulatedBus>(), std::move(owned));
+    auto letGo = qScopeGuard([clock] { clock->release(); });
 
     RawClient first(m_server->serverPort());
     RawClient early(m_server->serverPort());
     RawClient late(m_server->serverPort());
     QTRY_COMPARE(m_server->clientCount(), 3);
-    bool sent = false;
-    clock->duringFrame = [&] {
-        if (!sent) {
-            sent = true;
-            late.send("F 2000000\n");
-            QThread::msleep(60);
-            early.send("F 3000000\n");
-        }
-    };
-    QCOMPARE(first.ask("F 1000000\n"), QByteArray("RPRT 0\n"));
+    first.send("F 1000000\n");
+    QTRY_VERIFY(clock->held()); // the first frame is out
+    late.send("F 2000000\n");
+    QThread::msleep(60);
+    early.send("F 3000000\n");
+    QTest::qWait(100); // the server reads both while the first frame is out
+    clock->release();
+    QCOMPARE(first.next(), QByteArray("RPRT 0\n"));
     QCOMPARE(late.next(), QByteArray("RPRT 0\n"));
     QCOMPARE(early.next(), QByteArray("RPRT 0\n"));
-    clock->duringFrame = nullptr;
     const QList<Frame> frames = framesOf(m_bus->recorder.events());
     QCOMPARE(frames.size(), 6); // two SendTunings
     QCOMPARE(frames[1].msbFirst, quint32(1000 + 455));
@@ -1015,8 +1071,11 @@ void TestRigctl::idleConnectionsAreClosed() {
 // a list file, and refuses the rest. When the process has no descriptor at
 // all, a new connection waits, and is served once descriptors are free again.
 void TestRigctl::descriptorLimitIsWaitedOut() {
+    // The server reads the window's bus: it goes with the window.
+    m_server.reset();
     closeWindow();
     QVERIFY(openWindow({.scratchHome = true}));
+    QVERIFY(startServer());
     TunerState.IfKHz = 455;
     TunerState.VcoKHz = 955;
     {
@@ -1187,12 +1246,12 @@ void TestRigctl::programAnswersWhileItsFrameGoesOut() {
     RawClient tuner(run.port);
     RawClient reader(run.port);
     tuner.send("F 1000000\n");
-    QTRY_VERIFY(run.program->player->busy());
+    QTRY_VERIFY(run.program->bus->player().busy());
     QCOMPARE(reader.ask("f\n"), QByteArray("1000000\n"));
-    QVERIFY(run.program->player->busy()); // answered while the frame goes out
+    QVERIFY(run.program->bus->player().busy()); // answered while the frame goes out
     QCOMPARE(tuner.received(), QByteArray());
     QCOMPARE(tuner.next(), QByteArray("RPRT 0\n"));
-    QVERIFY(!run.program->player->busy());
+    QVERIFY(!run.program->bus->player().busy());
 }
 
 // A port that cannot be used: every tuning fails, and its client hears so.
