@@ -228,7 +228,9 @@ void StateKeeper::poll() {
 }
 
 QString StateKeeper::save() {
-    const QString error = SaveRememberedState(RememberedState);
+    // Only what this window changed since its last save goes into the file:
+    // another window on the same file may have saved meanwhile.
+    const QString error = SaveRememberedChanges(m_saved, RememberedState);
     if (error.isEmpty()) {
         m_saved = RememberedState;
         m_failed.reset();
