@@ -6,6 +6,7 @@
 #include "app/Form1.h"
 #include "app/Scanner.h"
 #include "core/HandlerEntry.h"
+#include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
 #include "tuner/TunerState.h"
 #include "tuner/Tuning.h"
@@ -151,6 +152,10 @@ void ApplyWindowState(TForm1 &form) {
     StationTable.Records = s.records;
     StationTable.ListFile = QFileInfo::exists(s.listFile) ? s.listFile : QString();
     StationTable.ListFileEncoding = s.listEncoding;
+    // The file name field names the list in use, as after its load.
+    if (!StationTable.ListFile.isEmpty()) {
+        form.Edit9->setText(ListFieldName(StationTable.ListFile));
+    }
     for (int k = 1; k <= MemoryChannelCount; ++k) {
         const MemoryButtonFace face = s.buttons.at(std::size_t(k - 1)).value_or(designFace(k));
         form.memoryButton(k)->setText(face.caption);
@@ -228,7 +233,9 @@ void StateKeeper::poll() {
 }
 
 QString StateKeeper::save() {
-    const QString error = SaveRememberedState(RememberedState);
+    // Only what this window changed since its last save goes into the file:
+    // another window on the same file may have saved meanwhile.
+    const QString error = SaveRememberedChanges(m_saved, RememberedState);
     if (error.isEmpty()) {
         m_saved = RememberedState;
         m_failed.reset();

@@ -46,7 +46,9 @@ void TuneAtStart(TForm1 &form);
 // every PollMs, and a change is saved once it has held for one look, or
 // after MaxPendingMs while it goes on changing (the slider dragged), never
 // at every tick. A failed save is said once, and tried again at the next
-// change.
+// change. A save writes only what changed since the last one
+// (SaveRememberedChanges), so that a second window on the same settings
+// file loses nothing the first one stored.
 class StateKeeper : public QObject {
   public:
     // maySave false: nothing is saved (a later version's state, a settings

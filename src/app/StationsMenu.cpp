@@ -186,6 +186,22 @@ QString askForFile(QWidget *parent, const char *name, QFileDialog::AcceptMode mo
     return dialog.selectedFiles().constFirst();
 }
 
+// What a save wrote, over the window without holding it up: nothing waits
+// for the box, which goes when closed, and a later save replaces its text.
+void showSaveReport(TForm1 *form, const QString &text) {
+    auto *box = form->findChild<QMessageBox *>(QStringLiteral("SaveReport"));
+    if (box == nullptr) {
+        box = new QMessageBox(QMessageBox::Information, Application::title(), text, QMessageBox::Ok,
+                              form);
+        box->setObjectName(QStringLiteral("SaveReport"));
+        box->setTextFormat(Qt::PlainText);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    box->setText(text);
+    box->show();
+}
+
 void saveStationList(TForm1 *form) {
     QString path = StationTable.ListFile;
     if (path.isEmpty()) {
@@ -200,6 +216,27 @@ void saveStationList(TForm1 *form) {
     }
     WriteStationList(path, StationTable, StationTable.ListFileEncoding);
     StationTable.ListFile = path;
+    form->Edit9->setText(ListFieldName(path));
+    int stations = 0;
+    for (int k = 1; k <= StationCount; ++k) {
+        stations += StationTable[k].empty() ? 0 : 1;
+    }
+    const int lines = StationTable.lastUsed();
+    QString text = QStringLiteral("%1 %2 written to %3")
+                       .arg(stations)
+                       .arg(stations == 1 ? QStringLiteral("station") : QStringLiteral("stations"),
+                            QDir::toNativeSeparators(path));
+    if (lines > stations) {
+        text += QStringLiteral(" in %1 lines (an empty memory between two stations is a line "
+                               "\",0\")")
+                    .arg(lines);
+    }
+    text += QLatin1Char('.');
+    if (QFileInfo::exists(path + QLatin1Char('~'))) {
+        text += QStringLiteral(" Its earlier version is kept as %1.")
+                    .arg(QDir::toNativeSeparators(path + QLatin1Char('~')));
+    }
+    showSaveReport(form, text);
 }
 
 void showReport(QWidget *parent, const char *name, const QStringList &lines) {

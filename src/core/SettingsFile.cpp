@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -227,7 +228,7 @@ void SettingsFile::spoil(const QString &why) {
     m_problem = QStringLiteral("The settings file %1 is ignored: %2. A setting saved from now on "
                                "starts a new file and keeps the old one as %3.")
                     .arg(QDir::toNativeSeparators(m_path), why,
-                         QDir::toNativeSeparators(m_path + SpoiltSuffix));
+                         QDir::toNativeSeparators(SpoiltCopyName(m_path)));
 }
 
 bool SettingsFile::parse(const QByteArray &bytes) {
@@ -400,13 +401,52 @@ QString SettingsFile::save() const {
         // What was ignored is kept aside, not lost.
         const FileRead old = ReadRegularFile(m_path, MaxBytes);
         if (old.ok()) {
-            if (QString error = SaveFileSafely(m_path + SpoiltSuffix, old.bytes);
+            if (QString error = SaveFileSafely(SpoiltCopyName(m_path), old.bytes);
                 !error.isEmpty()) {
                 return error;
             }
         }
     }
     return SaveFileSafely(m_path, text());
+}
+
+QString SettingsFile::SpoiltCopyName(const QString &path) {
+    const QString first = path + SpoiltSuffix;
+    QString name = first;
+    // A dangling link counts as taken: saving there would write through it.
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n) {
+        name = first + u'.' + QString::number(n);
+    }
+    return name;
+}
+
+QString SettingsFile::Change(const QString &path,
+                             const std::function<QString(SettingsFile &)> &change) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return QStringLiteral("Cannot save %1: cannot create the folder %2")
+            .arg(shown, QDir::toNativeSeparators(folder));
+    }
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(LockWaitMs)) {
+        switch (lock.error()) {
+        case QLockFile::LockFailedError:
+            return QStringLiteral("Cannot save %1: another program has held its lock %2 for "
+                                  "more than %3 s")
+                .arg(shown, QDir::toNativeSeparators(lockPath))
+                .arg(LockWaitMs / 1000);
+        default:
+            return QStringLiteral("Cannot save %1: cannot create its lock file %2")
+                .arg(shown, QDir::toNativeSeparators(lockPath));
+        }
+    }
+    SettingsFile settings = Read(path);
+    if (QString refused = change(settings); !refused.isEmpty()) {
+        return refused;
+    }
+    return settings.save();
 }
 
 QString SettingsPath() {

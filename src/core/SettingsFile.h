@@ -23,12 +23,20 @@
 // read at all is unreadable, and nothing may be saved over it, as that would
 // lose what it holds. A save goes through SaveFileSafely (core/SafeFile.h).
 //
-// Reading, changing and saving one value: read the file afresh, check
-// mayBeSaved(), set the value, save(). Nothing is cached between reads.
+// Reading, changing and saving one value: Change() reads the file afresh,
+// lets the caller set the value and saves it, all under a lock, so that two
+// programs saving at once (two windows, or the window and the command line)
+// each keep what the other saved. Nothing is cached between reads.
+//
+// A spoilt file is kept aside when a save replaces it, each as a copy of
+// its own: "plltuner.conf.spoilt" first, then "plltuner.conf.spoilt.1",
+// "plltuner.conf.spoilt.2" and so on, so that no copy replaces an earlier one.
 
 #include <QList>
 #include <QMap>
 #include <QString>
+
+#include <functional>
 
 class SettingsFile {
   public:
@@ -71,8 +79,21 @@ class SettingsFile {
     // The file's text as save() writes it.
     QByteArray text() const;
     // Returns an empty text on success, else why nothing was saved; the
-    // file on disk then stays as it was.
+    // file on disk then stays as it was. Without the lock: see Change().
     [[nodiscard]] QString save() const;
+
+    // Reads the file at path, lets change set its keys and saves it, while
+    // holding the lock file "<path>.lock" (QLockFile: a lock left by a
+    // program that died is taken over). change returns why nothing may be
+    // saved, or an empty text; Change returns why nothing was saved, or an
+    // empty text. Waits at most LockWaitMs for another program's save.
+    [[nodiscard]] static QString Change(const QString &path,
+                                        const std::function<QString(SettingsFile &)> &change);
+    static constexpr int LockWaitMs = 5000;
+
+    // The name a spoilt file at path would be kept under now: the first of
+    // "<path>.spoilt", "<path>.spoilt.1", ... that names no file.
+    static QString SpoiltCopyName(const QString &path);
 
   private:
     void spoil(const QString &why);

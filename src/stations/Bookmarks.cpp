@@ -2,6 +2,7 @@
 
 #include "stations/Bookmarks.h"
 
+#include "stations/ChannelListFile.h"
 #include "tuner/Tuning.h"
 
 #include <QRegularExpression>
@@ -31,14 +32,12 @@ const QString GqrxTagColour = QStringLiteral("#c0c0c0");
 constexpr int GqrxFields = 5;
 constexpr int GqrxTagFields = 2;
 
-// The lines of a text, CR LF and LF alike ending one.
-QStringList textLines(const QString &text) {
+// The lines of a text, CR LF, LF and a CR alone (old Mac files) alike
+// ending one.
+QStringList textLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-        }
-    }
     if (!lines.isEmpty() && lines.last().isEmpty()) {
         lines.removeLast(); // the end of the last line, not a line
     }
@@ -56,9 +55,11 @@ QString withoutBom(QString text) {
 // fields separated by ',', a field that starts with '"' quoted up to the
 // next lone '"' ("" is a quote inside), line ends inside quotes kept.
 struct CsvRecord {
-    int line = 0; // where it starts, counted from 1
+    int line = 0;     // where it starts, counted from 1
+    int lastLine = 0; // where it ends: a later line when a quoted field holds line ends
     QStringList fields;
-    bool blank = false; // an empty line
+    bool blank = false;    // an empty line
+    bool unclosed = false; // a quote that the text never closes took the rest of it
 };
 
 QList<CsvRecord> csvRecords(const QString &text) {
@@ -84,7 +85,10 @@ QList<CsvRecord> csvRecords(const QString &text) {
                         quoted = false;
                     }
                 } else {
-                    if (c == QLatin1Char('\n')) {
+                    // A line end inside quotes: CR LF, LF or a CR alone.
+                    if (c == QLatin1Char('\n') ||
+                        (c == QLatin1Char('\r') &&
+                         (i + 1 == n || text.at(i + 1) != QLatin1Char('\n')))) {
                         ++line;
                     }
                     field += c;
@@ -109,6 +113,11 @@ QList<CsvRecord> csvRecords(const QString &text) {
             fieldStart = false;
             field += c;
         }
+        record.unclosed = quoted;
+        if (quoted && (field.endsWith(QLatin1Char('\n')) || field.endsWith(QLatin1Char('\r')))) {
+            --line; // the text's last line end, inside the quote: no line follows
+        }
+        record.lastLine = line;
         // The line end: CR LF, LF or a CR alone.
         if (i < n && text.at(i) == QLatin1Char('\r')) {
             ++i;
@@ -160,11 +169,29 @@ std::optional<BookmarkFile> readChirp(const QString &text) {
         }
         BookmarkEntry entry;
         entry.line = record.line;
-        if (record.fields.size() < header.size()) {
+        entry.lastLine = record.lastLine;
+        // The lines a quote took into this row are named: they are no rows
+        // of their own, and would otherwise go unmentioned.
+        const QString swallowed =
+            record.lastLine == record.line + 1
+                ? QStringLiteral("line %1").arg(record.lastLine)
+                : QStringLiteral("lines %1 to %2").arg(record.line + 1).arg(record.lastLine);
+        if (record.unclosed) {
+            entry.malformed = record.lastLine > record.line
+                                  ? QStringLiteral("a quote in it is never closed, so %1 went "
+                                                   "into its field and are skipped with it")
+                                        .arg(swallowed)
+                                  : QStringLiteral("a quote in it is never closed");
+        } else if (record.fields.size() < header.size()) {
             // CHIRP refuses such a row as well.
             entry.malformed = QStringLiteral("%1 columns, the header has %2")
                                   .arg(record.fields.size())
                                   .arg(header.size());
+            if (record.lastLine > record.line) {
+                entry.malformed += QStringLiteral("; a quoted field runs on over %1, which are "
+                                                  "skipped with it")
+                                       .arg(swallowed);
+            }
         } else {
             entry.name = nameColumn < 0 ? QString() : record.fields.at(nameColumn);
             entry.frequencyText = record.fields.at(frequencyColumn);
@@ -237,6 +264,7 @@ std::optional<BookmarkFile> readGqrx(const QStringList &lines) {
         }
         BookmarkEntry entry;
         entry.line = int(i + 1);
+        entry.lastLine = entry.line;
         if (fields.size() != GqrxFields) {
             entry.malformed = tags ? QStringLiteral("%1 fields, a tag has %2 and a bookmark %3")
                                          .arg(fields.size())
@@ -274,15 +302,25 @@ std::optional<qint64> gqrxHz(const QString &text) {
     return digitsValue(text.trimmed());
 }
 
+// A figure too large for any frequency in Hz that a 64-bit count holds.
+QString tooLarge(const QString &text) {
+    return QStringLiteral("'%1' is too large for a frequency").arg(text);
+}
+
 // CHIRP's frequency: MHz with at most six decimals ("0.153000", "7",
-// ".5"), or a number followed by " MHz" or " kHz", as CHIRP reads it.
-std::optional<qint64> chirpHz(const QString &text) {
+// ".5"), or a number followed by " MHz" or " kHz", as CHIRP reads it. A
+// number whose Hz a 64-bit count cannot hold sets why.
+std::optional<qint64> chirpHz(const QString &text, QString *why) {
     QString t = text.trimmed();
     constexpr qint64 HzPerKHz = 1000;
     constexpr qint64 HzPerMHz = 1000000;
     constexpr int MHzDecimals = 6;
     if (t.endsWith(QLatin1String(" kHz"))) {
         const std::optional<qint64> kHz = digitsValue(t.chopped(4).trimmed());
+        if (kHz && *kHz > std::numeric_limits<qint64>::max() / HzPerKHz) {
+            *why = tooLarge(text.trimmed());
+            return std::nullopt;
+        }
         return kHz ? std::optional(*kHz * HzPerKHz) : std::nullopt;
     }
     if (t.endsWith(QLatin1String(" MHz"))) {
@@ -298,7 +336,11 @@ std::optional<qint64> chirpHz(const QString &text) {
     const std::optional<qint64> mhz =
         whole.isEmpty() ? std::optional<qint64>(0) : digitsValue(whole);
     constexpr qint64 MaxMHz = std::numeric_limits<qint64>::max() / HzPerMHz - 1;
-    if (!mhz || *mhz > MaxMHz) {
+    if (mhz && *mhz > MaxMHz) {
+        *why = tooLarge(text.trimmed());
+        return std::nullopt;
+    }
+    if (!mhz) {
         return std::nullopt;
     }
     const qint64 micro =
@@ -329,31 +371,43 @@ std::optional<BookmarkFormat> BookmarkFormatNamed(const QString &word) {
 }
 
 std::optional<BookmarkFile> ReadBookmarks(const QByteArray &bytes) {
-    // Both programs write UTF-8; Gqrx reads whatever is not as best it can,
-    // and so does this.
-    const QString text = withoutBom(QString::fromUtf8(bytes));
+    // Both programs write UTF-8. A file that is not (one edited on Windows,
+    // in its code page) is read as Windows-1252, the Latin-1 most such files
+    // are in, instead of turning each umlaut into a replacement character;
+    // the import says so.
+    const bool latin = DetectListEncoding(bytes) == ListEncoding::Windows1252;
+    const QString text =
+        withoutBom(DecodeListText(bytes, latin ? ListEncoding::Windows1252 : ListEncoding::Utf8));
     if (text.contains(QChar(0))) {
         return std::nullopt;
     }
     const QStringList lines = textLines(text);
+    bool chirp = false;
     for (const QString &line : lines) {
         if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty()) {
             continue;
         }
         // The first line that is no comment decides: CHIRP's header, or not.
-        if (line.startsWith(QLatin1String("Location,")) ||
-            line.startsWith(QLatin1String("\"Location\","))) {
-            return readChirp(text);
-        }
+        chirp = line.startsWith(QLatin1String("Location,")) ||
+                line.startsWith(QLatin1String("\"Location\","));
         break;
     }
-    return readGqrx(lines);
+    std::optional<BookmarkFile> file = chirp ? readChirp(text) : readGqrx(lines);
+    if (file) {
+        file->readAsWindows1252 = latin;
+    }
+    return file;
 }
 
 StationImport ImportBookmarks(const BookmarkFile &file, const QString &fileName,
                               const ReceiverCheck &check) {
     StationImport result;
     constexpr qint64 HzPerKHz = 1000;
+    if (file.readAsWindows1252) {
+        result.notes << QStringLiteral("%1 is not UTF-8 text: it was read as Windows-1252 "
+                                       "(Latin-1), as files saved on Windows often are")
+                            .arg(fileName);
+    }
     for (const BookmarkEntry &entry : file.entries) {
         ++result.entries;
         const QString where = QStringLiteral("%1, line %2").arg(fileName).arg(entry.line);
@@ -370,12 +424,14 @@ StationImport ImportBookmarks(const BookmarkFile &file, const QString &fileName,
             continue;
         }
         const bool gqrx = file.format == BookmarkFormat::Gqrx;
+        QString why;
         const std::optional<qint64> hz =
-            gqrx ? gqrxHz(entry.frequencyText) : chirpHz(entry.frequencyText);
+            gqrx ? gqrxHz(entry.frequencyText) : chirpHz(entry.frequencyText, &why);
         if (!hz) {
-            skip(
-                QStringLiteral("'%1' is not a frequency in %2")
-                    .arg(entry.frequencyText, gqrx ? QStringLiteral("Hz") : QStringLiteral("MHz")));
+            skip(!why.isEmpty() ? why
+                                : QStringLiteral("'%1' is not a frequency in %2")
+                                      .arg(entry.frequencyText,
+                                           gqrx ? QStringLiteral("Hz") : QStringLiteral("MHz")));
             continue;
         }
         if (*hz % HzPerKHz != 0) {
@@ -410,8 +466,12 @@ StationImport ImportBookmarks(const BookmarkFile &file, const QString &fileName,
             changes << QStringLiteral("its commas became ';'");
         }
         if (name.size() > StationNameMaxChars) {
-            name = name.left(StationNameMaxChars);
+            // As the list reader cuts: never inside a character.
+            name = CutStationName(name);
             changes << QStringLiteral("cut to %1 characters").arg(StationNameMaxChars);
+        }
+        if (entry.lastLine > entry.line) {
+            changes << QStringLiteral("its quoted field runs on to line %1").arg(entry.lastLine);
         }
         if (!changes.isEmpty()) {
             result.notes << QStringLiteral("%1: the name %2: %3")

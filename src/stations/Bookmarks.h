@@ -40,6 +40,7 @@ std::optional<BookmarkFormat> BookmarkFormatNamed(const QString &word);
 // One entry of a bookmarks file as it stands there.
 struct BookmarkEntry {
     int line = 0;          // the line it starts on, counted from 1
+    int lastLine = 0;      // the line it ends on (CHIRP: a quoted field may hold line ends)
     QString name;          // as the file gives it (Gqrx's trimmed, as Gqrx reads it)
     QString frequencyText; // as the file gives it
     // Why the line is no entry at all ("3 fields, a bookmark has 5"); empty
@@ -50,10 +51,14 @@ struct BookmarkEntry {
 struct BookmarkFile {
     BookmarkFormat format = BookmarkFormat::Gqrx;
     QList<BookmarkEntry> entries;
+    // The bytes were no UTF-8 and were read as Windows-1252 (Latin-1).
+    bool readAsWindows1252 = false;
 };
 
 // The entries of a file in either format; nullopt when the bytes are
-// neither: not UTF-8 text, or neither a CHIRP header nor any Gqrx line.
+// neither: not text, or neither a CHIRP header nor any Gqrx line. Bytes
+// that are not UTF-8 are read as Windows-1252, and the import notes it.
+// CR LF, LF and a CR alone each end a line.
 std::optional<BookmarkFile> ReadBookmarks(const QByteArray &bytes);
 
 // The receiver a station list is checked for: the IF and the chip.

@@ -3,8 +3,10 @@
 #include "stations/ChannelListFile.h"
 
 #include "core/Checked.h"
+#include "core/FileIdentity.h"
 #include "core/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,8 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -38,6 +42,43 @@ int cp1252Byte(char16_t c) {
         }
     }
     return -1;
+}
+
+// The files this run has saved through SaveKeepingPrevious, by the system's
+// numbers of the file, each with a digest of the bytes written. A file that
+// still holds them is this run's own work, and a later save does not keep
+// it as "<name>~" over the user's own earlier file kept there.
+class SavedByThisRun {
+  public:
+    void note(const QString &path, const QByteArray &bytes) {
+        if (const std::optional<FileIdentity> id = IdentityOf(path)) {
+            const std::lock_guard lock(m_mutex);
+            m_saved[key(*id)] = digest(bytes);
+        }
+    }
+    bool holds(const QString &path, const QByteArray &bytes) const {
+        const std::optional<FileIdentity> id = IdentityOf(path);
+        if (!id) {
+            return false;
+        }
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_saved.find(key(*id));
+        return it != m_saved.end() && it->second == digest(bytes);
+    }
+
+  private:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    static Key key(const FileIdentity &id) { return {id.device, id.file}; }
+    static QByteArray digest(const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    }
+    mutable std::mutex m_mutex;
+    std::map<Key, QByteArray> m_saved;
+};
+
+SavedByThisRun &savedByThisRun() {
+    static SavedByThisRun saved;
+    return saved;
 }
 
 } // namespace
@@ -241,6 +282,9 @@ void SaveKeepingPrevious(const QString &path, const QByteArray &bytes) {
     case FileRead::Outcome::Missing:
         break;
     case FileRead::Outcome::Read:
+        if (savedByThisRun().holds(path, previous.bytes)) {
+            break; // this run's own: "<path>~" keeps what was there before
+        }
         if (const QString error = SaveFileSafely(path + QLatin1Char('~'), previous.bytes);
             !error.isEmpty()) {
             throw HandlerError(error);
@@ -255,6 +299,7 @@ void SaveKeepingPrevious(const QString &path, const QByteArray &bytes) {
     if (const QString error = SaveFileSafely(path, bytes); !error.isEmpty()) {
         throw HandlerError(error);
     }
+    savedByThisRun().note(path, bytes);
 }
 
 void WriteStationList(const QString &path, const TStationTable &table, ListEncoding encoding) {
@@ -282,4 +327,12 @@ QString LocalListPath(const QString &name) {
         return QDir(ListFolder()).filePath(rest);
     }
     return name;
+}
+
+QString ListFieldName(const QString &path) {
+    if (QFileInfo(path).absoluteFilePath() ==
+        QFileInfo(FixedChannelListPath()).absoluteFilePath()) {
+        return QStringLiteral("c:\\") + QLatin1String(DefaultListFileName);
+    }
+    return QDir::toNativeSeparators(path);
 }

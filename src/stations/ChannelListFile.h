@@ -112,10 +112,12 @@ QString StationLine(const StationRecord &record);
 QStringList StationListLines(const TStationTable &table);
 
 // Saves bytes as path with SaveFileSafely, after keeping the file that was
-// there as "<path>~" (replacing an older one of that name). Raises
-// HandlerError "Cannot save <file>: <why>" when either cannot be written,
-// or when something other than a regular file stands at path; the file at
-// path then stays as it was.
+// there as "<path>~" (replacing an older one of that name). A file this run
+// saved there itself, and nobody changed since, is not kept: "<path>~"
+// goes on holding what the user had before this run first saved over it.
+// Raises HandlerError "Cannot save <file>: <why>" when either cannot be
+// written, or when something other than a regular file stands at path; the
+// file at path then stays as it was.
 void SaveKeepingPrevious(const QString &path, const QByteArray &bytes);
 
 // "Save station list": the table's lines, CR LF after each, in the given
@@ -130,6 +132,11 @@ ListEncoding ExistingListEncoding(const QString &path);
 QString ListFolder();
 QString FixedChannelListPath(); // "C:\radiosta.txt": radiosta.txt in the home folder
 inline constexpr char DefaultListFileName[] = "radiosta.txt";
+
+// What the file name field shows for a list file in use: "c:\radiosta.txt"
+// for the fixed file, the full name of any other, so that LocalListPath
+// gives the file back.
+QString ListFieldName(const QString &path);
 
 // The file a name typed into the file name field means here: a name
 // beginning with "c:\" (either case) lies in the home folder, with its

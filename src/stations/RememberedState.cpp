@@ -304,18 +304,68 @@ RememberedRead ReadRememberedState() {
     return ReadRememberedState(SettingsFile::Read(SettingsPath()));
 }
 
-QString SaveRememberedState(const TRememberedState &state) {
-    SettingsFile settings = SettingsFile::Read(SettingsPath());
-    const RememberedRead there = ReadRememberedState(settings);
-    QString error;
-    if (!there.maySave) {
-        error = there.problems.join(u' ');
-    } else {
-        WriteRememberedState(state, settings);
-        error = settings.save();
-    }
+namespace {
+
+QString notRemembered(const QString &error) {
     if (error.isEmpty()) {
         return {};
     }
     return QStringLiteral("The window's state is not remembered for the next start. %1").arg(error);
+}
+
+template <typename T> void takeChange(T &there, const T &before, const T &after) {
+    if (before != after) {
+        there = after;
+    }
+}
+
+} // namespace
+
+QString SaveRememberedState(const TRememberedState &state) {
+    return notRemembered(SettingsFile::Change(SettingsPath(), [&state](SettingsFile &settings) {
+        const RememberedRead there = ReadRememberedState(settings);
+        if (!there.maySave) {
+            return there.problems.join(u' ');
+        }
+        WriteRememberedState(state, settings);
+        return QString();
+    }));
+}
+
+TRememberedState MergeRememberedChanges(const TRememberedState &there,
+                                        const TRememberedState &before,
+                                        const TRememberedState &after) {
+    TRememberedState merged = there;
+    for (const RememberedInt &field : Ints) {
+        takeChange(merged.*field.member, before.*field.member, after.*field.member);
+    }
+    for (const RememberedBool &field : Bools) {
+        takeChange(merged.*field.member, before.*field.member, after.*field.member);
+    }
+    takeChange(merged.ifText, before.ifText, after.ifText);
+    takeChange(merged.listFile, before.listFile, after.listFile);
+    takeChange(merged.listEncoding, before.listEncoding, after.listEncoding);
+    for (std::size_t i = 0; i < merged.records.size(); ++i) {
+        takeChange(merged.records.at(i), before.records.at(i), after.records.at(i));
+    }
+    for (std::size_t i = 0; i < merged.buttons.size(); ++i) {
+        takeChange(merged.buttons.at(i), before.buttons.at(i), after.buttons.at(i));
+    }
+    return merged;
+}
+
+QString SaveRememberedChanges(const TRememberedState &before, const TRememberedState &after) {
+    return notRemembered(SettingsFile::Change(SettingsPath(), [&](SettingsFile &settings) {
+        const RememberedRead there = ReadRememberedState(settings);
+        if (!there.maySave) {
+            return there.problems.join(u' ');
+        }
+        // Another window's values are kept only where the file holds a
+        // state that reads whole; anything else is replaced by this
+        // window's, as a single window would.
+        const bool merge = there.found && there.problems.isEmpty();
+        WriteRememberedState(merge ? MergeRememberedChanges(there.state, before, after) : after,
+                             settings);
+        return QString();
+    }));
 }

@@ -72,10 +72,10 @@ struct TRememberedState {
     bool saaSb2 = true;                     // the boxes SB2, SLA and BRM
     bool saaSla = true;
     bool saaBrm = true;
-    std::int32_t lmReference = 1; // ScrollBar2
-    std::int32_t lmBand = 1;      // ScrollBar3
-    std::int32_t lmAmFm = 1;      // ScrollBar9
-    bool tuneAtStart = false;     // the Stations menu's "Tune at start"
+    std::int32_t lmReference = 1;    // ScrollBar2
+    std::int32_t lmBand = 1;         // ScrollBar3
+    std::int32_t lmAmFm = 1;         // ScrollBar9
+    bool tuneAtStart = false;        // the Stations menu's "Tune at start"
     std::int32_t scanDwellMs = 1000; // the Scan menu's dwell
     std::int32_t scanResume = 0;     // its "Resume after": off, 5 s, 10 s, when the carrier drops
 
@@ -130,6 +130,21 @@ void WriteRememberedState(const TRememberedState &state, SettingsFile &settings)
 
 // The same on the user's settings file (SettingsPath()).
 RememberedRead ReadRememberedState();
-// Reads the file afresh, sets the state's keys and saves it. Returns why
-// nothing was saved, or an empty text; the file then stays as it was.
+// Reads the file afresh, sets the state's keys and saves it, under the
+// settings file's lock (SettingsFile::Change). Returns why nothing was
+// saved, or an empty text; the file then stays as it was.
 [[nodiscard]] QString SaveRememberedState(const TRememberedState &state);
+
+// The same for a window that may share the file with another: only what
+// changed from `before` (the state this window last read or saved) to
+// `after` is written over the state the file holds now, value by value and
+// record by record, so that what another window saved meanwhile stays.
+// A file that holds no usable state gets the whole of `after`.
+[[nodiscard]] QString SaveRememberedChanges(const TRememberedState &before,
+                                            const TRememberedState &after);
+
+// The state the file holds (`there`) with what changed from before to
+// after put over it.
+TRememberedState MergeRememberedChanges(const TRememberedState &there,
+                                        const TRememberedState &before,
+                                        const TRememberedState &after);

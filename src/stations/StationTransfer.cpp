@@ -3,6 +3,7 @@
 #include "stations/StationTransfer.h"
 
 #include "core/Checked.h"
+#include "core/FileIdentity.h"
 #include "core/SafeFile.h"
 #include "stations/ChannelListFile.h"
 #include "stations/RememberedState.h"
@@ -14,6 +15,24 @@ namespace {
 
 QString shown(const QString &path) {
     return QDir::toNativeSeparators(path);
+}
+
+// Why writing target would lose the source a conversion reads, however the
+// two are named (a link, "./", a hard link): the target is the source, or
+// the source is where the target's previous version is kept. Empty when
+// neither.
+QString overwritesSource(const QString &source, const QString &target, const char *what) {
+    if (SameFile(source, target)) {
+        return QStringLiteral("%1 and %2 are the same file: the %3 would replace what it reads. "
+                              "Name another file after --to.")
+            .arg(shown(source), shown(target), QLatin1String(what));
+    }
+    if (SameFile(source, target + QLatin1Char('~'))) {
+        return QStringLiteral("%1 is where %2 keeps the file it replaces: the %3 would replace "
+                              "what it reads. Name another file after --to.")
+            .arg(shown(source), shown(target), QLatin1String(what));
+    }
+    return {};
 }
 
 } // namespace
@@ -51,6 +70,11 @@ TransferReport ImportToList(const QString &file, const QString &list, bool fresh
     QStringList problems;
     const ReceiverCheck check = RememberedReceiver(fresh, &whose, &problems);
     report.lines << problems;
+    if (const QString refused = overwritesSource(file, list, "import"); !refused.isEmpty()) {
+        report.lines << refused;
+        report.exitStatus = 2;
+        return report;
+    }
 
     const FileRead read = ReadRegularFile(file, ChannelListReader::MaxFileBytes);
     if (!read.ok()) {
@@ -69,6 +93,14 @@ TransferReport ImportToList(const QString &file, const QString &list, bool fresh
     const StationImport import = ImportBookmarks(*bookmarks, shown(file), check);
     report.lines << ImportReportHeader(bookmarks->format, shown(file), check, whose);
     report.lines << import.skipped << import.notes;
+    if (import.stations.isEmpty()) {
+        // An empty list in its place would lose the list there, and a
+        // second such run its "~" as well.
+        report.lines << ImportReportSummary(
+            import, QStringLiteral("nothing written: %1 stays as it was").arg(shown(list)));
+        report.exitStatus = 1;
+        return report;
+    }
 
     QStringList lines;
     for (const StationRecord &station : import.stations) {
@@ -88,6 +120,11 @@ TransferReport ImportToList(const QString &file, const QString &list, bool fresh
 
 TransferReport ExportList(const QString &list, BookmarkFormat format, const QString &file) {
     TransferReport report;
+    if (const QString refused = overwritesSource(list, file, "export"); !refused.isEmpty()) {
+        report.lines << refused;
+        report.exitStatus = 2;
+        return report;
+    }
     QList<StationRecord> stations;
     QStringList skipped;
     int lines = 0;
@@ -117,6 +154,15 @@ TransferReport ExportList(const QString &list, BookmarkFormat format, const QStr
         return report;
     }
     report.lines << skipped;
+    if (stations.isEmpty()) {
+        report.lines << QStringLiteral("0 of %1 lines of %2 taken: nothing written, %3 stays as "
+                                       "it was; %4 skipped")
+                            .arg(lines)
+                            .arg(shown(list), shown(file))
+                            .arg(skipped.size());
+        report.exitStatus = 1;
+        return report;
+    }
     try {
         SaveKeepingPrevious(file, WriteBookmarks(stations, format));
     } catch (const HandlerError &e) {

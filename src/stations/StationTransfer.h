@@ -9,9 +9,14 @@
 //
 // Each writes its target as a save of the window does (the previous file
 // kept as "<name>~") and reports on standard error what it did and every
-// entry it skipped, with its line and why. Exit status: 0 when everything
-// was taken, 1 when something was skipped, 2 when the source cannot be
-// read or is in no known format, or the target cannot be written.
+// entry it skipped, with its line and why. Nothing is lost on the way: a
+// conversion that takes no station writes nothing (the target and its "~"
+// stay as they were), and a target that is the source itself, however it
+// is named, or the file where the target's previous version would be kept,
+// is refused. Exit status: 0 when everything was taken, 1 when something
+// was skipped or nothing was taken, 2 when the source cannot be read or is
+// in no known format, the target is the source, or the target cannot be
+// written.
 
 #include "stations/Bookmarks.h"
 

@@ -35,3 +35,11 @@ if(XVFB_RUN)
     plltuner_full_leak_stacks(tst_x11window_xvfb)
 endif()
 plltuner_test(app/tst_fulldisk WINDOW)
+# Two windows on one settings file, each a process of its own: a window
+# driven from standard input, started twice.
+add_executable(window_on_settings ${CMAKE_CURRENT_SOURCE_DIR}/app/window_on_settings.cpp)
+plltuner_test_settings(window_on_settings WINDOW)
+plltuner_test(app/tst_twowindows LOGIC)
+add_dependencies(tst_twowindows window_on_settings)
+target_compile_definitions(tst_twowindows PRIVATE
+    WINDOW_ON_SETTINGS="$<TARGET_FILE:window_on_settings>")

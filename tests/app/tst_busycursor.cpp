@@ -58,7 +58,8 @@ class TestBusyCursor : public QObject, private WindowFixture {
         QTest::addColumn<bool>("waits");
         QTest::newRow("+1") << "+1" << true;
         QTest::newRow("memory button") << "memory" << true;
-        QTest::newRow("list load ending in an error box") << "load" << true;
+        // A list load sends nothing: its lines are read without a wait.
+        QTest::newRow("list load ending in an error box, which never waits") << "load" << false;
         QTest::newRow("line buttons, which never wait") << "lines" << false;
     }
 
@@ -75,7 +76,7 @@ class TestBusyCursor : public QObject, private WindowFixture {
             StationTable[3] = {QStringLiteral("Station"), 1000};
             QTest::mouseClick(m_form->memoryButton(3), Qt::LeftButton);
         } else if (action == "load") {
-            // Line 2 does not convert: two waits, then the error.
+            // Line 2 does not convert: the error box.
             QFile list(m_home->filePath(QStringLiteral("radiosta.txt")));
             QVERIFY(list.open(QIODevice::WriteOnly));
             list.write("Station A,702\r\nStation B,7o2\r\n");

@@ -7,8 +7,8 @@
 // and leaves the remembered one alone; a damaged state file is reported and
 // the values it spoils take their design values.
 #include "app/Form1.h"
-#include "app/Scanner.h"
 #include "app/RememberedWindow.h"
+#include "app/Scanner.h"
 #include "app/Startup.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/OvalButton.h"
@@ -19,16 +19,17 @@
 #include "stations/StationTable.h"
 #include "support/BusFixture.h"
 #include "support/ChipWords.h"
+#include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
 #include "tuner/TunerState.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -353,7 +354,39 @@ class TestLastState : public QObject {
         QCOMPARE(StationTable.ListFile, QString());
         QCOMPARE(program->form->memoryButton(1)->text(), QStringLiteral("153"));
         QCOMPARE(program->form->memoryButton(1)->toolTip(), QStringLiteral("Deutschlandfunk"));
+        QCOMPARE(program->form->Edit9->text(), QStringLiteral("Frequenzlisten_Name"));
         QCOMPARE(StateNotice(), nullptr);
+    }
+
+    // The file name field names the list in use after a restart, as it did
+    // when the list was loaded: the fixed file as "c:\radiosta.txt", any
+    // other by its full name.
+    void theListFieldNamesTheListAfterARestart_data() {
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("the fixed file") << true;
+        QTest::newRow("a file chosen") << false;
+    }
+
+    void theListFieldNamesTheListAfterARestart() {
+        QFETCH(bool, fixed);
+        const QString list = m_home->filePath(fixed ? QStringLiteral("radiosta.txt")
+                                                    : QStringLiteral("Mittelwelle.txt"));
+        writeFile(list, "Deutschlandfunk,153\r\n");
+        const QString shown = fixed ? QStringLiteral("c:\\radiosta.txt") : list;
+        {
+            std::unique_ptr<Program> program = start();
+            QVERIFY(program);
+            program->form->CheckBox1->setChecked(fixed);
+            ModalAnswerer answerer;
+            answerer.chooseFiles({list});
+            QTest::mouseClick(program->form->Button50, Qt::LeftButton);
+            QCOMPARE(program->form->Edit9->text(), shown);
+            end(program);
+        }
+        std::unique_ptr<Program> program = start();
+        QVERIFY(program);
+        QCOMPARE(StationTable.ListFile, list);
+        QCOMPARE(program->form->Edit9->text(), shown);
     }
 
     // Every remembered selector holds the range of its control: its ends

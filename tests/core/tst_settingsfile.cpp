@@ -181,6 +181,37 @@ class TestSettingsFile : public QObject {
         QCOMPARE(readFile(path(QStringLiteral("plltuner.conf.spoilt"))), content);
     }
 
+    // Each spoilt file that a save replaces is kept in a copy of its own,
+    // numbered on from the first, and the notice names the copy it will be.
+    void eachSpoiltFileKeepsItsOwnCopy() {
+        const QList<QByteArray> spoilt = {"[port\n", "not settings\n", "[a]\nx=1,2\n"};
+        const QStringList copies = {QStringLiteral("plltuner.conf.spoilt"),
+                                    QStringLiteral("plltuner.conf.spoilt.1"),
+                                    QStringLiteral("plltuner.conf.spoilt.2")};
+        for (qsizetype i = 0; i < spoilt.size(); ++i) {
+            writeFile(path(), spoilt.at(i));
+            QCOMPARE(
+                SettingsFile::Change(
+                    path(),
+                    [&](SettingsFile &settings) -> QString {
+                        if (!settings.problem().endsWith(QStringLiteral("keeps the old one as %1.")
+                                                             .arg(path(copies.at(i))))) {
+                            return QStringLiteral("unexpected: ") + settings.problem();
+                        }
+                        settings.setValue(QStringLiteral("port/simulate"), QStringLiteral("true"));
+                        return QString();
+                    }),
+                QString());
+            QCOMPARE(readFile(path()), QByteArray("[port]\nsimulate=true\n"));
+        }
+        for (qsizetype i = 0; i < spoilt.size(); ++i) {
+            QCOMPARE(readFile(path(copies.at(i))), spoilt.at(i));
+        }
+        // The lock went with each save.
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("plltuner.conf")} + copies);
+    }
+
     // What cannot be read is ignored, and nothing is saved over it: a FIFO
     // in its place must not stop the start either.
     void unreadableFileIsIgnoredAndKept_data() {

@@ -48,6 +48,25 @@ const QByteArray ChirpFile =
 
 const ReceiverCheck Saa455{455, SynthChip::Saa1057};
 
+const QByteArray ChirpHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+
+// A CHIRP row of all 21 columns.
+QByteArray chirpRow(const QByteArray &location, const QByteArray &name, const QByteArray &mhz) {
+    return location + ',' + name + ',' + mhz +
+           ",,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,9.00,,50W,,,,,";
+}
+
+// The stations as list lines, "name,kHz", for a readable comparison.
+QStringList lines(const QList<StationRecord> &stations) {
+    QStringList out;
+    for (const StationRecord &s : stations) {
+        out << s.Name + u',' + QString::number(s.FrequencyKHz);
+    }
+    return out;
+}
+
 QList<StationRecord> records(std::initializer_list<std::pair<const char *, int>> rows) {
     QList<StationRecord> out;
     for (const auto &[name, kHz] : rows) {
@@ -168,6 +187,82 @@ class TestBookmarks : public QObject {
         QCOMPARE(import.notes, QStringList{QStringLiteral("b.csv, line 1: the name \"%1\": cut to "
                                                           "40 characters")
                                                .arg(QString::fromLatin1(name))});
+    }
+
+    // Nothing goes without a word: rows a quote took in, a file in another
+    // encoding, a figure too large to be a frequency, a name cut inside a
+    // character, and line ends of a single CR.
+    void whatAnImportDropsIsSaid_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("stations");
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<QStringList>("notes");
+        const QByteArray gqrxHeader = "# Frequency ; Name ; Modulation ; Bandwidth ; Tags\n";
+        QTest::newRow("CHIRP, a quote never closed in row 2 takes rows 3 to 5")
+            << ChirpHeader + "\r\n" + chirpRow("1", "\"Radio X", "0.873000") + "\r\n" +
+                   chirpRow("2", "DLF", "0.153000") + "\r\n" + chirpRow("3", "AFN", "0.873000") +
+                   "\r\n" + chirpRow("4", "RB", "0.936000") + "\r\n"
+            << QStringList{}
+            << QStringList{"c.csv, line 2 skipped: a quote in it is never closed, so lines 3 to 5 "
+                           "went into its field and are skipped with it"}
+            << QStringList{};
+        QTest::newRow("CHIRP, a quote closed two rows on")
+            << ChirpHeader + "\r\n" + chirpRow("1", "\"Radio X", "0.873000") + "\r\n" +
+                   chirpRow("2", "DLF", "0.153000") + "\r\n" + "3,AFN\",0.873000\r\n" +
+                   chirpRow("4", "RB", "0.936000") + "\r\n"
+            << QStringList{"RB,936"}
+            << QStringList{"c.csv, line 2 skipped: 3 columns, the header has 21; a quoted field "
+                           "runs on over lines 3 to 4, which are skipped with it"}
+            << QStringList{};
+        QTest::newRow("Gqrx in Latin-1")
+            << gqrxHeader + "      801000; M\xFCnchen ; AM ; 10000 ; \n"
+            << QStringList{QStringLiteral("München,801")} << QStringList{}
+            << QStringList{"c.csv is not UTF-8 text: it was read as Windows-1252 (Latin-1), as "
+                           "files saved on Windows often are"};
+        QTest::newRow("CHIRP, 999999999999999999 kHz")
+            << ChirpHeader + "\r\n" + chirpRow("1", "Huge", "999999999999999999 kHz") + "\r\n"
+            << QStringList{}
+            << QStringList{"c.csv, line 2: \"Huge\" skipped: '999999999999999999 kHz' is too "
+                           "large for a frequency"}
+            << QStringList{};
+        QTest::newRow("CHIRP, 99999999999999 MHz")
+            << ChirpHeader + "\r\n" + chirpRow("1", "Huge", "99999999999999") + "\r\n"
+            << QStringList{}
+            << QStringList{"c.csv, line 2: \"Huge\" skipped: '99999999999999' is too large for "
+                           "a frequency"}
+            << QStringList{};
+        const QByteArray x39(39, 'x');
+        QTest::newRow("Gqrx, a name cut inside an emoji")
+            << gqrxHeader + "1000000; " + x39 + "\xF0\x9F\x93\xBB FM; AM; 10000; \n"
+            << QStringList{QString::fromLatin1(x39) + QStringLiteral(",1000")} << QStringList{}
+            << QStringList{QStringLiteral("c.csv, line 2: the name \"%1\U0001F4FB FM\": cut to "
+                                          "40 characters")
+                               .arg(QString::fromLatin1(x39))};
+        QTest::newRow("Gqrx with CR line ends")
+            << QByteArray("# Tag name ; color\rUntagged ; #c0c0c0\r\r") + gqrxHeader.chopped(1) +
+                   "\r153000; DLF; AM; 10000; Untagged\r873000; AFN; AM; 10000; Untagged\r"
+            << QStringList{"DLF,153", "AFN,873"} << QStringList{} << QStringList{};
+        QTest::newRow("CHIRP with CR line ends")
+            << ChirpHeader + "\r" + chirpRow("1", "DLF", "0.153000") + "\r2,Short,7.2\r" +
+                   chirpRow("3", "AFN", "0.873000") + "\r"
+            << QStringList{"DLF,153", "AFN,873"}
+            << QStringList{"c.csv, line 3 skipped: 3 columns, the header has 21"} << QStringList{};
+    }
+
+    void whatAnImportDropsIsSaid() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, stations);
+        QFETCH(QStringList, skipped);
+        QFETCH(QStringList, notes);
+        const std::optional<BookmarkFile> file = ReadBookmarks(bytes);
+        QVERIFY(file);
+        const StationImport import = ImportBookmarks(*file, QStringLiteral("c.csv"), Saa455);
+        QCOMPARE(lines(import.stations), stations);
+        QCOMPARE(import.skipped, skipped);
+        QCOMPARE(import.notes, notes);
+        for (const StationRecord &s : import.stations) {
+            QVERIFY(!s.Name.isEmpty() && !s.Name.back().isHighSurrogate());
+        }
     }
 
     void neitherFormat_data() {

@@ -4,12 +4,15 @@
 // bytes become lines, and what the four list buttons do to the listing
 // window, the station table, the file name field and the files on disk.
 #include "app/Application.h"
+#include "app/BusyCursor.h"
 #include "app/Form1.h"
+#include "bus/FramePlayer.h"
 #include "core/Checked.h"
 #include "stations/ChannelListFile.h"
 #include "stations/StationTable.h"
 #include "support/ChipWords.h"
 #include "support/ErrorSinkGuard.h"
+#include "support/HeldClock.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -17,9 +20,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -76,7 +82,9 @@ class TestChannelList : public QObject, private WindowFixture {
         return errorOf([&] { m_form->Button50Click(); });
     }
 
-    // The 50 ms waits the bus saw since the recorder was last cleared.
+    // The 50 ms waits the bus saw since the recorder was last cleared. The
+    // lines of a list are read without the wait the original took before
+    // each: it reached no chip and held the next tuning back.
     int lineWaits() const {
         int n = 0;
         for (const BusEvent &e : m_bus->recorder.events()) {
@@ -261,7 +269,7 @@ class TestChannelList : public QObject, private WindowFixture {
         QCOMPARE(m_form->Edit7->text(), QStringLiteral("13"));
         QCOMPARE(m_form->Edit8->text(), QStringLiteral("702"));
         QCOMPARE(m_form->Edit9->text(), OpenedName);
-        QCOMPARE(lineWaits(), 1);
+        QCOMPARE(lineWaits(), 0);
     }
 
     void loadDiagnosticsShowUncutName() {
@@ -277,7 +285,7 @@ class TestChannelList : public QObject, private WindowFixture {
         QCOMPARE(m_form->Edit7->text(), QStringLiteral("46"));
         QCOMPARE(m_form->Edit8->text(), QStringLiteral(" 825"));
         QCOMPARE(m_form->Listing1->toPlainText(), "2" + CountLine);
-        QCOMPARE(lineWaits(), 2);
+        QCOMPARE(lineWaits(), 0);
     }
 
     // A UTF-8 byte order mark marks the file's encoding; line 1 is read as if
@@ -380,7 +388,7 @@ class TestChannelList : public QObject, private WindowFixture {
         QCOMPARE(m_form->Edit7->text(), QString::number(badLine.size()));
         QCOMPARE(m_form->Edit8->text(), frequencyText);
         QCOMPARE(m_form->Edit9->text(), OpenedName);
-        QCOMPARE(lineWaits(), failing); // no line is read after the failing one
+        QCOMPARE(lineWaits(), 0);
     }
 
     void loadSeventyLines() {
@@ -397,7 +405,7 @@ class TestChannelList : public QObject, private WindowFixture {
         }
         QCOMPARE(StationTable[71].Name, QString());
         QCOMPARE(m_form->Listing1->toPlainText(), "70" + CountLine);
-        QCOMPARE(lineWaits(), 70);
+        QCOMPARE(lineWaits(), 0);
     }
 
     void loadStopsAtTheEndOfTheTable() {
@@ -414,7 +422,7 @@ class TestChannelList : public QObject, private WindowFixture {
         }
         QCOMPARE(m_form->Listing1->toPlainText(), "128" + CountLine);
         QCOMPARE(m_form->Edit8->text(), QStringLiteral("1128"));
-        QCOMPARE(lineWaits(), 128);
+        QCOMPARE(lineWaits(), 0);
     }
 
     void loadOfExactly128LinesSaysNothingMore() {
@@ -424,18 +432,20 @@ class TestChannelList : public QObject, private WindowFixture {
         QCOMPARE(m_form->Listing1->toPlainText(), "128" + CountLine);
     }
 
-    void shorterFileLeavesTheTail() {
+    // A load read whole replaces the whole table: no station of the longer
+    // list stays behind the shorter one, and a save writes the shorter list.
+    void shorterFileEmptiesTheTail() {
         QCOMPARE(loadFixed(stationLines(20, "Long ", 2000)), QString());
         QCOMPARE(loadFixed(stationLines(10, "Short ", 3000)), QString());
         for (int n = 1; n <= 10; ++n) {
             QCOMPARE(StationTable[n].Name, QStringLiteral("Short %1").arg(n));
             QCOMPARE(StationTable[n].FrequencyKHz, 3000 + n);
         }
-        for (int n = 11; n <= 20; ++n) {
-            QCOMPARE(StationTable[n].Name, QStringLiteral("Long %1").arg(n));
-            QCOMPARE(StationTable[n].FrequencyKHz, 2000 + n);
+        for (int n = 11; n <= StationCount; ++n) {
+            QVERIFY(StationTable[n].empty());
         }
         QCOMPARE(m_form->Listing1->toPlainText(), "10" + CountLine);
+        QCOMPARE(StationListLines(StationTable).size(), 10);
     }
 
     void emptyFile_data() {
@@ -444,6 +454,8 @@ class TestChannelList : public QObject, private WindowFixture {
         QTest::newRow("LoadAndStore") << true;
     }
 
+    // An empty list loaded whole is a list of no stations: the table
+    // empties. ReadAndShow parses nothing and leaves it.
     void emptyFile() {
         QFETCH(bool, load);
         StationTable[1] = {QStringLiteral("Kept"), 999};
@@ -453,8 +465,8 @@ class TestChannelList : public QObject, private WindowFixture {
         QCOMPARE(errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); }),
                  QString());
         QCOMPARE(m_form->Listing1->toPlainText(), QString());
-        QCOMPARE(StationTable[1].Name, QStringLiteral("Kept"));
-        QCOMPARE(StationTable[1].FrequencyKHz, 999);
+        QCOMPARE(StationTable[1],
+                 load ? StationRecord{} : (StationRecord{QStringLiteral("Kept"), 999}));
         QCOMPARE(m_form->Edit9->text(), OpenedName);
         QCOMPARE(lineWaits(), 0);
     }
@@ -564,7 +576,7 @@ class TestChannelList : public QObject, private WindowFixture {
         m_form->CheckBox1->setChecked(true);
         QCOMPARE(errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); }), error);
         if (error.isEmpty()) {
-            QCOMPARE(lineWaits(), 4);
+            QCOMPARE(lineWaits(), 0);
             if (load) {
                 QCOMPARE(StationTable[3].FrequencyKHz, 1008);
                 QCOMPARE(m_form->Listing1->toPlainText(), "4" + CountLine);
@@ -574,7 +586,7 @@ class TestChannelList : public QObject, private WindowFixture {
             return;
         }
         // Lines 1 and 2 are done; nothing of line 3 reaches a field or the table.
-        QCOMPARE(lineWaits(), 3);
+        QCOMPARE(lineWaits(), 0);
         QCOMPARE(StationTable[3].Name, QStringLiteral("Kept"));
         QCOMPARE(StationTable[3].FrequencyKHz, 999);
         if (load) {
@@ -584,6 +596,53 @@ class TestChannelList : public QObject, private WindowFixture {
         } else {
             QCOMPARE(listingLines(m_form->Listing1), (QStringList{"A,702", "B,711"}));
         }
+    }
+
+    // A list load is no transmission: its lines reach no chip, so nothing
+    // goes on the bus, no progress bar or busy cursor shows, the refresh
+    // follows the slider, and a tuning clicked after the load is the only
+    // frame the player has: it goes out at once.
+    void aLoadSendsNothingAndATuningAfterItGoesOutAtOnce_data() {
+        QTest::addColumn<bool>("load");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("LoadAndStore of 64 lines") << true << 64;
+        QTest::newRow("ReadAndShow of 200 lines") << false << 200;
+    }
+
+    void aLoadSendsNothingAndATuningAfterItGoesOutAtOnce() {
+        QFETCH(bool, load);
+        QFETCH(int, lines);
+        auto clock = std::make_unique<HeldClock>(0);
+        HeldClock *held = clock.get();
+        InstallBus(std::make_unique<SimulatedBus>(), std::move(clock));
+        FramePlayer player;
+        const auto releaseAtEnd = qScopeGuard([held] { held->release(); });
+        BusyCursor busyCursor;
+        BusRecorder recorder;
+        const std::uint64_t before = player.lastQueued();
+        writeFile(fixedFile(), stationLines(lines, "S", 1000));
+        m_form->CheckBox1->setChecked(true);
+        QCOMPARE(errorOf([&] { load ? m_form->Button50Click() : m_form->Button34Click(); }),
+                 QString());
+        QCOMPARE(player.lastQueued(), before);
+        QVERIFY(!player.busy());
+        QVERIFY(m_form->FrameProgress->isHidden());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        if (load) {
+            QCOMPARE(StationTable[64], (StationRecord{QStringLiteral("S64"), 1064}));
+        }
+
+        m_form->ScrollBar1->setValue(1000);
+        m_form->Timer1Timer();
+        QCOMPARE(m_form->Edit2->text(), QStringLiteral("1000"));
+
+        m_form->Button9->click();
+        QCOMPARE(player.lastQueued(), before + 1);
+        held->waitUntilHeld();
+        held->release();
+        QVERIFY(player.waitForIdle(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(decode(recorder.events()).saaA, QList<int>{1001});
     }
 
     // --- ReadAndShow ---------------------------------------------------------
@@ -597,7 +656,7 @@ class TestChannelList : public QObject, private WindowFixture {
                  (QStringList{"Station A,702", "", "not a station at all", "Station C,711 kHz"}));
         QCOMPARE(m_form->Edit9->text(), OpenedName);
         QCOMPARE(StationTable[1].Name, QStringLiteral("Kept")); // nothing is parsed
-        QCOMPARE(lineWaits(), 4);
+        QCOMPARE(lineWaits(), 0);
     }
 
     void clearEmptiesTheListingOnly() {
@@ -631,11 +690,13 @@ class TestChannelList : public QObject, private WindowFixture {
             << false << "nothere.txt"
             << "<chosen>" << QStringList{} << "<chosen>: No such file or directory"
             << "" << 999;
+        // The file name field names the file in use.
         QTest::newRow("ReadAndShow, file chosen")
-            << false << "list.txt" << OpenedName << QStringList{} << none << "WINS New York,1010"
-            << 999;
+            << false << "list.txt"
+            << "<chosen>" << QStringList{} << none << "WINS New York,1010" << 999;
         QTest::newRow("LoadAndStore, file chosen")
-            << true << "list.txt" << OpenedName << QStringList{} << none << "1" + CountLine << 1010;
+            << true << "list.txt"
+            << "<chosen>" << QStringList{} << none << "1" + CountLine << 1010;
     }
 
     void openDialog() {

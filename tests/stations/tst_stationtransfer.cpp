@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -232,6 +236,113 @@ class TestStationTransfer : public QObject {
         QCOMPARE(rows.size(), 4); // the header, two rows, the end of the last
         QVERIFY(rows.at(1).startsWith("1,AFN,0.873000,"));
         QVERIFY(rows.at(2).startsWith("2,DLF,0.153000,"));
+    }
+
+    // The files of the folder and their bytes; links as what they point to.
+    QMap<QString, QByteArray> files() const {
+        QMap<QString, QByteArray> out;
+        for (const QString &name : QDir(m_dir->path()).entryList(QDir::Files | QDir::System)) {
+            const QFileInfo info(path(name));
+            out.insert(name, info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8()
+                                              : readFile(path(name)));
+        }
+        return out;
+    }
+
+    // A conversion never writes over the file it reads, however the target
+    // names it: a second run would otherwise read its own output and lose
+    // the list, the "~" included.
+    void aTargetThatIsTheSourceIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        const QString export_ = QStringLiteral("plltuner: --export: ");
+        const QString same = QStringLiteral("%1 and %2 are the same file: the %3 would replace "
+                                            "what it reads. Name another file after --to.");
+        const QStringList toGqrx = {"--format", "gqrx", "--to"};
+        QTest::newRow("export onto itself")
+            << QStringList{"--export", "radiosta.txt"} + toGqrx + QStringList{"radiosta.txt"}
+            << export_ + same.arg("radiosta.txt", "radiosta.txt", "export");
+        QTest::newRow("export onto ./itself")
+            << QStringList{"--export", "radiosta.txt"} + toGqrx + QStringList{"./radiosta.txt"}
+            << export_ + same.arg("radiosta.txt", "./radiosta.txt", "export");
+        QTest::newRow("export onto a link to it")
+            << QStringList{"--export", "radiosta.txt"} + toGqrx + QStringList{"link.txt"}
+            << export_ + same.arg("radiosta.txt", "link.txt", "export");
+        QTest::newRow("export onto a hard link to it")
+            << QStringList{"--export", "radiosta.txt"} + toGqrx + QStringList{"hard.txt"}
+            << export_ + same.arg("radiosta.txt", "hard.txt", "export");
+        QTest::newRow("export of the target's ~")
+            << QStringList{"--export", "radiosta.txt~"} + toGqrx + QStringList{"radiosta.txt"}
+            << export_ + "radiosta.txt~ is where radiosta.txt keeps the file it replaces: the "
+                         "export would replace what it reads. Name another file after --to.";
+        QTest::newRow("import onto itself")
+            << QStringList{"--import", "bookmarks.csv", "--to", "bookmarks.csv"}
+            << "plltuner: --import: " + same.arg("bookmarks.csv", "bookmarks.csv", "import");
+    }
+
+    void aTargetThatIsTheSourceIsRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        writeFile(path(QStringLiteral("radiosta.txt")), "Deutschlandfunk,153\r\nAFN,873\r\n");
+        writeFile(path(QStringLiteral("radiosta.txt~")), "Older,603\r\n");
+        writeFile(path(QStringLiteral("bookmarks.csv")), GqrxFile);
+        QVERIFY(QFile::link(QStringLiteral("radiosta.txt"), path(QStringLiteral("link.txt"))));
+        QCOMPARE(::link(QFile::encodeName(path(QStringLiteral("radiosta.txt"))).constData(),
+                        QFile::encodeName(path(QStringLiteral("hard.txt"))).constData()),
+                 0);
+        const QMap<QString, QByteArray> before = files();
+
+        const ProgramRun r = run(arguments);
+        QCOMPARE(r.err, QStringList{said});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(files(), before);
+    }
+
+    // A conversion that takes no station writes nothing: the target and its
+    // "~" stay as they were, however often it runs, and the exit status says
+    // that something was skipped.
+    void aConversionThatTakesNothingWritesNothing_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("import of bookmarks that are all skipped")
+            << QByteArray("    14074500; FT8 20 m ; USB ; 3000 ; Untagged\n")
+            << QStringList{"--import", "source", "--to", "target"}
+            << "plltuner: --import: 0 of 1 entries taken, nothing written: target stays as it "
+               "was; 1 skipped";
+        QTest::newRow("import of a CHIRP file without rows")
+            << QByteArray("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+                          "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,"
+                          "RPT1CALL,RPT2CALL,DVCODE\r\n")
+            << QStringList{"--import", "source", "--to", "target"}
+            << "plltuner: --import: 0 of 0 entries taken, nothing written: target stays as it "
+               "was; 0 skipped";
+        QTest::newRow("export of empty memories")
+            << QByteArray(",0\r\n,0\r\n")
+            << QStringList{"--export", "source", "--format", "gqrx", "--to", "target"}
+            << "plltuner: --export: 0 of 2 lines of source taken: nothing written, target stays "
+               "as it was; 2 skipped";
+        QTest::newRow("export of an empty list")
+            << QByteArray()
+            << QStringList{"--export", "source", "--format", "chirp", "--to", "target"}
+            << "plltuner: --export: 0 of 0 lines of source taken: nothing written, target stays "
+               "as it was; 0 skipped";
+    }
+
+    void aConversionThatTakesNothingWritesNothing() {
+        QFETCH(QByteArray, source);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        writeFile(path(QStringLiteral("source")), source);
+        writeFile(path(QStringLiteral("target")), "the target\n");
+        writeFile(path(QStringLiteral("target~")), "its previous version\n");
+        const QMap<QString, QByteArray> before = files();
+        for (int run_ = 1; run_ <= 2; ++run_) {
+            const ProgramRun r = run(arguments);
+            QVERIFY2(!r.err.isEmpty() && r.err.last() == said, qPrintable(r.err.join(u'\n')));
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(files(), before);
+        }
     }
 
     void commandLinesThatAreRefused_data() {

@@ -103,6 +103,15 @@ class TestStoreStation : public QObject, private WindowFixture {
     QAction *menuEntry(const char *name) { return entry(stationsMenu(), name); }
     QString home(const QString &name) const { return m_home->filePath(name); }
 
+    // What the box that confirms a save says; it waits for nobody.
+    QString saveReport() const {
+        const auto *box = m_form->findChild<QMessageBox *>(QStringLiteral("SaveReport"));
+        if (box == nullptr) {
+            return QStringLiteral("<none>");
+        }
+        return box->isModal() ? QStringLiteral("<modal>") : box->text();
+    }
+
     // The receiver tuned to receiverKHz as the slider and a tick leave it.
     void tune(int receiverKHz) {
         m_form->ScrollBar1->setValue(receiverKHz + 455);
@@ -253,11 +262,28 @@ class TestStoreStation : public QObject, private WindowFixture {
         QCOMPARE(readFile(list),
                  QByteArray("M\xFCnchen,603\r\nAFN,873\r\n,0\r\nRadio Bremen,936\r\n"));
         QCOMPARE(readFile(list + u'~'), old);
+        QCOMPARE(saveReport(),
+                 QStringLiteral("3 stations written to %1 in 4 lines (an empty memory between two "
+                                "stations is a line \",0\"). Its earlier version is kept as %1~.")
+                     .arg(list));
+        QCOMPARE(m_form->Edit9->text(), QStringLiteral("c:\\radiosta.txt"));
 
         StationTable = TStationTable{};
         m_form->Button50Click();
         QCOMPARE(StationTable.Records, saved.Records);
         QCOMPARE(StationTable.ListFile, list);
+
+        // A second save keeps the user's own file as the "~", not the one
+        // this run wrote.
+        tune(1008);
+        store(3, QStringLiteral("Drei"));
+        menuEntry("SaveStationList")->trigger();
+        QCOMPARE(readFile(list), QByteArray("M\xFCnchen,603\r\nAFN,873\r\nDrei,1008\r\n"
+                                            "Radio Bremen,936\r\n"));
+        QCOMPARE(readFile(list + u'~'), old);
+        QCOMPARE(saveReport(),
+                 QStringLiteral("4 stations written to %1. Its earlier version is kept as %1~.")
+                     .arg(list));
     }
 
     void saveAsksForANameWhenTheTableHasNoFile() {
@@ -272,6 +298,8 @@ class TestStoreStation : public QObject, private WindowFixture {
         }
         QCOMPARE(readFile(chosen), QByteArray("Neu,1100\r\n"));
         QCOMPARE(StationTable.ListFile, chosen);
+        QCOMPARE(m_form->Edit9->text(), chosen); // the file in use
+        QCOMPARE(saveReport(), QStringLiteral("1 station written to %1.").arg(chosen));
 
         // From now on the table's file is that one.
         tune(702);
@@ -280,7 +308,9 @@ class TestStoreStation : public QObject, private WindowFixture {
         menuEntry("SaveStationList")->trigger();
         QCOMPARE(answerer.count(), 0);
         QCOMPARE(readFile(chosen), QByteArray("Neu,1100\r\nZwei,702\r\n"));
-        QCOMPARE(readFile(chosen + u'~'), QByteArray("Neu,1100\r\n"));
+        // What this run wrote there itself is not kept as a "~".
+        QVERIFY(!QFile::exists(chosen + u'~'));
+        QCOMPARE(saveReport(), QStringLiteral("2 stations written to %1.").arg(chosen));
     }
 
     // A load that stopped half-way leaves a table that is not the file's:

@@ -7,7 +7,6 @@
 #include "app/BusyCursor.h"
 #include "app/Form1.h"
 #include "app/widgets/ScrewPanel.h"
-#include "bus/Port.h"
 #include "core/Checked.h"
 #include "core/HandlerEntry.h"
 #include "stations/ChannelListFile.h"
@@ -40,12 +39,12 @@
 // store the listing window, load a list file into the station table, and
 // clear the listing window.
 
+// The lines are read without the 50 ms wait the original took before each:
+// that wait reached no chip, only held the next tuning back behind it.
+
 namespace {
 
-constexpr int LineReadWaitMs = 50;
-
-// What the file name field shows after every successful open, whichever
-// file it was.
+// What the file name field shows after an open of the fixed file.
 const QString OpenedListName = QStringLiteral("c:\\radiosta.txt");
 
 void showMessage(QWidget *parent, const QString &text) {
@@ -104,7 +103,9 @@ QStringList listingLines(const QPlainTextEdit *listing) {
 
 // The first steps of both reading operations: empty the listing window,
 // pick the file, open it. Returns false when the user cancels or the chosen
-// file does not exist; raises HandlerError when it cannot be read.
+// file does not exist; raises HandlerError when it cannot be read. The file
+// name field then names the file in use: "c:\radiosta.txt" for the fixed
+// file, the chosen file's full name otherwise.
 bool openChannelList(TForm1 *form, bool checkExists, std::unique_ptr<ChannelListReader> &reader) {
     form->Listing1->clear();
     QString fileName;
@@ -126,7 +127,9 @@ bool openChannelList(TForm1 *form, bool checkExists, std::unique_ptr<ChannelList
         form->Edit9->setText(QDir::toNativeSeparators(fileName));
     }
     reader = std::make_unique<ChannelListReader>(fileName);
-    form->Edit9->setText(OpenedListName);
+    if (form->CheckBox1->isChecked()) {
+        form->Edit9->setText(OpenedListName);
+    }
     return true;
 }
 
@@ -141,7 +144,6 @@ void TForm1::Button34Click() {
     m_listingEncoding = reader->encoding();
     int count = 0;
     while (!reader->atEnd()) {
-        DELAY(LineReadWaitMs);
         appendListingLine(Listing1, count == 0, reader->readLine());
         ++count;
     }
@@ -169,7 +171,11 @@ void TForm1::Button49Click() {
     Listing1->clear();
 }
 
-// LoadAndStore from ChannelList: line n of the file into record n.
+// LoadAndStore from ChannelList: line n of the file into record n. A load
+// read whole replaces the whole table: the records past its last line are
+// emptied, so that no station of an earlier list stays behind it and goes
+// into this list's file at the next "Save station list". A load that fails
+// part way keeps the lines read so far and leaves the rest as they were.
 void TForm1::Button50Click() {
     std::unique_ptr<ChannelListReader> reader;
     if (!openChannelList(this, true, reader)) {
@@ -189,7 +195,6 @@ void TForm1::Button50Click() {
                             .arg(StationCount));
             return;
         }
-        DELAY(LineReadWaitMs);
         ++n;
         const QString line = reader->readStationLine();
         const ChannelLineParts parts = SplitChannelLine(line);
@@ -202,6 +207,9 @@ void TForm1::Button50Click() {
             showMessage(this, QStringLiteral("Reaching the last storage position number 64"));
         }
         Listing1->setPlainText(QString::number(n) + QStringLiteral(" Lines succesful loaded"));
+    }
+    for (int k = n + 1; k <= StationCount; ++k) {
+        StationTable[k] = {};
     }
     StationTable.ListFile = reader->path();
     StationTable.ListFileEncoding = reader->encoding();
