@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 plltuner_test(app/tst_application WINDOW)
+plltuner_test(app/tst_boundedboxes WINDOW)
 plltuner_test(app/tst_hostile WINDOW)
 plltuner_test(app/tst_liveframes WINDOW)
 plltuner_test(app/tst_mainwindow WINDOW)
