@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -196,6 +197,8 @@ class TestMainWindow : public QObject, private WindowFixture {
     void everyButtonHasAHandler();
     void navyIsSeeThrough();
     void bandCaptionsShowWhole();
+    void stationNameShowsWhole_data();
+    void stationNameShowsWhole();
     void troughClickStepsByOne_data();
     void troughClickStepsByOne();
 };
@@ -847,6 +850,65 @@ void TestMainWindow::bandCaptionsShowWhole() {
         QCOMPARE(label->height(), 20);
         QVERIFY2(label->geometry().right() < m_form->Button38->x(), qPrintable(caption));
     }
+}
+
+// A recalled station's name shows whole in Label43, on one line: the label
+// grows to the right from its place up to the memory grid, and a name too
+// long for that room is drawn smaller. The frame progress bar, shown while
+// a long transmission goes out, stays clear of it.
+void TestMainWindow::stationNameShowsWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("designSize"); // drawn at the design's 19 px
+    QTest::addColumn<int>("smallest");    // pixel size it may shrink to
+    QTest::newRow("short") << QStringLiteral("AFN") << true << 19;
+    QTest::newRow("four words") << QStringLiteral("BBC Radio 4 LW") << true << 19;
+    QTest::newRow("40 characters")
+        << QStringLiteral("Radiotelevisione Italiana RAI Internati") << false << 11;
+    QTest::newRow("40 wide letters") << QString(40, QLatin1Char('W')) << false << 6;
+}
+
+void TestMainWindow::stationNameShowsWhole() {
+    QFETCH(QString, name);
+    QFETCH(bool, designSize);
+    QFETCH(int, smallest);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // The ticks take the chip and the IF into the tuner state.
+    m_form->Timer1Timer();
+    m_form->Timer1Timer();
+    StationTable[1] = {name, 198};
+    QTest::mouseClick(m_form->Button38, Qt::LeftButton);
+    QLabel *label = m_form->Label43;
+    QCOMPARE(label->text(), name);
+    QVERIFY(!label->wordWrap());
+    const QFontMetrics metrics(label->font());
+    const int textWidth = metrics.horizontalAdvance(name);
+    QVERIFY2(label->contentsRect().width() >= textWidth,
+             qPrintable(QStringLiteral("%1 px for %2 px of text")
+                            .arg(label->contentsRect().width())
+                            .arg(textWidth)));
+    QVERIFY(metrics.height() <= label->contentsRect().height());
+    QCOMPARE(label->pos(), QPoint(246, 144));
+    QCOMPARE(label->height(), 24);
+    QCOMPARE(QFontInfo(label->font()).pixelSize() == 19, designSize);
+    QVERIFY2(QFontInfo(label->font()).pixelSize() >= smallest,
+             qPrintable(QString::number(QFontInfo(label->font()).pixelSize())));
+    QVERIFY(label->geometry().right() < m_form->Button38->x()); // the memory grid
+    QVERIFY(!label->geometry().intersects(m_form->FrameProgress->geometry()));
+    QCOMPARE(m_form->FrameProgress->parentWidget(), label->parentWidget());
+    // Nothing of the panel stands over the name.
+    for (QWidget *w : m_form->Content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool above =
+            m_form->Content->children().indexOf(w) > m_form->Content->children().indexOf(label);
+        QVERIFY2(w == label || !above || w->isHidden() || w == m_form->FrameProgress ||
+                     !w->geometry().intersects(label->geometry()),
+                 qPrintable(w->objectName()));
+    }
+    // The next, shorter name gets the design's size back.
+    StationTable[2] = {QStringLiteral("AFN"), 873};
+    QTest::mouseClick(m_form->Button51, Qt::LeftButton);
+    QCOMPARE(label->text(), QStringLiteral("AFN"));
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), 19);
 }
 
 // A click in a bar's trough moves it by one toward the click, as its arrows

@@ -362,7 +362,7 @@ void TForm1::RecallChannel(int channel) {
     // here: nothing sent, VcoKHz and the station's name as they were.
     const std::int32_t vco = VcoForReceiver(station.FrequencyKHz);
     RequireVcoFitsSelectedChip(vco);
-    Label43->setText(station.Name);
+    showStationName(station.Name);
     TuneVco(vco, channel >= FirstLmOnlyChannel && channel <= LastLmOnlyChannel ? TuningSend::LmFrame
                  : channel == DoubleSendChannel ? TuningSend::TuningTwice
                                                 : TuningSend::Tuning);
