@@ -17,14 +17,13 @@ using boundedbox::ShownRows;
 constexpr char WholeTextProperty[] = "plltunerWholeText";
 
 // Where a line is cut for the box: after ShownLineChars, or inside a word
-// longer than a row, which the box could only show by growing wider than
-// the screen. -1: shown whole.
+// longer than ShownWordChars. -1: shown whole.
 qsizetype cutAt(const QString &line) {
     qsizetype wordStart = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line.at(i).isSpace()) {
             wordStart = i + 1;
-        } else if (i - wordStart >= boundedbox::RowChars || i >= ShownLineChars - 1) {
+        } else if (i - wordStart >= boundedbox::ShownWordChars || i >= ShownLineChars - 1) {
             return i;
         }
     }
@@ -79,7 +78,7 @@ void SetBoundedText(QMessageBox &box, const BoxReport &report) {
     for (const QString &entry : report.entries) {
         const int rows = RowsOf(entry.left(ShownLineChars));
         const int limit = used + rows == allRows ? room : room - 1;
-        if (used + rows > limit) {
+        if (used + rows > limit && (taken > 0 || !report.head.isEmpty())) {
             break;
         }
         shown << shownLine(entry, &cut);

@@ -16,14 +16,17 @@ class QMessageBox;
 namespace boundedbox {
 
 // Rows of text the box shows at most, counting a long line as the rows it
-// wraps into; about a third of the smallest screen the program runs on.
-constexpr int ShownRows = 18;
+// wraps into; about half of the smallest screen the program runs on.
+constexpr int ShownRows = 20;
 // Characters a row of the box holds at the least: a message box wraps its
 // text at half the screen's width, 400 px on an 800 px screen.
 constexpr int RowChars = 50;
-// A single line longer than this is cut in the box (whole in the details),
-// as is a word longer than a row.
-constexpr int ShownLineChars = 4 * RowChars;
+// A line longer than the box's rows is cut in the box (whole in the
+// details); the first line is always shown, cut if need be.
+constexpr int ShownLineChars = ShownRows * RowChars;
+// A word longer than this is cut as well: the box could show it only by
+// growing wider than the screen.
+constexpr int ShownWordChars = 80;
 
 // The rows a line takes in the box, as counted against ShownRows.
 int RowsOf(const QString &line);
