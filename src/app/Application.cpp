@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 
+#include "app/BoundedBox.h"
 #include "core/Checked.h"
 
 #include <QMessageBox>
@@ -60,9 +61,10 @@ void Application::showErrorBox(const QString &text) {
     if (parent == nullptr) {
         parent = mainWindow();
     }
-    QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, title(), QString(), QMessageBox::Ok, parent);
     // Errors quote file names, printer names and the text that failed to
-    // convert: shown as they stand, never read as markup.
-    box.setTextFormat(Qt::PlainText);
+    // convert: shown as they stand, never read as markup, and however long,
+    // in a box that fits on the screen.
+    SetBoundedText(box, text);
     box.exec();
 }

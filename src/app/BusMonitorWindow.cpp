@@ -4,6 +4,7 @@
 
 #include "core/HandlerEntry.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -11,10 +12,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -208,9 +210,20 @@ BusMonitorWindow::BusMonitorWindow(BusTaps &taps, QWidget *parent) : QWidget(par
 
     m_summary = new QLabel(m_model.summary(), this);
     m_summary->setObjectName(QStringLiteral("MonitorSummary"));
-    m_zoomIn = new QPushButton(QStringLiteral("Zoom in"), this);
-    m_zoomOut = new QPushButton(QStringLiteral("Zoom out"), this);
-    m_fit = new QPushButton(QStringLiteral("Whole transmission"), this);
+    // The summary wraps on a row of its own and the zoom buttons are small,
+    // so that the window fits the room beside the panel that a maximised
+    // main window leaves on a screen 1024 pixels wide.
+    m_summary->setWordWrap(true);
+    const auto toolButton = [this](const QString &text, const QString &name) {
+        auto *button = new QToolButton(this);
+        button->setText(text);
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+        return button;
+    };
+    m_zoomIn = toolButton(QStringLiteral("+"), QStringLiteral("Zoom in"));
+    m_zoomOut = toolButton(QStringLiteral("\u2212"), QStringLiteral("Zoom out"));
+    m_fit = toolButton(QStringLiteral("Whole transmission"), QStringLiteral("Whole transmission"));
     m_diagram = new TimingDiagram(m_model);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(m_diagram);
@@ -223,18 +236,19 @@ BusMonitorWindow::BusMonitorWindow(BusTaps &taps, QWidget *parent) : QWidget(par
         QStringLiteral("What the chips decoded appears here after the next transmission."));
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_summary, 1);
+    buttons->addStretch(1);
     buttons->addWidget(m_zoomOut);
     buttons->addWidget(m_zoomIn);
     buttons->addWidget(m_fit);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
     layout->addLayout(buttons);
     layout->addWidget(m_scroll);
     layout->addWidget(m_report, 1);
 
-    connect(m_zoomIn, &QPushButton::clicked, this, HandlerSlot([this] { zoom(1); }));
-    connect(m_zoomOut, &QPushButton::clicked, this, HandlerSlot([this] { zoom(-1); }));
-    connect(m_fit, &QPushButton::clicked, this, HandlerSlot(this, &BusMonitorWindow::fitToWindow));
+    connect(m_zoomIn, &QToolButton::clicked, this, HandlerSlot([this] { zoom(1); }));
+    connect(m_zoomOut, &QToolButton::clicked, this, HandlerSlot([this] { zoom(-1); }));
+    connect(m_fit, &QToolButton::clicked, this, HandlerSlot(this, &BusMonitorWindow::fitToWindow));
     connect(m_diagram, &TimingDiagram::zoomRequested, this,
             HandlerSlot(this, &BusMonitorWindow::zoom));
 
@@ -310,6 +324,29 @@ QRect PlaceMonitor(const QRect &available, const QRect &panel, const QRect &keep
     }
     const int frameWidth = frame.left() + frame.right();
     const int frameHeight = frame.top() + frame.bottom();
+    // Right of the panel or below it, smaller than wanted: there it covers
+    // no control at all. A maximised main window leaves that room beside
+    // its content.
+    const QRect besideRooms[] = {
+        QRect(QPoint(panel.right() + 1 + Gap, available.top()), available.bottomRight()),
+        QRect(QPoint(available.left(), panel.bottom() + 1 + Gap), available.bottomRight()),
+    };
+    for (std::size_t i = 0; i < std::size(besideRooms); ++i) {
+        const QRect &room = besideRooms[i];
+        const int width = std::min(size.width(), room.width() - frameWidth);
+        const int height = std::min(size.height(), room.height() - frameHeight);
+        if (width < minimum.width() || height < minimum.height()) {
+            continue;
+        }
+        // Level with the panel's top, or with its left edge, where the room allows.
+        const int left =
+            i == 0 ? room.left()
+                   : std::clamp(panel.left(), room.left(), room.right() + 1 - width - frameWidth);
+        const int top =
+            i == 1 ? room.top()
+                   : std::clamp(panel.top(), room.top(), room.bottom() + 1 - height - frameHeight);
+        return {left + frame.left(), top + frame.top(), width, height};
+    }
     // The room on each side of keepClear, as outer (frame) rectangles.
     const QRect sides[] = {
         QRect(QPoint(keepClear.right() + 1 + Gap, available.top()), available.bottomRight()),
@@ -379,12 +416,41 @@ class BesidePanel : public QObject {
         return clear;
     }
 
+    // The panel where the main window shows it: in a scroll area, the part
+    // in view and the scroll bars that move it. Whether a bar shows is
+    // worked out from the sizes: the area shows or hides its bars only
+    // after it has been laid out at its new size.
+    QRect shownPanel() const {
+        QRect shown(m_panel->mapToGlobal(QPoint(0, 0)), m_panel->size());
+        for (QWidget *w = m_panel->parentWidget(); w; w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+                const QRect view(area->mapToGlobal(QPoint(0, 0)), area->size());
+                const int barWidth = area->verticalScrollBar()->sizeHint().width();
+                const int barHeight = area->horizontalScrollBar()->sizeHint().height();
+                bool vertical = false, horizontal = false;
+                for (int pass = 0; pass < 2; ++pass) { // a bar takes room from the other
+                    horizontal = m_panel->width() > area->width() - (vertical ? barWidth : 0);
+                    vertical = m_panel->height() > area->height() - (horizontal ? barHeight : 0);
+                }
+                shown = shown.intersected(view);
+                if (vertical) {
+                    shown.setRight(view.right());
+                }
+                if (horizontal) {
+                    shown.setBottom(view.bottom());
+                }
+                break;
+            }
+        }
+        return shown;
+    }
+
     void place() {
         QScreen *screen = m_mainWindow->screen();
         if (!screen) {
             return;
         }
-        const QRect panel(m_panel->mapToGlobal(QPoint(0, 0)), m_panel->size());
+        const QRect panel = shownPanel();
         const QRect frame = m_monitor->frameGeometry();
         const QRect client = m_monitor->geometry();
         const QMargins margins =
@@ -405,6 +471,13 @@ class BesidePanel : public QObject {
             (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
              event->type() == QEvent::WindowStateChange)) {
             place();
+            // Once more when the main window has laid out its panel at the
+            // new size: whether its scroll bars show decides the room beside it.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_userMoved) {
+                    place();
+                }
+            });
         } else if (watched == m_monitor && event->type() == QEvent::Move &&
                    m_monitor->geometry().topLeft() != m_placed.topLeft() &&
                    m_monitor->isVisible() && !m_placed.isNull()) {

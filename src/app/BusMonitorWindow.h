@@ -17,7 +17,7 @@
 class QLabel;
 class QPainter;
 class QPlainTextEdit;
-class QPushButton;
+class QToolButton;
 class QScrollArea;
 class BusTaps;
 
@@ -78,9 +78,9 @@ class BusMonitorWindow : public QWidget {
     QScrollArea *m_scroll;
     TimingDiagram *m_diagram;
     QPlainTextEdit *m_report;
-    QPushButton *m_zoomIn;
-    QPushButton *m_zoomOut;
-    QPushButton *m_fit;
+    QToolButton *m_zoomIn;
+    QToolButton *m_zoomOut;
+    QToolButton *m_fit;
 };
 
 // Where the monitor goes: beside the panel (in global coordinates) where
@@ -93,10 +93,12 @@ QRect PlaceBesidePanel(const QRect &available, const QRect &panel, const QSize &
 
 // Where the monitor goes when part of the panel must stay in sight
 // (keepClear, global coordinates, empty for none): right of the panel at
-// the size wanted if that leaves keepClear uncovered; else the first side
-// of keepClear (right, below, left, above) with room for the size wanted;
-// else the side with the most room that still holds the smallest size
-// (minimum), shrunk to it; else as PlaceBesidePanel. Returns the client
+// the size wanted if that leaves keepClear uncovered; else right of the
+// panel or below it, shrunk to the room there if that still holds the
+// smallest size (minimum), where it covers nothing of the panel; else the
+// first side of keepClear (right, below, left, above) with room for the
+// size wanted; else the side with the most room that still holds the
+// smallest size, shrunk to it; else as PlaceBesidePanel. Returns the client
 // area's geometry.
 QRect PlaceMonitor(const QRect &available, const QRect &panel, const QRect &keepClear,
                    const QSize &size, const QSize &minimum, const QMargins &frame);

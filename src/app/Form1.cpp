@@ -45,6 +45,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <iterator>
 #include <type_traits>
 
@@ -162,8 +163,9 @@ void TForm1::createLiveIndicators() {
     CarrierLamp->move(LampX, LampY);
     CarrierLamp->hide();
 
-    // Under the display and the meter, where the frequency being sent shows.
-    constexpr int X = 246, Y = 150, W = 233, H = 16;
+    // Under the display, the meter and the station name, where the
+    // frequency being sent shows.
+    constexpr int X = 246, Y = 172, W = 233, H = 16;
     FrameProgress = new QProgressBar(Content);
     FrameProgress->setObjectName(QStringLiteral("FrameProgress"));
     FrameProgress->setGeometry(X, Y, W, H);
@@ -190,6 +192,20 @@ QList<QWidget *> TForm1::watchedControls() const {
         watched << b;
     }
     return watched;
+}
+
+void TForm1::showStationName(const QString &name) {
+    // The label grows to the right from its place, as an auto-sized label
+    // does, up to the memory grid; a name too long for that room is drawn
+    // smaller, so that it still shows whole.
+    constexpr int DesignWidth = 72;
+    constexpr int ClearOfGrid = 4;
+    static const QFont designFont = Label43->font(); // before any name made it smaller
+    const int room = GridX - ClearOfGrid - Label43->x();
+    const int margins = Label43->width() - Label43->contentsRect().width();
+    Label43->setText(name);
+    Label43->setFont(instrument::fittedFont(designFont, name, room - margins));
+    Label43->resize(std::clamp(Label43->sizeHint().width(), DesignWidth, room), Label43->height());
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
@@ -275,7 +291,9 @@ void TForm1::styleControls() {
 
     // What the table has no column for.
     Label9->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label43->setWordWrap(true);
+    // One line that grows with the name (showStationName): wrapped at its
+    // design width of 72 px it showed the first word only.
+    Label43->setWordWrap(false);
     Label43->setTextFormat(Qt::PlainText); // a station name from a list file, never markup
     Label43->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Listing1->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -92,6 +92,9 @@ class TForm1 : public QMainWindow {
     // The memory button of channel k (1 to 64).
     QPushButton *memoryButton(int channel) const { return m_memoryButtons.at(channel - 1); }
 
+    // Writes a recalled station's name into Label43, whole (Form1.cpp).
+    void showStationName(const QString &name);
+
     // The "Scan" menu's scan (Scanner.h).
     Scanner &scanner() const { return *m_scanner; }
 

@@ -2,6 +2,7 @@
 
 #include "app/PortNotices.h"
 
+#include "app/BoundedBox.h"
 #include "bus/SerialDriver.h"
 #include "core/HandlerEntry.h"
 
@@ -33,25 +34,77 @@ QWidget *mainWindow() {
     return nullptr;
 }
 
+// The notice keeps the latest few events: a port that comes and goes all
+// afternoon would otherwise grow it past the screen.
+constexpr int ShownEvents = 4;
+
+// The events the open notice shows, oldest first, and how many earlier
+// ones it no longer shows.
+struct NoticeEvents {
+    QStringList shown;
+    qsizetype dropped = 0;
+};
+
+NoticeEvents &events() {
+    static NoticeEvents kept;
+    return kept;
+}
+
+int rowsOf(const QString &event) {
+    int rows = 1; // the blank line before it
+    for (const QString &line : event.split(QLatin1Char('\n'))) {
+        rows += boundedbox::RowsOf(line);
+    }
+    return rows;
+}
+
+// Drops the oldest events until the rest fit the box: the latest always stays.
+void keepLatest(NoticeEvents &kept) {
+    int rows = 2; // the line that counts the dropped ones, and its blank line
+    qsizetype keep = 0;
+    for (qsizetype i = kept.shown.size() - 1; i >= 0; --i) {
+        rows += rowsOf(kept.shown.at(i));
+        if (keep > 0 && (keep == ShownEvents || rows > boundedbox::ShownRows)) {
+            break;
+        }
+        ++keep;
+    }
+    kept.dropped += kept.shown.size() - keep;
+    kept.shown = kept.shown.mid(kept.shown.size() - keep);
+}
+
 void showPending() {
     if (pending().isEmpty()) {
         return;
     }
-    const QString text = pending().join(QStringLiteral("\n\n"));
-    pending().clear();
-    if (QMessageBox *box = notice(); box && box->isVisible()) {
-        box->setText(box->text() + QStringLiteral("\n\n") + text);
-        return;
+    QMessageBox *box = notice();
+    const bool open = box && box->isVisible();
+    NoticeEvents &kept = events();
+    if (!open) {
+        kept = {};
     }
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Ports"), text,
-                                QMessageBox::Ok, mainWindow());
-    box->setObjectName(QStringLiteral("PortNotice"));
+    kept.shown << pending();
+    pending().clear();
+    keepLatest(kept);
+    BoxReport report;
+    if (kept.dropped > 0) {
+        report.head << QStringLiteral("%1 earlier notices are no longer shown.").arg(kept.dropped)
+                    << QString();
+    }
+    report.entries = kept.shown.join(QStringLiteral("\n\n")).split(QLatin1Char('\n'));
+    if (!open) {
+        box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Ports"), QString(),
+                              QMessageBox::Ok, mainWindow());
+        box->setObjectName(QStringLiteral("PortNotice"));
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        notice() = box;
+    }
     // Device names and system texts are shown as they are, never as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::NonModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    notice() = box;
-    box->show();
+    SetBoundedText(*box, report);
+    if (!open) {
+        box->show();
+    }
 }
 
 } // namespace
@@ -68,7 +121,8 @@ void ShowPortNotice(const QString &text) {
     if (app && QThread::currentThread() != app->thread()) {
         // The serial driver speaks from the frame player's thread: the notice
         // belongs to the window's.
-        QMetaObject::invokeMethod(app, [text] { ShowPortNotice(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [text] { ShowPortNotice(text); }, Qt::QueuedConnection);
         return;
     }
     pending() << text;

@@ -6,7 +6,8 @@
 // to standard error, and once the handler that met it has returned it also
 // shows in a notice over the main window: a box that does not block, so no
 // frame and no refresh waits for it. A later warning adds its text to the
-// notice while it is open. The start-up adds a rigctl port it cannot listen
+// notice while it is open, which shows the latest few and counts the
+// earlier ones, so that it fits on the screen. The start-up adds a rigctl port it cannot listen
 // on, which is why the box's title names no kind of port.
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "app/RememberedWindow.h"
 
 #include "app/Application.h"
+#include "app/BoundedBox.h"
 #include "app/Form1.h"
 #include "app/Scanner.h"
 #include "core/HandlerEntry.h"
@@ -172,14 +173,14 @@ void ShowStateProblems(QWidget *window, const QStringList &problems) {
     }
     const QString text = problems.join(QStringLiteral("\n\n"));
     if (QMessageBox *box = notice(); box && box->isVisible()) {
-        box->setText(box->text() + QStringLiteral("\n\n") + text);
+        AddBoundedText(*box, text);
         return;
     }
     // Over the window, not in its way: nothing waits for it.
-    auto *box =
-        new QMessageBox(QMessageBox::Warning, Application::title(), text, QMessageBox::Ok, window);
+    auto *box = new QMessageBox(QMessageBox::Warning, Application::title(), QString(),
+                                QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("StateNotice"));
-    box->setTextFormat(Qt::PlainText);
+    SetBoundedText(*box, text);
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     notice() = box;

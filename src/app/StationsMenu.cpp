@@ -3,6 +3,7 @@
 #include "app/StationsMenu.h"
 
 #include "app/Application.h"
+#include "app/BoundedBox.h"
 #include "app/Form1.h"
 #include "core/Checked.h"
 #include "core/HandlerEntry.h"
@@ -239,11 +240,11 @@ void saveStationList(TForm1 *form) {
     showSaveReport(form, text);
 }
 
-void showReport(QWidget *parent, const char *name, const QStringList &lines) {
-    QMessageBox box(QMessageBox::Information, Application::title(), lines.join(u'\n'),
-                    QMessageBox::Ok, parent);
+void showReport(QWidget *parent, const char *name, const BoxReport &report) {
+    QMessageBox box(QMessageBox::Information, Application::title(), QString(), QMessageBox::Ok,
+                    parent);
     box.setObjectName(QLatin1String(name));
-    box.setTextFormat(Qt::PlainText);
+    SetBoundedText(box, report);
     box.exec();
 }
 
@@ -270,17 +271,17 @@ void importStations(TForm1 *form) {
     const QString shown = QFileInfo(path).fileName();
     const StationImport import = ImportBookmarks(*file, shown, check);
     const int n = int(import.stations.size());
-    QStringList report{
-        ImportReportHeader(file->format, shown, check, QStringLiteral("the window's"))};
-    report << import.skipped << import.notes;
-    report << ImportReportSummary(
-        import, n == 0 ? QStringLiteral("none to load")
-                       : QStringLiteral("for memories 1 to %1, which they replace").arg(n));
+    const BoxReport report{
+        {ImportReportHeader(file->format, shown, check, QStringLiteral("the window's"))},
+        import.skipped + import.notes,
+        {ImportReportSummary(
+            import, n == 0 ? QStringLiteral("none to load")
+                           : QStringLiteral("for memories 1 to %1, which they replace").arg(n))}};
 
-    QMessageBox box(QMessageBox::Question, Application::title(), report.join(u'\n'),
-                    QMessageBox::NoButton, form);
+    QMessageBox box(QMessageBox::Question, Application::title(), QString(), QMessageBox::NoButton,
+                    form);
     box.setObjectName(QStringLiteral("ImportReport"));
-    box.setTextFormat(Qt::PlainText);
+    SetBoundedText(box, report);
     QPushButton *load = nullptr;
     if (n > 0) {
         load = box.addButton(QStringLiteral("Load into memories"), QMessageBox::AcceptRole);
@@ -324,11 +325,12 @@ void exportStations(TForm1 *form) {
         ExportedStations(records, QStringLiteral("memory %1"), &skipped);
     SaveKeepingPrevious(path, WriteBookmarks(stations, format));
     showReport(form, "ExportReport",
-               skipped +
-                   QStringList{QStringLiteral("%1 stations written to %2 as %3; %4 skipped")
-                                   .arg(stations.size())
-                                   .arg(QDir::toNativeSeparators(path), BookmarkFormatName(format))
-                                   .arg(skipped.size())});
+               {{},
+                skipped,
+                {QStringLiteral("%1 stations written to %2 as %3; %4 skipped")
+                     .arg(stations.size())
+                     .arg(QDir::toNativeSeparators(path), BookmarkFormatName(format))
+                     .arg(skipped.size())}});
 }
 
 QAction *addEntry(QMenu *menu, const char *name, const QString &text) {

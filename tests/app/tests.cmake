@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 plltuner_test(app/tst_application WINDOW)
+plltuner_test(app/tst_boundedboxes WINDOW)
 plltuner_test(app/tst_hostile WINDOW)
 plltuner_test(app/tst_liveframes WINDOW)
 plltuner_test(app/tst_mainwindow WINDOW)
 plltuner_test(app/tst_monkey WINDOW)
+plltuner_test(app/tst_monitorplace WINDOW)
 plltuner_test(app/tst_recordedscript WINDOW)
 plltuner_test(app/tst_scan WINDOW)
 plltuner_test(app/tst_widgets WINDOW)

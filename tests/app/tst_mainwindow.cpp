@@ -1,15 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The main window as the user finds it on opening: every control under its
-// name, on its panel, at its place, with its caption, state, range and hint;
+// The main window as the user finds it on opening: every control of the
+// control table (Form1Controls.h) under its name, on its panel, at its
+// place, with its caption, state, range and hint, and what the design fixes
+// beyond the table's rows (grids, opening states, ranges, hints);
 // the memory grid, the menu, the three layers of the lower area, the
 // see-through navy of the clock, and a receiver behind every button.
+#include "app/ControlTraits.h"
 #include "app/Form1.h"
 #include "app/widgets/AnalogClock.h"
+#include "app/widgets/BoxOnlyCheckBox.h"
+#include "app/widgets/ColorButton.h"
+#include "app/widgets/InstrumentPaint.h"
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
+#include "app/widgets/OvalButton.h"
+#include "app/widgets/PanelPictures.h"
 #include "app/widgets/ScrewPanel.h"
+#include "app/widgets/SelectorBar.h"
+#include "app/widgets/SmallRadioButton.h"
+#include "app/widgets/WrapButton.h"
 #include "support/WindowFixture.h"
 #include "tuner/BandTable.h"
 
@@ -22,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -30,11 +42,75 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 namespace {
 
 const QString NoText = QStringLiteral("<no text>");
-constexpr int Natural = -1; // size left to the control (auto-sized captions)
+
+// What the rows of Form1Controls.h name.
+using form1::Bold;
+using form1::BoldItalic;
+using form1::Regular;
+using form1::systemButtonShadow;
+using instrument::AppWorkspace;
+using instrument::Aqua;
+using instrument::Black;
+using instrument::Fuchsia;
+using instrument::lmChip;
+using instrument::MediumGrey;
+using instrument::Olive;
+using instrument::receiverFront;
+using instrument::saaSchematic;
+using instrument::Silver;
+using instrument::SkyBlue;
+using instrument::White;
+
+// A row of the window's control table (Form1Controls.h), read as the
+// window reads it.
+struct TableRow {
+    const char *name;
+    const char *parent;
+    bool (*isA)(const QWidget *); // of the row's class
+    int x, y, width, height;      // a width or height of 0: the caption's
+    const char *caption;
+    form1::ControlTraits traits;
+};
+
+template <typename T> bool isA(const QWidget *w) {
+    return dynamic_cast<const T *>(w) != nullptr;
+}
+
+const std::vector<TableRow> &tableRows() {
+    static const std::vector<TableRow> rows = [] {
+        std::vector<TableRow> r;
+#define TABLE_ROW(Type, Name, Parent, Left, Top, Width, Height, Caption, ...)                      \
+    r.push_back({#Name, #Parent, &isA<Type>, Left, Top, Width, Height, Caption,                    \
+                 form1::ControlTraits{__VA_ARGS__}});
+#define TABLE_MEMORY(Name, Channel, Hint)
+        FORM1_CONTROLS(TABLE_ROW, TABLE_MEMORY)
+#undef TABLE_ROW
+#undef TABLE_MEMORY
+        return r;
+    }();
+    return rows;
+}
+
+// The table's memory buttons in channel order.
+struct MemoryRow {
+    const char *name;
+    int channel;
+    const char *hint;
+};
+
+const std::vector<MemoryRow> &memoryRows() {
+    static const std::vector<MemoryRow> rows{
+#define TABLE_MEMORY(Name, Channel, Hint) {#Name, Channel, Hint},
+        FORM1_MEMORY_BUTTONS(TABLE_MEMORY)
+#undef TABLE_MEMORY
+    };
+    return rows;
+}
 
 // The memory grid in channel order.
 const char *const MemoryNames[64] = {
@@ -184,6 +260,12 @@ class TestMainWindow : public QObject, private WindowFixture {
 
     void controls_data();
     void controls();
+    void gridsAsDesigned_data();
+    void gridsAsDesigned();
+    void statesAsDesigned();
+    void rangesAsDesigned_data();
+    void rangesAsDesigned();
+    void everyDesignedControlHasARow();
     void memoryGrid();
     void menu();
     void window();
@@ -196,148 +278,135 @@ class TestMainWindow : public QObject, private WindowFixture {
     void everyButtonHasAHandler();
     void navyIsSeeThrough();
     void bandCaptionsShowWhole();
+    void stationNameShowsWhole_data();
+    void stationNameShowsWhole();
     void troughClickStepsByOne_data();
     void troughClickStepsByOne();
 };
 
+// Every row of the control table is a control of the window as the row
+// says: under its design name, of its class, on its panel, at its place and
+// size, with its caption, font, colours, state, range, hint, picture and
+// handler. The table is the source; what the design fixes beyond each row
+// (the grids' formulas, which controls start checked, disabled or hidden,
+// the ranges, the hints, that every designed control has a row) is checked
+// against the design itself by the tests after this one, so that a wrong
+// row still fails.
 void TestMainWindow::controls_data() {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("row");     // in tableRows(), or -1 for a memory button
+    QTest::addColumn<int>("channel"); // a memory button's channel
+    const std::vector<TableRow> &rows = tableRows();
+    for (int i = 0; i < int(rows.size()); ++i) {
+        QTest::newRow(rows[std::size_t(i)].name) << i << 0;
+    }
+    const std::vector<MemoryRow> &memories = memoryRows();
+    for (const MemoryRow &m : memories) {
+        QTest::newRow(m.name) << -1 << m.channel;
+    }
+}
+
+void TestMainWindow::controls() {
+    QFETCH(int, row);
+    QFETCH(int, channel);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QList<QWidget *> all = m_form->findChildren<QWidget *>(name);
+    QCOMPARE(all.size(), 1);
+    QWidget *w = all.first();
+    if (row < 0) {
+        // A memory button: its place and caption follow from its channel.
+        const MemoryRow &m = memoryRows().at(std::size_t(channel - 1));
+        QCOMPARE(m.channel, channel);
+        QCOMPARE(QString::fromLatin1(w->metaObject()->className()), QStringLiteral("QPushButton"));
+        QCOMPARE(w->parentWidget()->objectName(), QStringLiteral("Content"));
+        const int r = (channel - 1) / 8, c = (channel - 1) % 8;
+        QCOMPARE(w->geometry(), QRect(494 + 24 * c, 32 + 24 * r, 25, 20));
+        QCOMPARE(textOf(w), QStringLiteral("M8%1").arg(channel, 2, 10, QChar('0')));
+        QCOMPARE(w->toolTip(), m.hint ? QString::fromUtf8(m.hint) : QString());
+        QVERIFY(Receivers::of(w, SIGNAL(clicked(bool))) > 0);
+        return;
+    }
+    const TableRow &r = tableRows().at(std::size_t(row));
+    const form1::ControlTraits &t = r.traits;
+    QVERIFY2(r.isA(w), w->metaObject()->className());
+    QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(r.parent));
+    QCOMPARE(w->pos(), QPoint(r.x, r.y));
+    if (r.width != 0) {
+        QCOMPARE(w->width(), r.width);
+    }
+    if (r.height != 0) {
+        QCOMPARE(w->height(), r.height);
+    }
+    QVERIFY2(w->width() > 0 && w->height() > 0, "an auto-sized control has a size");
+    if (r.caption) {
+        QCOMPARE(textOf(w), QString::fromUtf8(r.caption));
+    }
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    if (button && button->isCheckable()) {
+        QCOMPARE(button->isChecked(), t.checked);
+    } else {
+        QVERIFY2(!t.checked, "only a check box or radio button is checked");
+    }
+    QCOMPARE(w->isHidden(), t.hidden);
+    QCOMPARE(w->isEnabled(), !t.disabled);
+    if (t.range.min != t.range.max) {
+        if (auto *bar = qobject_cast<QScrollBar *>(w)) {
+            QCOMPARE(bar->orientation(), Qt::Horizontal);
+            QCOMPARE((QList<int>{bar->minimum(), bar->maximum(), bar->value()}),
+                     (QList<int>{t.range.min, t.range.max, t.start}));
+            QCOMPARE(bar->pageStep(), 0);
+            QCOMPARE(bar->singleStep(), 1);
+        } else {
+            auto *meter = qobject_cast<LEDMeter *>(w);
+            QVERIFY(meter);
+            QCOMPARE((QList<int>{meter->minimum(), meter->maximum(), meter->position()}),
+                     (QList<int>{t.range.min, t.range.max, t.start}));
+        }
+    }
+    QCOMPARE(w->toolTip(), t.hint ? QString::fromUtf8(t.hint) : QString());
+    // The row's font, or the window's; a caption too wide for its control
+    // may have made it a few pixels smaller.
+    const QFont f = w->font();
+    QCOMPARE(f.family(), QString::fromLatin1(t.font.family ? t.font.family : "Arial"));
+    const int pixelSize = t.font.family ? t.font.pixelSize : 11;
+    QVERIFY2(f.pixelSize() <= pixelSize && f.pixelSize() >= pixelSize - 4,
+             qPrintable(QString::number(f.pixelSize())));
+    QCOMPARE(f.bold(), t.font.style != form1::Regular);
+    QCOMPARE(f.italic(), t.font.style == form1::BoldItalic);
+    if (t.font.colour.isValid()) {
+        QCOMPARE(w->palette().color(QPalette::Active, w->foregroundRole()), t.font.colour);
+    }
+    if (t.background.isValid()) {
+        QVERIFY(w->autoFillBackground());
+        QCOMPARE(w->palette().color(w->backgroundRole()), t.background);
+    }
+    if (t.face.isValid()) {
+        QCOMPARE(w->property("color").value<QColor>(), t.face);
+    }
+    if (t.picture) {
+        auto *label = qobject_cast<QLabel *>(w);
+        QVERIFY(label && !label->pixmap().isNull());
+        QCOMPARE(label->pixmap().size(), w->size());
+    }
+    if (t.click) {
+        QVERIFY(Receivers::of(w, SIGNAL(clicked(bool))) > 0);
+    }
+    if (t.change) {
+        QVERIFY(Receivers::of(w, qobject_cast<QScrollBar *>(w) ? SIGNAL(valueChanged(int))
+                                                               : SIGNAL(changed())) > 0);
+    }
+}
+
+// The design's grids, by their formulas: the option-bit row and its
+// labels, the keypad, the selector groups' boxes, the LM7001 panel's rows,
+// the hidden fields of the station load.
+void TestMainWindow::gridsAsDesigned_data() {
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry"); // width/height Natural: left to the control
+    QTest::addColumn<QPoint>("place");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("checked"); // -1: not a check box
-    QTest::addColumn<bool>("shown");  // not explicitly hidden
-    QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QList<int>>("range"); // min, max, position
-    QTest::addColumn<QString>("hint");
-
-    struct Row {
-        const char *name, *kind, *parent;
-        int x, y, w, h;
-        QString text = NoText;
-        int checked = -1;
-        bool shown = true, enabled = true;
-        QList<int> range = {};
-        QString hint = {};
+    auto add = [](const QString &name, const char *parent, int x, int y, const QString &text) {
+        QTest::newRow(qPrintable(name)) << QString::fromLatin1(parent) << QPoint(x, y) << text;
     };
-    auto add = [](const Row &r) {
-        QTest::newRow(r.name) << QString::fromLatin1(r.kind) << QString::fromLatin1(r.parent)
-                              << QRect(r.x, r.y, r.w, r.h) << r.text << r.checked << r.shown
-                              << r.enabled << r.range << r.hint;
-    };
-    const char *C = "Content";
-    const int N = Natural;
-    const char *PB = "QPushButton", *LB = "QLabel", *ED = "QLineEdit", *CB = "QCheckBox",
-               *SB = "QScrollBar", *SP = "ScrewPanel";
-
-    // frame and panels
-    add({"ScrewPanel5", SP, C, 0, 0, 49, 304});
-    add({"ScrewPanel2", SP, C, 0, 304, 49, 369});
-    add({"ScrewPanel3", SP, C, 694, 0, 49, 307});
-    add({"ScrewPanel4", SP, C, 694, 306, 49, 367});
-    add({"ScrewPanel6", SP, C, 46, 0, 649, 25});
-    add({"ScrewPanel11", SP, C, 0, 673, 745, 20});
-    add({"ScrewPanel1", SP, C, 46, 260, 649, 89});
-    add({"ScrewPanel7", SP, C, 48, 387, 647, 41});
-    add({"ScrewPanel8", SP, C, 40, 424, 657, 249});
-    add({"ScrewPanel9", SP, C, 0, 424, 561, 253, NoText, -1, false});
-    // frequency entry and display
-    add({"Button12", PB, C, 78, 208, 33, 18, "-1"});
-    add({"Button9", PB, C, 110, 208, 33, 18, "+1"});
-    add({"Button14",
-         PB,
-         C,
-         150,
-         208,
-         33,
-         18,
-         "-9",
-         -1,
-         true,
-         true,
-         {},
-         "typical distance of broadcasters in current band"});
-    add({"Button13",
-         PB,
-         C,
-         182,
-         208,
-         33,
-         18,
-         "+9",
-         -1,
-         true,
-         true,
-         {},
-         "Typical distance of broadcasters in current band"});
-    add({"ScrollBar1", SB, C, 70, 224, 153, 9, NoText, -1, true, true, {0, 30455, 955}});
-    add({"C_und_F", PB, C, 78, 232, 137, 18, "Go"});
-    add({"Label11", LB, C, 230, 236, N, N, "VCO Frequency"});
-    add({"Edit2", ED, C, 318, 230, 41, 21, "0"});
-    add({"Edit4", ED, C, 358, 230, 41, 22, "455"});
-    add({"Label21", LB, C, 406, 236, N, N, "IF"});
-    add({"Label9", LB, C, 237, 32, 155, 20, "FM - Ultrakurzwelle"});
-    add({"LEDDisplay1", "LEDDisplay", C, 246, 56, 233, 41});
-    add({"LEDMeter1", "LEDMeter", C, 246, 96, 233, 17});
-    add({"Label42", LB, C, 282, 112, N, N, "Receiver frequency in  KHz"});
-    add({"Label43", LB, C, 246, 144, 72, 24, ""});
-    // memory grid by its formula, then what stands below it
-    for (int k = 1; k <= 64; ++k) {
-        const int r = (k - 1) / 8, c = (k - 1) % 8;
-        add({MemoryNames[k - 1],
-             PB,
-             C,
-             494 + 24 * c,
-             32 + 24 * r,
-             25,
-             20,
-             QStringLiteral("M8%1").arg(k, 2, 10, QChar('0')),
-             -1,
-             true,
-             true,
-             {},
-             memoryHint(k)});
-    }
-    add({"Button75", PB, C, 494, 224, 57, 33, "Program Channels"});
-    add({"Edit3", ED, C, 574, 224, 33, 24, "ch0"});
-    // listing corner and channel-list bar
-    add({"Listing1", "QPlainTextEdit", C, 54, 32, 177, 137, ""});
-    add({"Edit9", ED, C, 62, 176, 137, 22, "Frequenzlisten_Name"});
-    add({"CheckBox1", CB, C, 206, 176, 25, 17, "CheckBox1", 0});
-    add({"Button49", PB, "ScrewPanel7", 24, 8, 81, 25, "MemoWindow Clear"});
-    add({"Button50", PB, "ScrewPanel7", 184, 8, 89, 25, "LoadAndStore from ChannelList"});
-    add({"Button34", PB, "ScrewPanel7", 280, 8, 73, 25, "ReadAndShow ChannelList"});
-    add({"Button44",
-         PB,
-         "ScrewPanel7",
-         360,
-         8,
-         81,
-         25,
-         "StoreAllTo ChannelList",
-         -1,
-         true,
-         true,
-         {},
-         QString::fromUtf8(
-             "Attention - Vorsicht - In the MemoWindow must be a trusted content before storing "
-             "it_ es "
-             "muss vor dem Speichern unbedingt eine gültige List im Fenster sein !!!")});
-    // instrument strip
-    add({"SRClock1", "AnalogClock", "ScrewPanel1", 24, 8, 81, 73});
-    add({"OvalButton1", "OvalButton", "ScrewPanel1", 272, 24, 81, 49, "OFF"});
-    add({"Label1", LB, "ScrewPanel1", 448, 8, N, N, ""});
-    const int keyX[3] = {512, 528, 544}, keyY[3] = {8, 24, 40};
-    for (int d = 1; d <= 9; ++d) {
-        static QByteArray names[10];
-        names[d] = "calc" + QByteArray::number(d);
-        add({names[d].constData(), PB, "ScrewPanel1", keyX[(d - 1) % 3], keyY[(d - 1) / 3], 17, 17,
-             QString::number(d)});
-    }
-    add({"calc0", PB, "ScrewPanel1", 528, 56, 17, 17, "0"});
-    add({"calc_GO", PB, "ScrewPanel1", 544, 64, 33, 17, "Go"});
-    add({"cnt_cal", PB, "ScrewPanel1", 600, 32, 33, 25, "CAL"});
-    // option-bit row by its formula
+    const char *C = "Content", *P1 = "ScrewPanel1", *P9 = "ScrewPanel9";
     const char *bits[16] = {"KBcontrol", "FM",   "REF",  "CP3", "CP2", "CP1", "CP0", "SB2",
                             "SLA",       "PDM0", "PDM1", "BRM", "T3",  "T2",  "T1",  "T0"};
     const char *labels[16] = {"Label2",  "Label3",  "Label4",  "Label5",  "Label6", "Label7",
@@ -346,179 +415,300 @@ void TestMainWindow::controls_data() {
     const char *captions[16] = {"KB",  "FM",     "REF", "CP3", "CP2", "CP1", "CP0", "SB2",
                                 "SLA", "PDM0/1", "",    "BRM", "T3",  "T2",  "T1",  "T0"};
     for (int i = 0; i < 16; ++i) {
-        const int x = 190 + 24 * i;
-        const bool on = i == 7 || i == 8 || i == 11; // SB2, SLA, BRM
-        add({bits[i], CB, C, x, 352, 17, 25, bits[i], on});
+        add(QLatin1String(bits[i]), C, 190 + 24 * i, 352, QLatin1String(bits[i]));
         if (labels[i]) {
-            add({labels[i], LB, C, x, 376, i == 9 ? 36 : N, N, captions[i]});
+            add(QLatin1String(labels[i]), C, 190 + 24 * i, 376, QLatin1String(captions[i]));
         }
     }
-    add({"CheckBox2", CB, C, 80, 352, N, N, "RS232", 1, true, false});
-    add({"CheckBox3", CB, C, 80, 369, N, N, "USB", 0, true, false});
-    add({"SAA1057", CB, C, 600, 352, N, N, "SAA1057", 0});
-    add({"LM7001", CB, C, 600, 368, N, N, "LM7001", 0});
-    add({"ScrollBar10", SB, C, 664, 368, 25, 9, NoText, -1, true, true, {1, 2, 1}});
-    // SAA1057 detail area
-    add({"Label33", LB, C, 384, 431, N, N, "SAA1057_Control"});
-    add({"Label40", LB, C, 142, 432, N, N, "digital phasedetector"});
-    add({"ScrollBar8", SB, C, 142, 520, 33, 9, NoText, -1, true, true, {1, 4, 2}});
-    const char *phase[4][2] = {{"Phase_0_0", "auto on/off (0/0)"},
-                               {"Phase_0_1", "auto on/off [0/1]"},
-                               {"Phase_1_0", "on {forced} [1/0"},
-                               {"Phase_1_1", "on {forced} [1/1]"}};
-    for (int i = 0; i < 4; ++i) {
-        add({phase[i][0], CB, C, 150, 448 + 16 * i, 99, N, phase[i][1], 0});
+    for (int d = 1; d <= 9; ++d) {
+        add(QStringLiteral("calc%1").arg(d), P1, 512 + 16 * ((d - 1) % 3), 8 + 16 * ((d - 1) / 3),
+            QString::number(d));
     }
-    add({"Label37", LB, C, 62, 496, N, N, "current_factor"});
-    add({"ScrollBar4", SB, C, 62, 600, 33, 9, NoText, -1, true, true, {1, 5, 1}});
-    const char *current[5][2] = {{"Strom0023", "0,023 mA"},
-                                 {"Strom007", "0,07   mA"},
-                                 {"Strom023", "0,23   mA"},
-                                 {"Strom07", "0,7     mA"},
-                                 {"Strom23", "2,3     mA"}};
-    for (int i = 0; i < 5; ++i) {
-        add({current[i][0], CB, C, 70, 512 + 16 * i, 65, N, current[i][1], 0});
+    add(QStringLiteral("calc0"), P1, 528, 56, QStringLiteral("0"));
+    struct Group {
+        int x, y;
+        QStringList names, captions;
+    };
+    const Group groups[] = {
+        {150,
+         448,
+         {"Phase_0_0", "Phase_0_1", "Phase_1_0", "Phase_1_1"},
+         {"auto on/off (0/0)", "auto on/off [0/1]", "on {forced} [1/0", "on {forced} [1/1]"}},
+        {70,
+         512,
+         {"Strom0023", "Strom007", "Strom023", "Strom07", "Strom23"},
+         {"0,023 mA", "0,07   mA", "0,23   mA", "0,7     mA", "2,3     mA"}},
+        {182, 560, {"STEP_1_KHZ", "STEP_1_25_KHZ"}, {"1      KHz", "1,25 KHz"}},
+        {286,
+         576,
+         {"OUT_no_Test", "OUT_Ref_32_or_40", "OUT_15Bit_DIV", "OUT_Lock_1"},
+         {"no testsignal", "Output 32/40 KHz", "Output prog 15bit", "Output Lock:1"}},
+        {422, 576, {"AMcheck", "FMcheck"}, {"AM (0.5 - 32 MHz)", "FM ( 70 - 120 MHz )"}},
+    };
+    for (const Group &g : groups) {
+        for (int i = 0; i < g.names.size(); ++i) {
+            add(g.names[i], C, g.x, g.y + 16 * i, g.captions[i]);
+        }
     }
-    add({"Label38", LB, C, 182, 544, N, N, "Tuning Steps"});
-    add({"ScrollBar5", SB, C, 174, 600, 33, 9, NoText, -1, true, true, {1, 2, 1}});
-    add({"STEP_1_KHZ", CB, C, 182, 560, 70, N, "1      KHz", 0});
-    add({"STEP_1_25_KHZ", CB, C, 182, 576, 70, N, "1,25 KHz", 0});
-    add({"Label39", LB, C, 326, 512, N, N, "test signal"});
-    add({"ScrollBar7", SB, C, 278, 648, 33, 9, NoText, -1, true, true, {1, 4, 1}});
-    const char *test[4][2] = {{"OUT_no_Test", "no testsignal"},
-                              {"OUT_Ref_32_or_40", "Output 32/40 KHz"},
-                              {"OUT_15Bit_DIV", "Output prog 15bit"},
-                              {"OUT_Lock_1", "Output Lock:1"}};
-    for (int i = 0; i < 4; ++i) {
-        add({test[i][0], CB, C, 286, 576 + 16 * i, N, N, test[i][1], 0});
-    }
-    add({"ScrollBar6", SB, C, 414, 616, 33, 9, NoText, -1, true, true, {1, 2, 1}});
-    add({"AMcheck", CB, C, 422, 576, N, N, "AM (0.5 - 32 MHz)", 0});
-    add({"FMcheck", CB, C, 422, 592, N, N, "FM ( 70 - 120 MHz )", 0});
-    add({"Image1", LB, C, 254, 448, 235, 112});
-    // single-command group
-    add({"Label44", LB, C, 566, 456, N, N, "Single_Commands"});
-    add({"DATA1", "LEDButton", C, 586, 482, 41, 25, "DATA1"});
-    add({"CLB1", "LEDButton", C, 586, 514, 41, 25, "CLB1"});
-    add({"DLEN1", "LEDButton", C, 586, 546, 41, 25, "DLEN1"});
-    add({"RadioButton1", "QRadioButton", C, 632, 481, 41, 9, "C1", 0});
-    add({"RadioButton2", "QRadioButton", C, 632, 489, 41, 9, "c2", 0});
-    add({"RadioButton3", "QRadioButton", C, 632, 497, 41, 9, "c3", 0});
-    add({"Integer_to_Binaer", PB, C, 542, 482, 41, 18, "To_BIN", -1, false});
-    add({"Button2", PB, C, 542, 514, 41, 18, "Send_BIN", -1, false});
-    // picture and directory panel
-    add({"Image3", LB, "ScrewPanel8", 160, 0, 345, 249});
-    add({"ListBox1", "QListWidget", "ScrewPanel8", 528, 16, 121, 81});
-    add({"Button78", PB, "ScrewPanel8", 552, 104, 73, 17, "Directory c:\\"});
-    // LM7001 panel
-    const char *P9 = "ScrewPanel9";
-    add({"LM7001_Control", LB, P9, 304, 8, N, N, "LM7001_Control"});
     const char *lmBits[10][3] = {{"LMT0", "Label22", "T0"}, {"LMT1", "Label23", "T1"},
                                  {"LMB0", "Label24", "B0"}, {"LMB1", "Label25", "B1"},
                                  {"LMB2", "Label26", "B2"}, {"LMTB", "Label27", "TB"},
                                  {"LMR0", "Label28", "R0"}, {"LMR1", "Label29", "R1"},
                                  {"LMR2", "Label30", "R2"}, {"LMS", "Label31", "S"}};
     for (int i = 0; i < 10; ++i) {
-        add({lmBits[i][0], CB, P9, 32 + 24 * i, 8, 17, 9, i == 0 ? "" : "CheckBox4", 0});
-        add({lmBits[i][1], LB, P9, 32 + 24 * i, 24, N, N, lmBits[i][2]});
+        add(QLatin1String(lmBits[i][0]), P9, 32 + 24 * i, 8,
+            i == 0 ? QString() : QStringLiteral("CheckBox4"));
+        add(QLatin1String(lmBits[i][1]), P9, 32 + 24 * i, 24, QLatin1String(lmBits[i][2]));
     }
     const char *refs[8][2] = {{"LM100KHz", "100 KHz"}, {"LM50KHz", "50 KHz"}, {"LM25KHz", "25 KHz"},
                               {"LM5KHz", "5 KHz"},     {"LM10KHz", "10 KHz"}, {"LM9KHz", "9 KHz"},
                               {"LM1KHz", "1 KHz"},     {"LM5KHz_2", "5 KHz"}};
     for (int i = 0; i < 8; ++i) {
-        add({refs[i][0], CB, P9, 32, 64 + 16 * i, N, N, refs[i][1], 0});
+        add(QLatin1String(refs[i][0]), P9, 32, 64 + 16 * i, QLatin1String(refs[i][1]));
     }
-    add({"ScrollBar2", SB, P9, 24, 208, 33, 9, NoText, -1, true, true, {1, 8, 1}});
-    add({"Label34", LB, P9, 112, 80, N, N, "VCO"});
-    add({"Edit11", ED, P9, 144, 80, 81, 22, "Edit11"});
-    add({"Label35", LB, P9, 112, 120, N, N, "CTL"});
-    add({"Edit10", ED, P9, 144, 120, 81, 22, "Edit10"});
     for (int n = 1; n <= 13; ++n) {
-        static QByteArray names[14];
-        names[n] = "LMBD" + QByteArray::number(n);
-        add({names[n].constData(), CB, P9, n <= 10 ? 256 : 312,
-             64 + 16 * (n <= 10 ? n - 1 : n - 11), N, N, QStringLiteral("BD%1").arg(n), 0});
+        add(QStringLiteral("LMBD%1").arg(n), P9, n <= 10 ? 256 : 312,
+            64 + 16 * (n <= 10 ? n - 1 : n - 11), QStringLiteral("BD%1").arg(n));
     }
-    add({"ScrollBar3", SB, P9, 312, 128, 33, 9, NoText, -1, true, true, {1, 13, 1}});
-    add({"ScrollBar9", SB, P9, 312, 168, 33, 9, NoText, -1, true, true, {1, 2, 1}});
-    add({"Label32", LB, P9, 360, 168, N, N, "AM/FM"});
-    add({"Button79", PB, P9, 120, 192, 49, 17, "M3 start"});
-    add({"Edit16", ED, P9, 336, 200, 225, 22, "Edit16"});
-    add({"Button77", PB, P9, 360, 224, 177, 25, "show_binary"});
-    add({"Image2", LB, P9, 384, 40, 161, 113});
-    // hidden fields
-    add({"Edit1", ED, C, 70, 472, N, N, "Edit1", -1, false});
-    add({"Ausgabe_Fenster", ED, C, 70, 440, N, N, "Ausgabe_Fenster", -1, false});
-    const int hiddenX[4] = {534, 574, 614, 654}, panelX[4] = {32, 112, 184, 256};
+    const int panelX[4] = {32, 112, 184, 256};
     for (int i = 0; i < 4; ++i) {
-        static QByteArray lower[4], upper[4];
-        lower[i] = "Edit" + QByteArray::number(5 + i);
-        upper[i] = "Edit" + QByteArray::number(12 + i);
-        add({lower[i].constData(), ED, C, hiddenX[i], 603, N, N, QString::fromLatin1(lower[i]), -1,
-             false});
-        add({upper[i].constData(), ED, "ScrewPanel6", panelX[i], 0, N, N,
-             QString::fromLatin1(upper[i]), -1, false});
+        add(QStringLiteral("Edit%1").arg(5 + i), C, 534 + 40 * i, 603,
+            QStringLiteral("Edit%1").arg(5 + i));
+        add(QStringLiteral("Edit%1").arg(12 + i), "ScrewPanel6", panelX[i], 0,
+            QStringLiteral("Edit%1").arg(12 + i));
     }
-    // print button
-    add({"SRColorButton1",
-         "ColorButton",
-         "ScrewPanel5",
-         16,
-         88,
-         17,
-         25,
-         "P",
-         -1,
-         true,
-         true,
-         {},
-         "Print your frequency listing !"});
 }
 
-void TestMainWindow::controls() {
-    QFETCH(QString, kind);
+void TestMainWindow::gridsAsDesigned() {
     QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
+    QFETCH(QPoint, place);
     QFETCH(QString, text);
-    QFETCH(int, checked);
-    QFETCH(bool, shown);
-    QFETCH(bool, enabled);
-    QFETCH(QList<int>, range);
-    QFETCH(QString, hint);
-
-    const QString name = QString::fromLatin1(QTest::currentDataTag());
-    QList<QWidget *> all = m_form->findChildren<QWidget *>(name);
-    QCOMPARE(all.size(), 1);
-    QWidget *w = all.first();
-    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
+    QWidget *w = find(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(w);
     QCOMPARE(w->parentWidget()->objectName(), parent);
-    QCOMPARE(w->pos(), geometry.topLeft());
-    if (geometry.width() != Natural) {
-        QCOMPARE(w->width(), geometry.width());
+    QCOMPARE(w->pos(), place);
+    QCOMPARE(textOf(w), text);
+}
+
+// Which controls open checked, disabled or hidden, and the hints of the
+// controls other than the memory buttons (memoryGrid has theirs).
+void TestMainWindow::statesAsDesigned() {
+    QStringList checked, disabled, hidden, hinted;
+    for (const TableRow &r : tableRows()) {
+        QWidget *w = find(QString::fromLatin1(r.name));
+        QVERIFY(w);
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        if (button && button->isChecked()) {
+            checked << r.name;
+        }
+        if (!w->isEnabled()) {
+            disabled << r.name;
+        }
+        if (w->isHidden()) {
+            hidden << r.name;
+        }
+        if (!w->toolTip().isEmpty()) {
+            hinted << QStringLiteral("%1: %2").arg(QLatin1String(r.name), w->toolTip());
+        }
     }
-    if (geometry.height() != Natural) {
-        QCOMPARE(w->height(), geometry.height());
-    }
-    QVERIFY2(w->width() > 0 && w->height() > 0, "an auto-sized control has a size");
-    if (text != NoText) {
-        QCOMPARE(textOf(w), text);
-    }
-    if (checked >= 0) {
-        auto *b = qobject_cast<QAbstractButton *>(w);
-        QVERIFY(b && b->isCheckable());
-        QCOMPARE(int(b->isChecked()), checked);
-    }
-    QCOMPARE(!w->isHidden(), shown);
-    QCOMPARE(w->isEnabled(), enabled);
-    if (!range.isEmpty()) {
-        auto *bar = qobject_cast<QScrollBar *>(w);
-        QVERIFY(bar);
-        QCOMPARE(bar->orientation(), Qt::Horizontal);
+    QCOMPARE(checked, (QStringList{"SB2", "SLA", "BRM", "CheckBox2"}));
+    QCOMPARE(disabled, (QStringList{"CheckBox2", "CheckBox3"}));
+    QCOMPARE(hidden, (QStringList{"ScrewPanel9", "Integer_to_Binaer", "Button2", "Edit1",
+                                  "Ausgabe_Fenster", "Edit5", "Edit6", "Edit7", "Edit8", "Edit12",
+                                  "Edit13", "Edit14", "Edit15"}));
+    QCOMPARE(hinted,
+             (QStringList{
+                 "Button14: typical distance of broadcasters in current band",
+                 "Button13: Typical distance of broadcasters in current band",
+                 QString::fromUtf8("Button44: Attention - Vorsicht - In the MemoWindow must be a "
+                                   "trusted content before storing it_ es muss vor dem Speichern "
+                                   "unbedingt eine gültige List im Fenster sein !!!"),
+                 "SRColorButton1: Print your frequency listing !"}));
+}
+
+// The ranges and opening positions of the scroll bars and the meter.
+void TestMainWindow::rangesAsDesigned_data() {
+    QTest::addColumn<QList<int>>("range"); // min, max, position
+    QTest::newRow("ScrollBar1") << QList<int>{0, 30455, 955};
+    QTest::newRow("ScrollBar10") << QList<int>{1, 2, 1};
+    QTest::newRow("ScrollBar8") << QList<int>{1, 4, 2};
+    QTest::newRow("ScrollBar4") << QList<int>{1, 5, 1};
+    QTest::newRow("ScrollBar5") << QList<int>{1, 2, 1};
+    QTest::newRow("ScrollBar7") << QList<int>{1, 4, 1};
+    QTest::newRow("ScrollBar6") << QList<int>{1, 2, 1};
+    QTest::newRow("ScrollBar2") << QList<int>{1, 8, 1};
+    QTest::newRow("ScrollBar3") << QList<int>{1, 13, 1};
+    QTest::newRow("ScrollBar9") << QList<int>{1, 2, 1};
+    QTest::newRow("LEDMeter1") << QList<int>{0, 1000, 0};
+}
+
+void TestMainWindow::rangesAsDesigned() {
+    QFETCH(QList<int>, range);
+    QWidget *w = find(QString::fromLatin1(QTest::currentDataTag()));
+    if (auto *bar = qobject_cast<QScrollBar *>(w)) {
         QCOMPARE((QList<int>{bar->minimum(), bar->maximum(), bar->value()}), range);
-        QCOMPARE(bar->pageStep(), 0);
-        QCOMPARE(bar->singleStep(), 1);
+    } else {
+        auto *meter = qobject_cast<LEDMeter *>(w);
+        QVERIFY(meter);
+        QCOMPARE((QList<int>{meter->minimum(), meter->maximum(), meter->position()}), range);
     }
-    QCOMPARE(w->toolTip(), hint);
+}
+
+// The table has a row for every control of the design, and no other.
+void TestMainWindow::everyDesignedControlHasARow() {
+    QStringList named;
+    for (const TableRow &r : tableRows()) {
+        named << QString::fromLatin1(r.name);
+    }
+    for (const MemoryRow &m : memoryRows()) {
+        named << QString::fromLatin1(m.name);
+    }
+    for (const char *name : MemoryNames) {
+        QVERIFY2(named.removeOne(QString::fromLatin1(name)), name);
+    }
+    QStringList designed{"ScrewPanel1",
+                         "ScrewPanel2",
+                         "ScrewPanel3",
+                         "ScrewPanel4",
+                         "ScrewPanel5",
+                         "ScrewPanel6",
+                         "ScrewPanel7",
+                         "ScrewPanel8",
+                         "ScrewPanel9",
+                         "ScrewPanel11",
+                         "Button12",
+                         "Button9",
+                         "Button14",
+                         "Button13",
+                         "ScrollBar1",
+                         "C_und_F",
+                         "Label11",
+                         "Edit2",
+                         "Edit4",
+                         "Label21",
+                         "Label9",
+                         "LEDDisplay1",
+                         "LEDMeter1",
+                         "Label42",
+                         "Label43",
+                         "Button75",
+                         "Edit3",
+                         "Listing1",
+                         "Edit9",
+                         "CheckBox1",
+                         "Button49",
+                         "Button50",
+                         "Button34",
+                         "Button44",
+                         "SRClock1",
+                         "OvalButton1",
+                         "Label1",
+                         "calc_GO",
+                         "cnt_cal",
+                         "CheckBox2",
+                         "CheckBox3",
+                         "SAA1057",
+                         "LM7001",
+                         "ScrollBar10",
+                         "Label33",
+                         "Label40",
+                         "Label37",
+                         "Label38",
+                         "Label39",
+                         "Label44",
+                         "ScrollBar8",
+                         "ScrollBar4",
+                         "ScrollBar5",
+                         "ScrollBar7",
+                         "ScrollBar6",
+                         "Image1",
+                         "DATA1",
+                         "CLB1",
+                         "DLEN1",
+                         "RadioButton1",
+                         "RadioButton2",
+                         "RadioButton3",
+                         "Integer_to_Binaer",
+                         "Button2",
+                         "Image3",
+                         "ListBox1",
+                         "Button78",
+                         "LM7001_Control",
+                         "ScrollBar2",
+                         "ScrollBar3",
+                         "ScrollBar9",
+                         "Label34",
+                         "Label35",
+                         "Label32",
+                         "Image2",
+                         "Edit11",
+                         "Edit10",
+                         "Edit16",
+                         "Button79",
+                         "Button77",
+                         "Edit1",
+                         "Ausgabe_Fenster",
+                         "SRColorButton1"};
+    // The grids' controls, by the rows of gridsAsDesigned.
+    for (int d = 0; d <= 9; ++d) {
+        designed << QStringLiteral("calc%1").arg(d);
+    }
+    for (const char *name : {"KBcontrol", "FM", "REF", "CP3", "CP2", "CP1", "CP0", "SB2", "SLA",
+                             "PDM0", "PDM1", "BRM", "T3", "T2", "T1", "T0"}) {
+        designed << QLatin1String(name);
+    }
+    for (int n : {2, 3, 4, 5, 6, 7, 8, 10, 13, 14, 15, 16, 17, 18, 19}) {
+        designed << QStringLiteral("Label%1").arg(n);
+    }
+    for (const char *name : {"Phase_0_0",
+                             "Phase_0_1",
+                             "Phase_1_0",
+                             "Phase_1_1",
+                             "Strom0023",
+                             "Strom007",
+                             "Strom023",
+                             "Strom07",
+                             "Strom23",
+                             "STEP_1_KHZ",
+                             "STEP_1_25_KHZ",
+                             "OUT_no_Test",
+                             "OUT_Ref_32_or_40",
+                             "OUT_15Bit_DIV",
+                             "OUT_Lock_1",
+                             "AMcheck",
+                             "FMcheck",
+                             "LMT0",
+                             "LMT1",
+                             "LMB0",
+                             "LMB1",
+                             "LMB2",
+                             "LMTB",
+                             "LMR0",
+                             "LMR1",
+                             "LMR2",
+                             "LMS",
+                             "LM100KHz",
+                             "LM50KHz",
+                             "LM25KHz",
+                             "LM5KHz",
+                             "LM10KHz",
+                             "LM9KHz",
+                             "LM1KHz",
+                             "LM5KHz_2"}) {
+        designed << QLatin1String(name);
+    }
+    for (int n = 22; n <= 31; ++n) {
+        designed << QStringLiteral("Label%1").arg(n);
+    }
+    for (int n = 1; n <= 13; ++n) {
+        designed << QStringLiteral("LMBD%1").arg(n);
+    }
+    for (int n : {5, 6, 7, 8, 12, 13, 14, 15}) {
+        designed << QStringLiteral("Edit%1").arg(n);
+    }
+    named.sort();
+    designed.sort();
+    QCOMPARE(named, designed);
 }
 
 void TestMainWindow::memoryGrid() {
@@ -847,6 +1037,65 @@ void TestMainWindow::bandCaptionsShowWhole() {
         QCOMPARE(label->height(), 20);
         QVERIFY2(label->geometry().right() < m_form->Button38->x(), qPrintable(caption));
     }
+}
+
+// A recalled station's name shows whole in Label43, on one line: the label
+// grows to the right from its place up to the memory grid, and a name too
+// long for that room is drawn smaller. The frame progress bar, shown while
+// a long transmission goes out, stays clear of it.
+void TestMainWindow::stationNameShowsWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("designSize"); // drawn at the design's 19 px
+    QTest::addColumn<int>("smallest");    // pixel size it may shrink to
+    QTest::newRow("short") << QStringLiteral("AFN") << true << 19;
+    QTest::newRow("four words") << QStringLiteral("BBC Radio 4 LW") << true << 19;
+    QTest::newRow("40 characters")
+        << QStringLiteral("Radiotelevisione Italiana RAI Internati") << false << 11;
+    QTest::newRow("40 wide letters") << QString(40, QLatin1Char('W')) << false << 6;
+}
+
+void TestMainWindow::stationNameShowsWhole() {
+    QFETCH(QString, name);
+    QFETCH(bool, designSize);
+    QFETCH(int, smallest);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // The ticks take the chip and the IF into the tuner state.
+    m_form->Timer1Timer();
+    m_form->Timer1Timer();
+    StationTable[1] = {name, 198};
+    QTest::mouseClick(m_form->Button38, Qt::LeftButton);
+    QLabel *label = m_form->Label43;
+    QCOMPARE(label->text(), name);
+    QVERIFY(!label->wordWrap());
+    const QFontMetrics metrics(label->font());
+    const int textWidth = metrics.horizontalAdvance(name);
+    QVERIFY2(label->contentsRect().width() >= textWidth,
+             qPrintable(QStringLiteral("%1 px for %2 px of text")
+                            .arg(label->contentsRect().width())
+                            .arg(textWidth)));
+    QVERIFY(metrics.height() <= label->contentsRect().height());
+    QCOMPARE(label->pos(), QPoint(246, 144));
+    QCOMPARE(label->height(), 24);
+    QCOMPARE(QFontInfo(label->font()).pixelSize() == 19, designSize);
+    QVERIFY2(QFontInfo(label->font()).pixelSize() >= smallest,
+             qPrintable(QString::number(QFontInfo(label->font()).pixelSize())));
+    QVERIFY(label->geometry().right() < m_form->Button38->x()); // the memory grid
+    QVERIFY(!label->geometry().intersects(m_form->FrameProgress->geometry()));
+    QCOMPARE(m_form->FrameProgress->parentWidget(), label->parentWidget());
+    // Nothing of the panel stands over the name.
+    for (QWidget *w : m_form->Content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool above =
+            m_form->Content->children().indexOf(w) > m_form->Content->children().indexOf(label);
+        QVERIFY2(w == label || !above || w->isHidden() || w == m_form->FrameProgress ||
+                     !w->geometry().intersects(label->geometry()),
+                 qPrintable(w->objectName()));
+    }
+    // The next, shorter name gets the design's size back.
+    StationTable[2] = {QStringLiteral("AFN"), 873};
+    QTest::mouseClick(m_form->Button51, Qt::LeftButton);
+    QCOMPARE(label->text(), QStringLiteral("AFN"));
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), 19);
 }
 
 // A click in a bar's trough moves it by one toward the click, as its arrows

@@ -15,9 +15,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -703,7 +703,8 @@ void TestBusMonitor::placedBesideThePanel() {
 
 // With part of the panel to keep in sight (the display, the keypad and the
 // memory buttons, x 230 to 687 and y 32 to 341 on the panel): beside the
-// panel where that leaves them uncovered, else on the first side of them
+// panel where that leaves them uncovered, else right of or below the panel,
+// narrower, where it covers none of the panel, else on the first side of them
 // with room for the whole monitor, else on the side with the most room,
 // shrunk, but never below the smallest size that shows its diagram.
 void TestBusMonitor::placedClearOfTheWatchedControls_data() {
@@ -713,14 +714,14 @@ void TestBusMonitor::placedClearOfTheWatchedControls_data() {
     QTest::addColumn<bool>("clear"); // the watched controls stay uncovered
     QTest::newRow("1920 x 1080: right of the panel")
         << QRect(0, 0, 1920, 1050) << QRect(4, 50, 745, 693) << QRect(758, 74, 760, 480) << true;
-    QTest::newRow("1280 x 1024: below the keypad, whole")
-        << QRect(0, 0, 1280, 1000) << QRect(4, 50, 745, 693) << QRect(235, 424, 760, 480) << true;
+    QTest::newRow("1280 x 1024: right of the panel, narrower, covering none of it")
+        << QRect(0, 0, 1280, 1000) << QRect(4, 50, 745, 693) << QRect(758, 74, 521, 480) << true;
     QTest::newRow("1024 x 768 maximised: below the keypad, shrunk")
         << QRect(0, 0, 1024, 768) << QRect(0, 54, 745, 693) << QRect(231, 428, 760, 339) << true;
     QTest::newRow("1024 x 768, the window where no window manager moved it")
         << QRect(0, 0, 1024, 768) << QRect(0, 20, 745, 693) << QRect(231, 394, 760, 373) << true;
-    QTest::newRow("1366 x 768: beside the memory buttons, narrower")
-        << QRect(0, 0, 1366, 768) << QRect(0, 54, 745, 693) << QRect(697, 110, 668, 480) << true;
+    QTest::newRow("1366 x 768: right of the panel, narrower, covering none of it")
+        << QRect(0, 0, 1366, 768) << QRect(0, 54, 745, 693) << QRect(754, 78, 611, 480) << true;
     QTest::newRow("no room on any side: beside the panel, on the screen")
         << QRect(0, 0, 800, 600) << QRect(0, 54, 745, 693) << QRect(39, 78, 760, 480) << false;
 }

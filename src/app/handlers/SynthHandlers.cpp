@@ -209,7 +209,7 @@ void TForm1::showTuning(const SentTuning &tuning) {
         QPushButton *button = memoryButton(recall->channel);
         button->setText(recall->caption);
         button->setToolTip(recall->name);
-        Label43->setText(recall->name);
+        showStationName(recall->name);
     }
 }
 
