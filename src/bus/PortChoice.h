@@ -15,10 +15,12 @@
 // default (data=txd,clb=dtr,dlen=rts).
 
 #include "bus/CarrierLine.h"
+#include "bus/KernelConsole.h"
 #include "bus/Wiring.h"
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The mode text the port is opened with: the first serial port, 9600 baud,
@@ -47,13 +49,6 @@ std::optional<PortChoice> RememberedPort();
 // The port for this run: the command line's, else the remembered one, else
 // com1, else (com1 being the console) none.
 PortChoice StartupPort(const QString &optionPort, bool optionSimulate);
-
-// Whether the device is the kernel's console: named in /proc/consoles or
-// /sys/class/tty/console/active. The kernel writes its messages there and
-// may run a login on it; its lines are not for the bus unless chosen.
-bool IsKernelConsole(const QString &device);
-// Where those two lists are read (tests point them at files of their own).
-void SetKernelConsoleLists(const QString &procConsoles, const QString &activeConsoles);
 
 // The wiring remembered for a device (matched by name, or as the same
 // node), if any.
@@ -91,6 +86,11 @@ std::optional<bool> ReadCarrier();
 // Puts the chosen port behind OPENCOM/OUTPORT/DELAY, on the real clock, with
 // its wiring. The caller opens it with OPENCOM, which drives its lines low.
 void InstallBusFor(const PortChoice &choice);
+// The receiver behind each simulated bus InstallBusFor installs: called then,
+// it gives what the bus's inputs read (SimulatedBus::CarrierSense). Without
+// one the simulated bus has no carrier line. With one, the --carrier line
+// of this run reads it.
+void SetSimulatedReceiver(std::function<std::function<bool()>()> makeReceiver);
 
 // The device the installed bus drives, for telling which menu entry is in
 // use: empty for the simulated bus and for no port.
@@ -112,5 +112,5 @@ QList<SerialPortEntry> SerialPorts();
 // Whether two device names reach the same node (a by-id link and its tty).
 bool SameDevice(const QString &a, const QString &b);
 
-// The ports one a line, for --list-ports.
+// The ports one a line, for --list-ports; the kernel's console is marked.
 QString SerialPortListing();
