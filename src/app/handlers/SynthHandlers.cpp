@@ -9,6 +9,7 @@
 #include "bus/FramePlayer.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
+#include "bus/SerialDriver.h"
 #include "chips/WordFrames.h"
 #include "tuner/Transmissions.h"
 #include "tuner/TunerState.h"
@@ -142,15 +143,26 @@ void TForm1::showFrameProgress() {
     }
 }
 
+namespace {
+
+// What became of a tuning goes where the port's own troubles go: the
+// window's port notice and standard error.
+void tellOfTuning(const QString &text) {
+    PrintSerialWarning(text);
+    ShowPortNotice(text);
+}
+
+} // namespace
+
 void TForm1::frameFinished(const FrameReport &report) {
     if (!report.tuning || report.dropped) {
         return;
     }
     if (report.whole) {
         if (m_tuningFailed && report.resend) {
-            ShowPortNotice(QStringLiteral("The port answers again: the tuning to %1 was sent "
-                                          "again and reached the chip.")
-                               .arg(report.what));
+            tellOfTuning(QStringLiteral("The port answers again: the tuning to %1 was sent "
+                                        "again and reached the chip.")
+                             .arg(report.what));
         }
         m_tuningFailed = false;
         return;
@@ -158,11 +170,11 @@ void TForm1::frameFinished(const FrameReport &report) {
     // Once per spell of failures: the notice would fill up with every click.
     // Without a port the notice at start has said that tunings reach no chip.
     if (!m_tuningFailed && !NoPortInUse()) {
-        ShowPortNotice(QStringLiteral("The tuning to %1 did not reach the chip: %2.%3")
-                           .arg(report.what, report.failure,
-                                report.kept ? QStringLiteral(" It is sent again, whole, once "
-                                                             "the port answers.")
-                                            : QString()));
+        tellOfTuning(QStringLiteral("The tuning to %1 did not reach the chip: %2.%3")
+                         .arg(report.what, report.failure,
+                              report.kept ? QStringLiteral(" It is sent again, whole, once "
+                                                           "the port answers.")
+                                          : QString()));
     }
     m_tuningFailed = true;
 }
