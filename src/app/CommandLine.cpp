@@ -61,6 +61,8 @@ std::optional<quint16> tcpPort(const QString &text) {
     return quint16(port);
 }
 
+// The program's options as QCommandLineParser reads them, what they may be
+// given together, and the runs of the options that exit.
 class Options {
   public:
     Options() {
