@@ -22,6 +22,7 @@ test)
         cups cups-client cups-ipp-utils poppler-utils  # printing; its test's private scheduler and PDF queue
         sigrok-cli libhamlib-utils  # reference reader of our traces, reference rigctl client
         python3-minimal  # compiles our sigrok decoders in their test
+        clang  # a second compiler over the sources, syntax only
     )
     ;;
 *)

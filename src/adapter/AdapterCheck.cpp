@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "adapter/AdapterCheck.h"
+#include "adapter/AdapterCheckSystem.h"
 
 #include "bus/SerialDriver.h"
 #include "bus/SerialLines.h"
@@ -12,7 +13,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -380,11 +380,7 @@ QString openFailure(const SerialDriver &driver) {
     }
     // A serial port's open asks the device for its line settings first: a
     // plain file or any other node that is no terminal refuses them.
-    const bool noTerminal =
-#ifdef Q_OS_UNIX
-        error == qt_error_string(ENOTTY) ||
-#endif
-        QFileInfo(device).isFile();
+    const bool noTerminal = IsNoTerminalError(error) || QFileInfo(device).isFile();
     if (noTerminal) {
         return NotASerialPort(device, error);
     }

@@ -81,6 +81,11 @@ void fill(Bus &bus, QMenu *menu) {
     bool listed = false;
     for (const SerialPortEntry &port : ports) {
         QString text = port.device;
+        // Driving the console's lines would garble what the kernel and a
+        // login there send.
+        if (IsKernelConsole(port.device)) {
+            text += QLatin1Char(' ') + QLatin1String(KernelConsoleMark);
+        }
         if (!port.description.isEmpty()) {
             text += QStringLiteral(" \u2013 ") + port.description;
         }

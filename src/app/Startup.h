@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Program start: command line, bus choice, the main window, the event loop.
+// Program start: bus choice, the main window, the event loop; the command
+// line is judged in app/CommandLine.h.
 
 #include "app/BusyCursor.h"
 #include "bus/CarrierLine.h"
@@ -21,14 +22,14 @@ class TForm1;
 
 // What the command line asks for.
 struct StartupOptions {
-    QString port;                 // --port: device instead of the one "com1" names
-    bool simulate = false;        // --simulate: a simulated bus on the real clock
-    bool monitor = false;         // --monitor: the bus monitor beside the window
-    std::optional<QString> trace; // --trace: the VCD file
-    quint16 rigctlPort = 0;       // --rigctl: the TCP port to serve, 0 for none
-    std::optional<Wiring> wiring; // --wiring: for every port of this run
+    QString port;                       // --port: device instead of the one "com1" names
+    bool simulate = false;              // --simulate: a simulated bus on the real clock
+    bool monitor = false;               // --monitor: the bus monitor beside the window
+    std::optional<QString> trace;       // --trace: the VCD file
+    quint16 rigctlPort = 0;             // --rigctl: the TCP port to serve, 0 for none
+    std::optional<Wiring> wiring;       // --wiring: for every port of this run
     std::optional<CarrierLine> carrier; // --carrier: likewise
-    bool fresh = false;           // --fresh: the design state, nothing remembered read or saved
+    bool fresh = false; // --fresh: the design state, nothing remembered read or saved
 };
 
 // Puts the port for this run on the bus: the options' port, else the one

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QTextStream>
 #include <QVariant>
@@ -30,39 +29,6 @@ const QString CarrierTextKey = QStringLiteral("carrier");
 QString canonical(const QString &path) {
     const QString c = QFileInfo(path).canonicalFilePath();
     return c.isEmpty() ? path : c;
-}
-
-QString &procConsoles() {
-    static QString path = QStringLiteral("/proc/consoles");
-    return path;
-}
-
-QString &activeConsoles() {
-    static QString path = QStringLiteral("/sys/class/tty/console/active");
-    return path;
-}
-
-// The names the kernel gives its consoles: their paths under /dev ("ttyS0").
-QStringList consoleNames() {
-    QStringList names;
-    // One console a line, its name first: "ttyS0  -W- (EC p a)  4:64".
-    QFile consoles(procConsoles());
-    if (consoles.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QList<QByteArray> lines = consoles.readAll().split('\n');
-        for (const QByteArray &line : lines) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (!fields.first().isEmpty()) {
-                names << QString::fromLocal8Bit(fields.first());
-            }
-        }
-    }
-    // All on one line: "tty0 ttyS0".
-    QFile active(activeConsoles());
-    if (active.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        names << QString::fromLocal8Bit(active.readAll())
-                     .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    }
-    return names;
 }
 
 // The device the mode text's "com1" names.
@@ -171,29 +137,16 @@ PortChoice StartupPort(const QString &optionPort, bool optionSimulate) {
     return {};
 }
 
-bool IsKernelConsole(const QString &device) {
-    const QString path = canonical(device);
-    if (!path.startsWith(QLatin1String("/dev/"))) {
-        return false;
-    }
-    return consoleNames().contains(path.mid(5));
-}
-
-void SetKernelConsoleLists(const QString &procConsolesPath, const QString &activeConsolesPath) {
-    procConsoles() = procConsolesPath;
-    activeConsoles() = activeConsolesPath;
-}
-
 namespace {
 
 // The entry remembered for a device (matched by name, or as the same node).
 std::optional<SettingsFile::Entry> rememberedEntry(const QString &device) {
     const QList<SettingsFile::Entry> entries = readSettings().array(WiringsArray);
     const QString wanted = deviceOf(device);
-    for (const auto &matches : {std::function<bool(const QString &)>(
-                                    [&](const QString &d) { return d == wanted; }),
-                                std::function<bool(const QString &)>(
-                                    [&](const QString &d) { return SameDevice(d, wanted); })}) {
+    for (const auto &matches :
+         {std::function<bool(const QString &)>([&](const QString &d) { return d == wanted; }),
+          std::function<bool(const QString &)>(
+              [&](const QString &d) { return SameDevice(d, wanted); })}) {
         for (const SettingsFile::Entry &entry : entries) {
             if (matches(entry.value(WiringDeviceKey))) {
                 return entry;
@@ -281,7 +234,8 @@ Wiring WiringFor(const QString &device) {
     return RememberedWiring(device).value_or(Wiring{});
 }
 
-std::unique_ptr<BusDriver> DriverFor(const PortChoice &choice) {
+std::unique_ptr<BusDriver> DriverFor(const PortChoice &choice,
+                                     std::function<bool()> simulatedCarrier) {
     if (choice.none) {
         return std::make_unique<NoPort>(
             QStringLiteral("no port in use: the first serial port, %1, is the kernel's console "
@@ -292,13 +246,18 @@ std::unique_ptr<BusDriver> DriverFor(const PortChoice &choice) {
                 .arg(com1Device()));
     }
     if (choice.simulate) {
-        return std::make_unique<SimulatedBus>();
+        return std::make_unique<SimulatedBus>(std::move(simulatedCarrier));
     }
     return std::make_unique<SerialDriver>(choice.device, WiringFor(choice.device));
 }
 
-CarrierLine CarrierLineFor(const PortChoice &choice) {
-    return choice.none || choice.simulate ? CarrierLine{} : CarrierFor(choice.device);
+CarrierLine CarrierLineFor(const PortChoice &choice, bool simulatedCarrier) {
+    if (choice.none || (choice.simulate && !simulatedCarrier)) {
+        return {};
+    }
+    // The simulated receiver's line is the --carrier of this run: no port's
+    // remembered one.
+    return choice.simulate ? carrierForRun().value_or(CarrierLine{}) : CarrierFor(choice.device);
 }
 
 QString DeviceOf(const PortChoice &choice) {
@@ -357,6 +316,9 @@ QString SerialPortListing() {
     }
     for (const SerialPortEntry &port : ports) {
         out << port.device;
+        if (IsKernelConsole(port.device)) {
+            out << "  " << KernelConsoleMark;
+        }
         if (!port.details.isEmpty()) {
             out << "  " << port.details;
         }

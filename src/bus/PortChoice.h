@@ -15,10 +15,12 @@
 // default (data=txd,clb=dtr,dlen=rts).
 
 #include "bus/CarrierLine.h"
+#include "bus/KernelConsole.h"
 #include "bus/Wiring.h"
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,13 +53,6 @@ std::optional<PortChoice> RememberedPort();
 // com1, else (com1 being the console) none.
 PortChoice StartupPort(const QString &optionPort, bool optionSimulate);
 
-// Whether the device is the kernel's console: named in /proc/consoles or
-// /sys/class/tty/console/active. The kernel writes its messages there and
-// may run a login on it; its lines are not for the bus unless chosen.
-bool IsKernelConsole(const QString &device);
-// Where those two lists are read (tests point them at files of their own).
-void SetKernelConsoleLists(const QString &procConsoles, const QString &activeConsoles);
-
 // The wiring remembered for a device (matched by name, or as the same
 // node), if any.
 std::optional<Wiring> RememberedWiring(const QString &device);
@@ -81,9 +76,12 @@ void SetCarrierForRun(const std::optional<CarrierLine> &line);
 CarrierLine CarrierFor(const QString &device);
 // The driver for a port choice (opened later with the mode text), the
 // carrier line it is read with, and the device it drives: empty for the
-// simulated bus and for no port.
-std::unique_ptr<BusDriver> DriverFor(const PortChoice &choice);
-CarrierLine CarrierLineFor(const PortChoice &choice);
+// simulated bus and for no port. A simulated bus with a receiver behind it
+// (simulatedCarrier, whether it hears a station) has the --carrier line of
+// the run, reading that receiver; without one it has no carrier line.
+std::unique_ptr<BusDriver> DriverFor(const PortChoice &choice,
+                                     std::function<bool()> simulatedCarrier = {});
+CarrierLine CarrierLineFor(const PortChoice &choice, bool simulatedCarrier = false);
 QString DeviceOf(const PortChoice &choice);
 
 // One serial port of the system.
@@ -100,5 +98,5 @@ QList<SerialPortEntry> SerialPorts();
 // Whether two device names reach the same node (a by-id link and its tty).
 bool SameDevice(const QString &a, const QString &b);
 
-// The ports one a line, for --list-ports.
+// The ports one a line, for --list-ports; the kernel's console is marked.
 QString SerialPortListing();

@@ -2,10 +2,24 @@
 
 #include "bus/SimulatedBus.h"
 
+#include "bus/SerialLines.h"
+
 #include <QStringList>
 
 // Any mode will do: there is no line to set up.
 bool SimulatedBus::open(const QString & /*mode*/) {
+    return true;
+}
+
+bool SimulatedBus::readInputs(ModemInputs *inputs) {
+    if (!m_carrier) {
+        return false;
+    }
+    const bool carrier = m_carrier();
+    inputs->cts = carrier;
+    inputs->dsr = carrier;
+    inputs->dcd = carrier;
+    inputs->ri = carrier;
     return true;
 }
 

@@ -12,6 +12,16 @@
 
 class SimulatedBus final : public BusDriver {
   public:
+    // Whether the simulated receiver hears a station now. Asked from the
+    // window's thread, where the scan and the refresh read the carrier line.
+    using CarrierSense = std::function<bool()>;
+
+    SimulatedBus() = default;
+    // With a receiver whose carrier output reaches every input (DCD, CTS,
+    // DSR, RI), asserted while it hears a station; without one the bus has
+    // no inputs to read.
+    explicit SimulatedBus(CarrierSense carrier) : m_carrier(std::move(carrier)) {}
+
     bool open(const QString &mode) override;
     LineCall setData(bool high) override {
         m_levels.data = high;
@@ -23,11 +33,13 @@ class SimulatedBus final : public BusDriver {
         return LineCall::Done;
     }
     QString name() const override { return QStringLiteral("simulated bus"); }
+    bool readInputs(ModemInputs *inputs) override;
 
     // The levels last set, on the player's thread.
     const LineLevels &levels() const { return m_levels; }
 
   private:
+    CarrierSense m_carrier;
     LineLevels m_levels;
 };
 

@@ -11,9 +11,9 @@
 #include "core/Checked.h"
 
 #include <QString>
-#include <type_traits>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 // Shows the text of an error that ended a handler.
@@ -40,18 +40,30 @@ template <typename Body> bool RunHandler(Body &&body) noexcept {
     return false;
 }
 
+// Runs a handler with a signal's arguments, or without them when it takes
+// none.
+template <typename Handler, typename... Args>
+void RunHandlerWith(const Handler &handler, const Args &...args) {
+    RunHandler([&] {
+        if constexpr (std::is_invocable_v<const Handler &, const Args &...>) {
+            handler(args...);
+        } else {
+            handler();
+        }
+    });
+}
+
 // What to connect instead of a handler: a slot that runs it with RunHandler.
 // A handler that takes the signal's arguments gets them; one without
-// arguments ignores them.
+// arguments ignores them. The slot's declaration says which arguments it
+// takes: Qt counts them by asking whether the slot can be called with
+// fewer, and only a declaration can answer that without compiling a call
+// that fails.
 template <typename Handler> auto HandlerSlot(Handler handler) {
-    return [handler = std::move(handler)](const auto &...args) {
-        RunHandler([&] {
-            if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>) {
-                handler(args...);
-            } else {
-                handler();
-            }
-        });
+    return [handler = std::move(handler)]<typename... Args>(const Args &...args)
+               -> void requires(std::is_invocable_v<const Handler &, const Args &...> ||
+                                std::is_invocable_v<const Handler &>) {
+        RunHandlerWith(handler, args...);
     };
 }
 

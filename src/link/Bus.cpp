@@ -62,8 +62,14 @@ bool Bus::open(const QString &mode) {
 
 void Bus::use(const PortChoice &choice, const QString &mode) {
     m_port = choice;
-    m_carrier = CarrierLineFor(choice);
-    install(DriverFor(choice), std::make_unique<RealClock>(), mode);
+    // The simulated receiver is asked from this thread, where the carrier
+    // line is read (readCarrier), with what the chips hold.
+    std::function<bool()> simulatedCarrier;
+    if (choice.simulate && m_hears) {
+        simulatedCarrier = [this] { return m_hears(m_latches); };
+    }
+    m_carrier = CarrierLineFor(choice, bool(simulatedCarrier));
+    install(DriverFor(choice, std::move(simulatedCarrier)), std::make_unique<RealClock>(), mode);
 }
 
 void Bus::install(std::unique_ptr<BusDriver> driver, std::unique_ptr<BusClock> clock,

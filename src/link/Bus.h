@@ -80,6 +80,12 @@ class Bus final : public QObject {
     // Takes a carrier line for the port in use, at once, and remembers it
     // for the port: "" or the reason it could not be saved.
     QString chooseCarrierLine(const CarrierLine &line);
+    // The receiver behind a simulated bus chosen from now on: whether it
+    // hears a station with what the chips hold. Its carrier output is what
+    // the simulated bus's inputs read (the --carrier line of the run).
+    void setSimulatedReceiver(std::function<bool(const ChipLatches &)> hears) {
+        m_hears = std::move(hears);
+    }
 
     // Runs the event loop until the bus is idle and all it did has been
     // reported; false after timeoutMs.
@@ -99,6 +105,7 @@ class Bus final : public QObject {
     std::unique_ptr<LatchWatch> m_watch;
     PortChoice m_port;
     CarrierLine m_carrier;
+    std::function<bool(const ChipLatches &)> m_hears;
 };
 
 // Opens the bus's port with the mode text; 1 when it opened, else 0.

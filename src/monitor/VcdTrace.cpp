@@ -4,67 +4,15 @@
 
 #include "bus/SerialDriver.h"
 #include "core/HandlerEntry.h"
+#include "monitor/TraceFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 
 #include <memory>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace {
-
-// Opens path for writing from its start, never through a symbolic link
-// and only as a regular file. Empty on success, else why not.
-QString openForTrace(QFile &file, const QString &path) {
-#ifdef Q_OS_UNIX
-    // O_NOFOLLOW: a link in the path's last place is refused, not followed.
-    // O_NONBLOCK: a FIFO there would otherwise wait for a reader.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return errno == ELOOP
-                   ? QStringLiteral("it is a symbolic link, and a trace never follows one")
-                   : qt_error_string(errno);
-    }
-    struct stat st {};
-    QString refused;
-    if (::fstat(fd, &st) != 0) {
-        refused = qt_error_string(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        refused = QStringLiteral("it is not a regular file");
-    } else if (::ftruncate(fd, 0) != 0) {
-        refused = qt_error_string(errno);
-    }
-    if (!refused.isEmpty()) {
-        ::close(fd);
-        return refused;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return file.errorString();
-    }
-    return {};
-#else
-    if (QFileInfo(path).isSymLink()) {
-        return QStringLiteral("it is a symbolic link, and a trace never follows one");
-    }
-    file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        return file.errorString();
-    }
-    return {};
-#endif
-}
 
 // One-character identifiers of the three signals in the dump.
 constexpr char DataId = 'd';
@@ -99,7 +47,7 @@ bool VcdTrace::open(BusTaps &taps, const QString &path, const LineLevels &start,
         }
         return false;
     };
-    if (const QString reason = openForTrace(m_file, path); !reason.isEmpty()) {
+    if (const QString reason = OpenForTrace(m_file, path); !reason.isEmpty()) {
         return refuse(reason);
     }
     m_path = path;
@@ -230,43 +178,6 @@ void VcdTrace::writePending(bool markEnd) {
                                          "written whole.")
                               .arg(m_path, reason));
     }
-}
-
-QString VcdTrace::writeWhole(const QByteArray &bytes) {
-    QString reason;
-#ifdef Q_OS_UNIX
-    const int fd = m_file.handle();
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            reason = n < 0 ? qt_error_string(errno) : QStringLiteral("nothing could be written");
-            break;
-        }
-        done += n;
-    }
-    if (reason.isEmpty()) {
-        m_size += done;
-        return {};
-    }
-    // Back to the last whole record: a reader would stumble on half a line.
-    if (::ftruncate(fd, m_size) != 0 || ::lseek(fd, m_size, SEEK_SET) < 0) {
-        reason +=
-            QStringLiteral(" (and the file could not be cut back: %1)").arg(qt_error_string(errno));
-    }
-#else
-    if (m_file.write(bytes) == bytes.size()) {
-        m_size += bytes.size();
-        return {};
-    }
-    reason = m_file.errorString();
-    m_file.resize(m_size);
-    m_file.seek(m_size);
-#endif
-    return reason;
 }
 
 std::unique_ptr<VcdTrace> StartBusTrace(BusTaps &taps, const QString &path, QString *error) {

@@ -378,6 +378,8 @@ QByteArray RigctlSession::run(const RigctlCommand &command, char separator,
     if (qsizetype(args.size()) < std::max(command.args, 0) ||
         (!vfo.isEmpty() && !isOneOf(vfo, OwnVfoNames))) {
         r.code = InvalidArgument;
+    } else if (!answers(command)) {
+        r.code = NotAvailable;
     } else {
         const QByteArray arg = args.value(0);
         const QByteArray hzText = QByteArray::number(qlonglong(m_receiver.receiverHz()));
@@ -405,9 +407,8 @@ QByteArray RigctlSession::run(const RigctlCommand &command, char separator,
             r.values = {{"Split", "0"}, {"TX VFO", "VFOA"}};
             break;
         case Op::GetDcd:
-            if (!m_receiver.hasCarrierDetect()) {
-                r.code = NotAvailable;
-            } else if (const std::optional<bool> dcd = m_receiver.carrierDetected()) {
+            // Refused before here when the receiver has no carrier input.
+            if (const std::optional<bool> dcd = m_receiver.carrierDetected()) {
                 r.values = {{"DCD", *dcd ? "1" : "0"}};
             } else {
                 r.code = IoError;
@@ -574,75 +575,89 @@ QByteArray RigctlSession::dumpCaps() const {
             "\t1.0000 kHz:   \tAM FM \n"
             "Filters:\n"
             "\tANY:   \tAM FM \n";
-    // Y for what this receiver answers, N for what it refuses.
-    const std::pair<const char *, bool> can[] = {
-        {"Can set Conf", false},
-        {"Can get Conf", false},
-        {"Can set Frequency", true},
-        {"Can get Frequency", true},
-        {"Can set Mode", false}, // the window's AM/FM selector sets it
-        {"Can get Mode", true},
-        {"Can set VFO", true},
-        {"Can get VFO", true},
-        {"Can set PTT", false},
-        {"Can get PTT", true},
-        {"Can get DCD", dcd},
-        {"Can set Repeater Duplex", false},
-        {"Can get Repeater Duplex", false},
-        {"Can set Repeater Offset", false},
-        {"Can get Repeater Offset", false},
-        {"Can set Split Freq", false},
-        {"Can get Split Freq", false},
-        {"Can set Split Mode", false},
-        {"Can get Split Mode", false},
-        {"Can set Split VFO", false},
-        {"Can get Split VFO", true},
-        {"Can set Tuning Step", false},
-        {"Can get Tuning Step", false},
-        {"Can set RIT", false},
-        {"Can get RIT", false},
-        {"Can set XIT", false},
-        {"Can get XIT", false},
-        {"Can set CTCSS", false},
-        {"Can get CTCSS", false},
-        {"Can set DCS", false},
-        {"Can get DCS", false},
-        {"Can set CTCSS Squelch", false},
-        {"Can get CTCSS Squelch", false},
-        {"Can set DCS Squelch", false},
-        {"Can get DCS Squelch", false},
-        {"Can set Power Stat", false},
-        {"Can get Power Stat", false},
-        {"Can Reset", false},
-        {"Can get Ant", false},
-        {"Can set Ant", false},
-        {"Can set Transceive", false},
-        {"Can get Transceive", false},
-        {"Can set Func", false},
-        {"Can get Func", false},
-        {"Can set Level", false},
-        {"Can get Level", false},
-        {"Can set Param", false},
-        {"Can get Param", false},
-        {"Can send DTMF", false},
-        {"Can recv DTMF", false},
-        {"Can send Morse", false},
-        {"Can send Voice", false},
-        {"Can decode Events", false},
-        {"Can set Bank", false},
-        {"Can set Mem", false},
-        {"Can get Mem", false},
-        {"Can set Channel", false},
-        {"Can get Channel", false},
-        {"Can ctl Mem/VFO", false},
-        {"Can Scan", false},
-        {"Can get Info", false},
-        {"Can get power2mW", false},
-        {"Can get mW2power", false},
+    // Each line names the command it tells of: Y when the session answers
+    // it, N when it refuses it or has no such command.
+    static constexpr std::pair<const char *, const char *> can[] = {
+        {"Can set Conf", "set_conf"},
+        {"Can get Conf", "get_conf"},
+        {"Can set Frequency", "set_freq"},
+        {"Can get Frequency", "get_freq"},
+        {"Can set Mode", "set_mode"}, // the window's AM/FM selector sets it
+        {"Can get Mode", "get_mode"},
+        {"Can set VFO", "set_vfo"},
+        {"Can get VFO", "get_vfo"},
+        {"Can set PTT", "set_ptt"},
+        {"Can get PTT", "get_ptt"},
+        {"Can get DCD", "get_dcd"},
+        {"Can set Repeater Duplex", "set_rptr_shift"},
+        {"Can get Repeater Duplex", "get_rptr_shift"},
+        {"Can set Repeater Offset", "set_rptr_offs"},
+        {"Can get Repeater Offset", "get_rptr_offs"},
+        {"Can set Split Freq", "set_split_freq"},
+        {"Can get Split Freq", "get_split_freq"},
+        {"Can set Split Mode", "set_split_mode"},
+        {"Can get Split Mode", "get_split_mode"},
+        {"Can set Split VFO", "set_split_vfo"},
+        {"Can get Split VFO", "get_split_vfo"},
+        {"Can set Tuning Step", "set_ts"},
+        {"Can get Tuning Step", "get_ts"},
+        {"Can set RIT", "set_rit"},
+        {"Can get RIT", "get_rit"},
+        {"Can set XIT", "set_xit"},
+        {"Can get XIT", "get_xit"},
+        {"Can set CTCSS", "set_ctcss_tone"},
+        {"Can get CTCSS", "get_ctcss_tone"},
+        {"Can set DCS", "set_dcs_code"},
+        {"Can get DCS", "get_dcs_code"},
+        {"Can set CTCSS Squelch", "set_ctcss_sql"},
+        {"Can get CTCSS Squelch", "get_ctcss_sql"},
+        {"Can set DCS Squelch", "set_dcs_sql"},
+        {"Can get DCS Squelch", "get_dcs_sql"},
+        {"Can set Power Stat", "set_powerstat"},
+        {"Can get Power Stat", "get_powerstat"},
+        {"Can Reset", "reset"},
+        {"Can get Ant", "get_ant"},
+        {"Can set Ant", "set_ant"},
+        {"Can set Transceive", "set_trn"},
+        {"Can get Transceive", "get_trn"},
+        {"Can set Func", "set_func"},
+        {"Can get Func", "get_func"},
+        {"Can set Level", "set_level"},
+        {"Can get Level", "get_level"},
+        {"Can set Param", "set_parm"},
+        {"Can get Param", "get_parm"},
+        {"Can send DTMF", "send_dtmf"},
+        {"Can recv DTMF", "recv_dtmf"},
+        {"Can send Morse", "send_morse"},
+        {"Can send Voice", "send_voice_mem"},
+        {"Can decode Events", "decode_event"},
+        {"Can set Bank", "set_bank"},
+        {"Can set Mem", "set_mem"},
+        {"Can get Mem", "get_mem"},
+        {"Can set Channel", "set_channel"},
+        {"Can get Channel", "get_channel"},
+        {"Can ctl Mem/VFO", "vfo_op"},
+        {"Can Scan", "scan"},
+        {"Can get Info", "get_info"},
+        {"Can get power2mW", "power2mW"},
+        {"Can get mW2power", "mW2power"},
     };
-    for (const auto &[what, yes] : can) {
+    for (const auto &[what, name] : can) {
+        const Command *command = findCommand(QByteArray("\\") + name);
+        const bool yes = command != nullptr && answers(*command);
         caps += QByteArray(what) + ":\t" + (yes ? 'Y' : 'N') + '\n';
     }
     caps += "\nOverall backend warnings: 0   \n";
     return caps;
+}
+
+bool RigctlSession::answers(const RigctlCommand &command) const {
+    switch (command.op) {
+    case Op::Refused:
+        return false;
+    case Op::GetDcd:
+        return m_receiver.hasCarrierDetect();
+    default:
+        return true;
+    }
 }

@@ -113,6 +113,9 @@ class RigctlSession {
     Reply setFrequency(const QByteArray &argument);
     QByteArray dumpState() const;
     QByteArray dumpCaps() const;
+    // Whether the command is answered for this receiver, or refused with
+    // NotAvailable; dump_caps says the same of it.
+    bool answers(const RigctlCommand &command) const;
 
     RigctlReceiver &m_receiver;
     QByteArray m_buffer;         // received, not yet split into a line

@@ -601,6 +601,17 @@ class TestPortMenu : public QObject {
         setConsoles(procConsoles, active);
         QCOMPARE(IsKernelConsole(QStringLiteral("/dev/ttyS0")), console);
         QCOMPARE(StartupPort({}, false).none, console);
+        // The Port menu says which port is the console, so that nobody
+        // drives it by mistake.
+        m_ports = {{QStringLiteral("/dev/ttyS0"), QStringLiteral("16550A"), {}, {}},
+                   {QStringLiteral("/dev/ttyUSB0"), {}, {}, {}}};
+        TForm1 form;
+        form.Timer1->stop();
+        const QStringList shown = entries(portMenu(form));
+        QCOMPARE(shown.mid(0, 2),
+                 (QStringList{console ? QStringLiteral("[ ] /dev/ttyS0 (system console) \u2013 16550A")
+                                      : QStringLiteral("[ ] /dev/ttyS0 \u2013 16550A"),
+                              QStringLiteral("[ ] /dev/ttyUSB0")}));
     }
 
     // com1 is the kernel's console on many virtual machines and some

@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "app/RigctlServer.h"
 #include "app/Scanner.h"
+#include "app/Startup.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/Lamp.h"
 #include "bus/FramePlayer.h"
@@ -29,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,7 +172,8 @@ class TestScan : public QObject {
         QVERIFY(scanEnds());
         const int receiver = TunerState.VcoKHz - TunerState.IfKHz;
         QVERIFY2(std::abs(receiver - 540) < 9, qPrintable(QString::number(receiver)));
-        QCOMPARE(decode(recorder.events()).saaA, (QList<int>{509 + If, 518 + If, 527 + If, 536 + If}));
+        QCOMPARE(decode(recorder.events()).saaA,
+                 (QList<int>{509 + If, 518 + If, 527 + If, 536 + If}));
     }
 
     // Stop and Esc end a scan at once; the frame in flight goes out whole
@@ -234,12 +237,69 @@ class TestScan : public QObject {
         }
         BusRecorder recorder(m_bus->taps());
         m_form->findChild<QAction *>(QStringLiteral("ScanMemories"))->trigger();
-        QVERIFY(QTest::qWaitFor([&] { return decode(recorder.events()).saaA.size() >= 5; },
-                                30000));
+        QVERIFY(QTest::qWaitFor([&] { return decode(recorder.events()).saaA.size() >= 5; }, 30000));
         m_form->scanner().stop();
         QVERIFY(m_bus->player().waitForIdle(10000));
         QCOMPARE(decode(recorder.events()).saaA.mid(0, 5),
                  (QList<int>{600 + If, 700 + If, 800 + If, 600 + If, 700 + If}));
+    }
+
+    // --simulate --carrier dcd: the simulated receiver hears the station
+    // list's stations, where the chip's word puts it, so the lamp, rigctl's
+    // \get_dcd and a scan that stops can be tried without hardware.
+    void simulatedReceiverHearsTheStationList() {
+        m_config = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
+        quint16 port = 0;
+        {
+            QTcpServer probe; // a port nothing listens on
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        int exitStatus = -1;
+        std::unique_ptr<Program> program = StartProgram(
+            {QStringLiteral("plltuner"), QStringLiteral("--simulate"), QStringLiteral("--carrier"),
+             QStringLiteral("dcd"), QStringLiteral("--fresh"), QStringLiteral("--rigctl"),
+             QString::number(port)},
+            &exitStatus);
+        QVERIFY(program && program->rigctl);
+        TForm1 &form = *program->form;
+        form.Timer1->stop();
+        StationTable[1] = {QStringLiteral("Station 1"), 527};
+        form.RadioButton1->click(); // the 1 ms clock
+        form.Timer1Timer();
+        form.Timer1Timer();
+        QVERIFY(form.CarrierLamp->isVisible());
+        QVERIFY(!form.CarrierLamp->isLit());
+        QCOMPARE(askRigctl(port, "\\get_dcd\n", "\n"), QByteArray("0\n")); // the chip holds nothing
+        QVERIFY(askRigctl(port, "\\dump_caps\n", "RPRT 0\n").contains("Can get DCD:\tY\n"));
+
+        QCOMPARE(askRigctl(port, "F 527000\n", "\n"), QByteArray("RPRT 0\n"));
+        QCOMPARE(askRigctl(port, "\\get_dcd\n", "\n"), QByteArray("1\n"));
+        form.Timer1Timer();
+        QVERIFY(form.CarrierLamp->isLit());
+        // The slider alone moves the display, not the chip: still there.
+        form.ScrollBar1->setValue(form.ScrollBar1->value() + 3);
+        form.Timer1Timer();
+        QCOMPARE(askRigctl(port, "\\get_dcd\n", "\n"), QByteArray("1\n"));
+        QCOMPARE(askRigctl(port, "F 500000\n", "\n"), QByteArray("RPRT 0\n"));
+        QCOMPARE(askRigctl(port, "\\get_dcd\n", "\n"), QByteArray("0\n"));
+        form.Timer1Timer();
+        QVERIFY(!form.CarrierLamp->isLit());
+
+        // Up from 500 kHz by 9 kHz: 509, 518, then 527, where it stays.
+        form.scanner().setDwellMs(MinDwellMs);
+        form.findChild<QAction *>(QStringLiteral("ScanUp"))->trigger();
+        QVERIFY(form.scanner().active());
+        form.Timer1->start();
+        QVERIFY(QTest::qWaitFor([&] { return !form.scanner().active(); }, 30000));
+        form.Timer1->stop();
+        QVERIFY(program->player->waitForIdle(10000));
+        form.Timer1Timer();
+        QCOMPARE(TunerState.VcoKHz - TunerState.IfKHz, 527);
+        QVERIFY(form.CarrierLamp->isLit());
+        program.reset();
+        StationTable = TStationTable{};
     }
 
     // rigctl's \get_dcd reads the carrier line, and \dump_caps says so.

@@ -4,6 +4,7 @@
 // OPENCOM is given, and how the serial driver finds an adapter's kernel
 // driver and its break quirk. Then the program's command line, through the
 // program itself.
+#include "bus/KernelConsole.h"
 #include "bus/Port.h"
 #include "bus/SerialDriver.h"
 #include "bus/SimulatedBus.h"
@@ -34,7 +35,8 @@ struct ProgramRun {
 ProgramRun runProgram(const QStringList &arguments) {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    // Nor a runtime folder, as in a root shell or under su.
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
         env.remove(QString::fromLatin1(name));
     }
     program.setProcessEnvironment(env);
@@ -225,7 +227,7 @@ class TestPort : public QObject {
         QTest::newRow("--version")
             << QStringList{"--version"} << 0 << QStringList{QStringLiteral("plltuner 0.")} << "";
         QTest::newRow("--port without a device")
-            << QStringList{"--port"} << 1 << QStringList{} << "Missing value after '--port'";
+            << QStringList{"--port"} << 2 << QStringList{} << "Missing value after '--port'";
         QTest::newRow("--port with an empty device")
             << QStringList{"--port", ""} << 2 << QStringList{}
             << "--port: the device name is empty";
@@ -273,10 +275,21 @@ class TestPort : public QObject {
         // An option the program does not know may be the window system's:
         // Qt takes its own first, with their values, without a display.
         QTest::newRow("unknown option")
-            << QStringList{"--bogus"} << 1 << QStringList{} << "Unknown option 'bogus'";
+            << QStringList{"--bogus"} << 2 << QStringList{} << "Unknown option 'bogus'";
         QTest::newRow("unknown option beside Qt's")
-            << QStringList{"-style", "fusion", "--bogus"} << 1 << QStringList{}
+            << QStringList{"-style", "fusion", "--bogus"} << 2 << QStringList{}
             << "Unknown option 'bogus'";
+        // A usage error is 2 whatever else is asked: 1 is an import's
+        // "entries skipped".
+        QTest::newRow("unknown option beside an import")
+            << QStringList{"--import", "bookmarks.csv", "--to", "radiosta.txt", "--bogus"} << 2
+            << QStringList{} << "Unknown option 'bogus'";
+        QTest::newRow("--import without its file")
+            << QStringList{"--to", "radiosta.txt", "--import"} << 2 << QStringList{}
+            << "Missing value after '--import'";
+        QTest::newRow("--trace without its file, after Qt's option")
+            << QStringList{"-style", "fusion", "--simulate", "--trace"} << 2 << QStringList{}
+            << "Missing value after '--trace'";
         QTest::newRow("Qt's option and its value are Qt's, a stray word is not")
             << QStringList{"-style", "fusion", "--simulate", "stray"} << 2 << QStringList{}
             << "unexpected argument 'stray'";
@@ -297,6 +310,8 @@ class TestPort : public QObject {
             QVERIFY2(run.out.contains(text), qPrintable(text + QStringLiteral(" in:\n") + run.out));
         }
         QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
+        // Whatever the window system's plugin needs, it says nothing of it.
+        QVERIFY2(!run.err.contains(QStringLiteral("XDG_RUNTIME_DIR")), qPrintable(run.err));
     }
 
     void listPortsNamesTheSystemsPorts() {
@@ -323,6 +338,9 @@ class TestPort : public QObject {
                            l.startsWith(port.systemLocation() + QStringLiteral("  "));
                 });
             QVERIFY2(line != portLines.end(), qPrintable(port.systemLocation() + run.out));
+            // The kernel's console is marked, and no other port.
+            QCOMPARE(line->contains(QStringLiteral("(system console)")),
+                     IsKernelConsole(port.systemLocation()));
             for (const QString &detail :
                  {port.description(), port.manufacturer(), port.serialNumber()}) {
                 QVERIFY2(line->contains(detail), qPrintable(*line));

@@ -53,7 +53,7 @@ for package in build-essential cmake qt6-base-dev qt6-serialport-dev qt6-qpa-plu
     expect test "$package" yes
 done
 for package in cups cups-client cups-ipp-utils poppler-utils sigrok-cli libhamlib-utils xvfb xauth \
-    libxcb1-dev python3-minimal; do
+    libxcb1-dev python3-minimal clang; do
     expect run "$package" no
     expect test "$package" yes
 done

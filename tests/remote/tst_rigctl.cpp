@@ -36,6 +36,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -1254,13 +1255,51 @@ void TestRigctl::programAnswersWhileItsFrameGoesOut() {
     QVERIFY(!run.program->bus->player().busy());
 }
 
-// A port that cannot be used: every tuning fails, and its client hears so.
+namespace {
+
+// Standard error while it lives, into a file of its own.
+class CapturedStderr {
+  public:
+    CapturedStderr() {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd = ::open(QFile::encodeName(m_dir.filePath(QStringLiteral("stderr"))),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~CapturedStderr() {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    CapturedStderr(const CapturedStderr &) = delete;
+    CapturedStderr &operator=(const CapturedStderr &) = delete;
+    QString text() const {
+        std::fflush(stderr);
+        QFile file(m_dir.filePath(QStringLiteral("stderr")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+
+  private:
+    QTemporaryDir m_dir;
+    int m_saved = -1;
+};
+
+} // namespace
+
+// A port that cannot be used: every tuning fails, and its client hears so;
+// the notice that says so goes to standard error as well.
 void TestRigctl::programAnswersEioWhenThePortCannotBeUsed() {
     cleanup();
+    const CapturedStderr err;
     ProgramRun run({QStringLiteral("--port"), QStringLiteral("/dev/plltuner-no-such-port")});
     QVERIFY(run.program && run.program->rigctl);
     RawClient client(run.port);
     QCOMPARE(client.ask("F 1000000\n"), QByteArray("RPRT -6\n"));
+    QTRY_VERIFY2(err.text().contains(QStringLiteral("plltuner: warning: The tuning to VCO 1455 "
+                                                    "kHz did not reach the chip")),
+                 qPrintable(err.text()));
     QCOMPARE(client.askFor("+\\set_freq 1200000\n", "set_freq: 1200000\nRPRT -6\n"),
              QByteArray("set_freq: 1200000\nRPRT -6\n"));
     if (QWidget *notice = QApplication::activeModalWidget()) {

@@ -89,6 +89,8 @@ class TestRigctlSession : public QObject {
     void setFrequencyForms();
     void dumpCapsAsClientsReadIt_data();
     void dumpCapsAsClientsReadIt();
+    void capabilitiesAreWhatIsAnswered_data();
+    void capabilitiesAreWhatIsAnswered();
     void carrierDetectIsTheReceivers_data();
     void carrierDetectIsTheReceivers();
     void answersStopAtTheLimit();
@@ -538,6 +540,116 @@ void TestRigctlSession::dumpCapsAsClientsReadIt() {
     QVERIFY(caps.contains("\nMode list: AM FM \n"));
     // The receive range for the IF, as dump_state has it.
     QVERIFY(caps.contains("RX ranges #1 for PLL Tuner:\n\t57000 Hz - 30000000 Hz\n"));
+}
+
+// Every "Can ..." line of dump_caps says what the session does with the
+// command it tells of: Y when it answers it, N when it answers RPRT -11. A
+// client that trusts the list asks nothing that is refused and leaves out
+// nothing it could have.
+void TestRigctlSession::capabilitiesAreWhatIsAnswered_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("request"); // the command as a client sends it
+    QTest::addColumn<bool>("carrierInput");
+    const std::pair<const char *, const char *> rows[] = {
+        {"Can set Conf", "\\set_conf rig_pathname x"},
+        {"Can get Conf", "\\get_conf rig_pathname"},
+        {"Can set Frequency", "F 1000000"},
+        {"Can get Frequency", "f"},
+        {"Can set Mode", "M AM 0"},
+        {"Can get Mode", "m"},
+        {"Can set VFO", "V VFOA"},
+        {"Can get VFO", "v"},
+        {"Can set PTT", "T 0"},
+        {"Can get PTT", "t"},
+        {"Can get DCD", "\\get_dcd"},
+        {"Can set Repeater Duplex", "R +"},
+        {"Can get Repeater Duplex", "r"},
+        {"Can set Repeater Offset", "O 600000"},
+        {"Can get Repeater Offset", "o"},
+        {"Can set Split Freq", "I 1000000"},
+        {"Can get Split Freq", "i"},
+        {"Can set Split Mode", "X AM 0"},
+        {"Can get Split Mode", "x"},
+        {"Can set Split VFO", "S 0 VFOA"},
+        {"Can get Split VFO", "s"},
+        {"Can set Tuning Step", "N 1000"},
+        {"Can get Tuning Step", "n"},
+        {"Can set RIT", "J 0"},
+        {"Can get RIT", "j"},
+        {"Can set XIT", "Z 0"},
+        {"Can get XIT", "z"},
+        {"Can set CTCSS", "C 885"},
+        {"Can get CTCSS", "c"},
+        {"Can set DCS", "D 23"},
+        {"Can get DCS", "d"},
+        {"Can set CTCSS Squelch", "\\set_ctcss_sql 885"},
+        {"Can get CTCSS Squelch", "\\get_ctcss_sql"},
+        {"Can set DCS Squelch", "\\set_dcs_sql 23"},
+        {"Can get DCS Squelch", "\\get_dcs_sql"},
+        {"Can set Power Stat", "\\set_powerstat 1"},
+        {"Can get Power Stat", "\\get_powerstat"},
+        {"Can Reset", "* 1"},
+        {"Can get Ant", "y 0"},
+        {"Can set Ant", "Y 1 0"},
+        {"Can set Transceive", "A OFF"},
+        {"Can get Transceive", "a"},
+        {"Can set Func", "U NB 1"},
+        {"Can get Func", "u NB"},
+        {"Can set Level", "L AF 0.5"},
+        {"Can get Level", "l AF"},
+        {"Can set Param", "P BACKLIGHT 0"},
+        {"Can get Param", "p BACKLIGHT"},
+        {"Can send DTMF", "\\send_dtmf 123"},
+        {"Can recv DTMF", "\\recv_dtmf"},
+        {"Can send Morse", "b CQ"},
+        {"Can send Voice", "\\send_voice_mem 1"},
+        {"Can decode Events", "\\decode_event"},
+        {"Can set Bank", "B 1"},
+        {"Can set Mem", "E 1"},
+        {"Can get Mem", "e"},
+        {"Can set Channel", "H 1"},
+        {"Can get Channel", "h 1 0"},
+        {"Can ctl Mem/VFO", "G UP"},
+        {"Can Scan", "g STOP 0"},
+        {"Can get Info", "_"},
+        {"Can get power2mW", "2 0.5 1000000 AM"},
+        {"Can get mW2power", "4 500 1000000 AM"},
+    };
+    // Every line the dump has is one of the rows.
+    FakeReceiver receiver;
+    RigctlSession session(receiver);
+    QList<QByteArray> listed;
+    for (const QByteArray &line : session.feed("\\dump_caps\n").split('\n')) {
+        if (line.startsWith("Can ")) {
+            listed << line.left(line.indexOf(':'));
+        }
+    }
+    QList<QByteArray> named;
+    for (const auto &[capability, request] : rows) {
+        named << capability;
+    }
+    QCOMPARE(listed, named);
+    for (const bool carrierInput : {false, true}) {
+        for (const auto &[capability, request] : rows) {
+            QTest::addRow("%s%s", capability, carrierInput ? ", carrier input" : "")
+                << QByteArray(capability) << QByteArray(request) << carrierInput;
+        }
+    }
+}
+
+void TestRigctlSession::capabilitiesAreWhatIsAnswered() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, request);
+    QFETCH(bool, carrierInput);
+    FakeReceiver receiver;
+    if (carrierInput) {
+        receiver.carrier = false;
+    }
+    RigctlSession asked(receiver);
+    const QByteArray answer = asked.feed(request + '\n');
+    const bool refused = answer == "RPRT -11\n";
+    RigctlSession dumped(receiver);
+    QCOMPARE(capability(dumped.feed("\\dump_caps\n"), name), QByteArray(refused ? "N" : "Y"));
 }
 
 // get_dcd and dump_caps follow what the receiver says of a carrier-detect

@@ -4,30 +4,16 @@
 // (hand-made here from their published column lists), checked for the
 // receiver the way the window would tune them, and written back.
 #include "stations/Bookmarks.h"
+#include "support/TestFiles.h"
 
 #include <QTest>
 
 namespace {
 
-// A Gqrx bookmarks.csv as Gqrx writes it: the tag section, an empty line,
-// the header comment and one bookmark a line, padded with blanks.
-const QByteArray GqrxFile = "# Tag name          ;  color\n"
-                            "Broadcast           ; #ff0000\n"
-                            "Untagged            ; #c0c0c0\n"
-                            "\n"
-                            "# Frequency ; Name                     ; Modulation          ;  "
-                            "Bandwidth; Tags\n"
-                            "      153000; Deutschlandfunk          ; AM                  ;      "
-                            "10000; Broadcast\n"
-                            "      702000; WINS New York, NY        ; AM                  ;      "
-                            "10000; Broadcast,Untagged\n"
-                            "    14074500; FT8 20 m                 ; USB                 ;       "
-                            "3000; Untagged\n"
-                            "   100000000; FM station               ; WFM (stereo)        ;     "
-                            "160000; Untagged\n"
-                            "       55000; Too short                ; AM\n"
-                            "     6000000; Radio Pacific            ; AM                  ;      "
-                            "10000; \n";
+// A Gqrx bookmarks.csv as Gqrx writes it (tests/data/gqrx/bookmarks.csv):
+// the tag section, an empty line, the header comment and one bookmark a
+// line, padded with blanks.
+const QByteArray GqrxFile = readFile(QStringLiteral(PLLTUNER_TEST_DATA "/gqrx/bookmarks.csv"));
 
 // A CHIRP CSV file with the full published header, a comment, a name in
 // quotes holding a comma, and the frequency in MHz in the forms CHIRP reads.

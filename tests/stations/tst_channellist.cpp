@@ -614,11 +614,11 @@ class TestChannelList : public QObject, private WindowFixture {
         QFETCH(int, lines);
         auto clock = std::make_unique<HeldClock>(0);
         HeldClock *held = clock.get();
-        InstallBus(std::make_unique<SimulatedBus>(), std::move(clock));
-        FramePlayer player;
+        m_bus->bus.install(std::make_unique<SimulatedBus>(), std::move(clock));
+        FramePlayer &player = m_bus->bus.player();
         const auto releaseAtEnd = qScopeGuard([held] { held->release(); });
-        BusyCursor busyCursor;
-        BusRecorder recorder;
+        BusyCursor busyCursor(m_bus->bus.taps());
+        BusRecorder recorder(m_bus->bus.taps());
         const std::uint64_t before = player.lastQueued();
         writeFile(fixedFile(), stationLines(lines, "S", 1000));
         m_form->CheckBox1->setChecked(true);

@@ -22,19 +22,7 @@ struct ProgramRun {
     QStringList err; // the lines of standard error
 };
 
-const QByteArray GqrxFile = "# Tag name          ;  color\n"
-                            "Untagged            ; #c0c0c0\n"
-                            "\n"
-                            "# Frequency ; Name                     ; Modulation          ;  "
-                            "Bandwidth; Tags\n"
-                            "      153000; Deutschlandfunk          ; AM                  ;      "
-                            "10000; Untagged\n"
-                            "      702000; WINS New York, NY        ; AM                  ;      "
-                            "10000; Untagged\n"
-                            "    14074500; FT8 20 m                 ; USB                 ;       "
-                            "3000; Untagged\n"
-                            "     6000000; Radio Pacific            ; AM                  ;      "
-                            "10000; Untagged\n";
+const QByteArray GqrxFile = readFile(QStringLiteral(PLLTUNER_TEST_DATA "/gqrx/bookmarks.csv"));
 
 const QByteArray ChirpFile =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
@@ -92,16 +80,21 @@ class TestStationTransfer : public QObject {
         writeFile(path(QStringLiteral("bookmarks.csv")), GqrxFile);
         const ProgramRun r = run({QStringLiteral("--import"), QStringLiteral("bookmarks.csv"),
                                   QStringLiteral("--to"), QStringLiteral("radiosta.txt")});
-        QCOMPARE(r.err,
-                 (QStringList{
-                     "plltuner: --import: Gqrx bookmarks in bookmarks.csv; each station checked "
-                     "for the SAA1057 at IF 455 kHz (the design state: none is remembered)",
-                     "plltuner: --import: bookmarks.csv, line 7: \"FT8 20 m\" skipped: 14074500 Hz "
-                     "is off the whole-kHz grid",
-                     "plltuner: --import: bookmarks.csv, line 6: the name \"WINS New York, NY\": "
-                     "its commas became ';'",
-                     "plltuner: --import: 3 of 4 entries taken, written to radiosta.txt; 1 skipped",
-                 }));
+        QCOMPARE(
+            r.err,
+            (QStringList{
+                "plltuner: --import: Gqrx bookmarks in bookmarks.csv; each station checked "
+                "for the SAA1057 at IF 455 kHz (the design state: none is remembered)",
+                "plltuner: --import: bookmarks.csv, line 8: \"FT8 20 m\" skipped: 14074500 Hz "
+                "is off the whole-kHz grid",
+                "plltuner: --import: bookmarks.csv, line 9: \"FM station\" skipped: receiver "
+                "100000 kHz: VCO 100455 kHz does not fit the SAA1057's divider (512 to 32767 "
+                "kHz: receiver 57 to 32312 kHz at IF 455)",
+                "plltuner: --import: bookmarks.csv, line 10 skipped: 3 fields, a bookmark has 5",
+                "plltuner: --import: bookmarks.csv, line 7: the name \"WINS New York, NY\": "
+                "its commas became ';'",
+                "plltuner: --import: 3 of 6 entries taken, written to radiosta.txt; 3 skipped",
+            }));
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(
             readFile(path(QStringLiteral("radiosta.txt"))),

@@ -80,17 +80,7 @@ void pressOk(QDialog *dialog) {
     dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
 }
 
-const QByteArray GqrxFile = "# Tag name          ;  color\n"
-                            "Untagged            ; #c0c0c0\n"
-                            "\n"
-                            "# Frequency ; Name                     ; Modulation          ;  "
-                            "Bandwidth; Tags\n"
-                            "      153000; Deutschlandfunk          ; AM                  ;      "
-                            "10000; Untagged\n"
-                            "    14074500; FT8 20 m                 ; USB                 ;       "
-                            "3000; Untagged\n"
-                            "      873000; AFN                      ; AM                  ;      "
-                            "10000; Untagged\n";
+const QByteArray GqrxFile = readFile(QStringLiteral(PLLTUNER_TEST_DATA "/gqrx/bookmarks.csv"));
 
 } // namespace
 
@@ -337,7 +327,7 @@ class TestStoreStation : public QObject, private WindowFixture {
         QFETCH(bool, load);
         const QString file = home(QStringLiteral("bookmarks.csv"));
         writeFile(file, GqrxFile);
-        StationTable[3] = {QStringLiteral("Kept"), 999};
+        StationTable[4] = {QStringLiteral("Kept"), 999};
         StationTable.ListFile = home(QStringLiteral("radiosta.txt"));
         ModalAnswerer answerer;
         answerer.chooseFiles({file});
@@ -356,9 +346,15 @@ class TestStoreStation : public QObject, private WindowFixture {
         QCOMPARE(report,
                  QStringLiteral("Gqrx bookmarks in bookmarks.csv; each station checked for the "
                                 "SAA1057 at IF 455 kHz (the window's)\n"
-                                "bookmarks.csv, line 6: \"FT8 20 m\" skipped: 14074500 Hz is off "
+                                "bookmarks.csv, line 8: \"FT8 20 m\" skipped: 14074500 Hz is off "
                                 "the whole-kHz grid\n"
-                                "2 of 3 entries taken, for memories 1 to 2, which they replace; 1 "
+                                "bookmarks.csv, line 9: \"FM station\" skipped: receiver 100000 "
+                                "kHz: VCO 100455 kHz does not fit the SAA1057's divider (512 to "
+                                "32767 kHz: receiver 57 to 32312 kHz at IF 455)\n"
+                                "bookmarks.csv, line 10 skipped: 3 fields, a bookmark has 5\n"
+                                "bookmarks.csv, line 7: the name \"WINS New York, NY\": its commas "
+                                "became ';'\n"
+                                "3 of 6 entries taken, for memories 1 to 3, which they replace; 3 "
                                 "skipped"));
         if (!load) {
             QCOMPARE(StationTable[1], StationRecord{});
@@ -366,10 +362,11 @@ class TestStoreStation : public QObject, private WindowFixture {
             return;
         }
         QCOMPARE(StationTable[1], (StationRecord{QStringLiteral("Deutschlandfunk"), 153}));
-        QCOMPARE(StationTable[2], (StationRecord{QStringLiteral("AFN"), 873}));
-        QCOMPARE(StationTable[3], (StationRecord{QStringLiteral("Kept"), 999}));
-        QCOMPARE(m_form->memoryButton(2)->text(), QStringLiteral("873"));
-        QCOMPARE(m_form->memoryButton(2)->toolTip(), QStringLiteral("AFN"));
+        QCOMPARE(StationTable[2], (StationRecord{QStringLiteral("WINS New York; NY"), 702}));
+        QCOMPARE(StationTable[3], (StationRecord{QStringLiteral("Radio Pacific"), 6000}));
+        QCOMPARE(StationTable[4], (StationRecord{QStringLiteral("Kept"), 999}));
+        QCOMPARE(m_form->memoryButton(3)->text(), QStringLiteral("6000"));
+        QCOMPARE(m_form->memoryButton(3)->toolTip(), QStringLiteral("Radio Pacific"));
         QCOMPARE(StationTable.ListFile, QString()); // a save asks for a name
     }
 

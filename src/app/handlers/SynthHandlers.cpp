@@ -10,6 +10,7 @@
 #include "bus/BusFrame.h"
 #include "bus/FramePlayer.h"
 #include "bus/Port.h"
+#include "bus/SerialDriver.h"
 #include "chips/WordFrames.h"
 #include "tuner/Refresh.h"
 #include "tuner/Transmissions.h"
@@ -190,6 +191,13 @@ void setField(QLineEdit *edit, std::int64_t value) {
     }
 }
 
+// What became of a tuning goes where the port's own troubles go: the
+// window's port notice and standard error.
+void tellOfTuning(const QString &text) {
+    PrintSerialWarning(text);
+    ShowPortNotice(text);
+}
+
 } // namespace
 
 void TForm1::showTuning(const SentTuning &tuning) {
@@ -237,9 +245,9 @@ void TForm1::frameFinished(const FrameReport &report) {
             m_sending.erase(m_sending.begin(), std::next(it));
         }
         if (m_tuningFailed && report.resend) {
-            ShowPortNotice(QStringLiteral("The port answers again: the tuning to %1 was sent "
-                                          "again and reached the chip.")
-                               .arg(report.what));
+            tellOfTuning(QStringLiteral("The port answers again: the tuning to %1 was sent "
+                                        "again and reached the chip.")
+                             .arg(report.what));
         }
         m_tuningFailed = false;
         return;
@@ -252,7 +260,7 @@ void TForm1::frameFinished(const FrameReport &report) {
     // Once per spell of failures: the notice would fill up with every click.
     // Without a port the notice at start has said that tunings reach no chip.
     if (!m_tuningFailed && !m_bus.noPort()) {
-        ShowPortNotice(QStringLiteral("The tuning to %1 did not reach the chip: %2.%3")
+        tellOfTuning(QStringLiteral("The tuning to %1 did not reach the chip: %2.%3")
                            .arg(report.what, report.failure,
                                 report.kept ? QStringLiteral(" It waits for the port and is "
                                                              "sent again, whole, once the port "
