@@ -58,13 +58,17 @@ int rowsOf(const QString &event) {
     return rows;
 }
 
+// A port's trouble comes as a few long explanations (the cause, the advice,
+// the tuning that waits): room for three of them, still well within a screen.
+constexpr int NoticeRows = 32;
+
 // Drops the oldest events until the rest fit the box: the latest always stays.
 void keepLatest(NoticeEvents &kept) {
     int rows = 2; // the line that counts the dropped ones, and its blank line
     qsizetype keep = 0;
     for (qsizetype i = kept.shown.size() - 1; i >= 0; --i) {
         rows += rowsOf(kept.shown.at(i));
-        if (keep > 0 && (keep == ShownEvents || rows > boundedbox::ShownRows)) {
+        if (keep > 0 && (keep == ShownEvents || rows > NoticeRows)) {
             break;
         }
         ++keep;

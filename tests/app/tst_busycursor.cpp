@@ -89,7 +89,7 @@ class TestBusyCursor : public QObject, private WindowFixture {
                 line->click();
             }
         }
-        QCoreApplication::processEvents(); // the handler has returned
+        m_bus->settle(); // every frame the handler sent is out
         QCOMPARE(probe.shapes.isEmpty(), !waits);
         for (int shape : probe.shapes) {
             QCOMPARE(shape, int(Qt::WaitCursor));

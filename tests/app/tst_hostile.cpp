@@ -203,9 +203,11 @@ class TestHostile : public QObject, private WindowFixture {
         click(m_form->calc_GO);
         QCOMPARE(m_errors->texts(), QStringList());
         QCOMPARE(TunerState.VcoKHz, 1070 + TunerState.IfKHz);
+        // The whole tuning of the selected chip, the LM7001 frame last.
         const Lm7001Decode lm = DecodeLm7001(LineSamplesFromEvents(m_bus->recorder.events()));
-        QCOMPARE(lm.words.size(), std::size_t(1));
-        QCOMPARE(int((lm.words.front().bits >> 4) & 0x3FF), TunerState.VcoKHz & 0x3FF);
+        QVERIFY(!lm.words.empty());
+        QCOMPARE(lm.words.back().clockCount, 24);
+        QCOMPARE(int((lm.words.back().bits >> 4) & 0x3FF), TunerState.VcoKHz & 0x3FF);
         // The text is held a few times at most (field, undo, clipboard).
         QVERIFY2(!ResidentSizeIsMeaningful ||
                      residentBytes() - before < 64 * qint64(text.size()) + (32 << 20),
@@ -357,6 +359,7 @@ class TestHostile : public QObject, private WindowFixture {
         click(m_form->Button75);
         QCOMPARE(shownHint(m_form->Button38), name);
         click(m_form->Button38);
+        m_bus->settle(); // the station shows once its tuning is out
         QCOMPARE(shownText(m_form->Label43), name);
         QCOMPARE(shownHint(m_form->Button38), name);
     }

@@ -206,53 +206,6 @@ class TestLastState : public QObject {
         QVERIFY(words.saaA.isEmpty() && words.saaB.isEmpty() && words.lmVco.isEmpty());
     }
 
-    // "OFF" after three quick clicks: the tunings that wait go out first,
-    // in order, then the program ends, and the next start shows the last.
-    // A second "OFF" ends it after the frame in flight: the state remembered
-    // is then what the chip holds, not what the clicks asked for.
-    void offSendsTheWaitingTuningsFirst_data() {
-        QTest::addColumn<int>("offClicks");
-        QTest::addColumn<QList<int>>("sent");
-        QTest::newRow("one OFF: all three") << 1 << QList<int>{956, 957, 958};
-        QTest::newRow("two OFFs: the frame in flight") << 2 << QList<int>{956};
-    }
-
-    void offSendsTheWaitingTuningsFirst() {
-        QFETCH(int, offClicks);
-        QFETCH(QList<int>, sent);
-        {
-            std::unique_ptr<Program> program = start();
-            QVERIFY(program);
-            TForm1 &form = *program->form;
-            form.RadioButton2->click(); // the 5 ms clock: a second a tuning
-            form.Timer1Timer();
-            form.Timer1Timer();
-            std::optional<BusRecorder> recorder(std::in_place, program->bus->taps());
-            for (int i = 0; i < 3; ++i) {
-                form.Button9->click();
-            }
-            QTimer::singleShot(0, &form, [&form, offClicks] {
-                for (int i = 0; i < offClicks; ++i) {
-                    form.OvalButton1->click();
-                }
-            });
-            QTimer::singleShot(30000, [] { QCoreApplication::exit(1); }); // a watchdog
-            QCOMPARE(QApplication::exec(), 0);
-            // As the program ends after its event loop: the frame in flight
-            // goes out whole, what waits behind it does not.
-            program->bus->player().finish();
-            QVERIFY(program->bus->waitForIdle(10000));
-            QCOMPARE(decode(recorder->events()).saaA, sent);
-            recorder.reset();
-            program.reset();
-        }
-        std::unique_ptr<Program> program = start();
-        QVERIFY(program);
-        program->form->Timer1Timer();
-        program->form->Timer1Timer();
-        QCOMPARE(program->form->Edit2->text(), QString::number(sent.back()));
-    }
-
     // "Tune at start": one tuning, the remembered VCO, once the port is open.
     void tuneAtStart_data() {
         QTest::addColumn<bool>("on");
@@ -411,6 +364,58 @@ class TestLastState : public QObject {
             CaptureWindowState(form);
             QVERIFY2(RememberedState.*field.member != field.max + 1, field.key);
         }
+    }
+
+    // Last of all: the event loop this runs leaves the application's end
+    // requested, which would cut short the modal dialogs of a later test.
+    // "OFF" after three quick clicks: the tunings that wait go out first,
+    // in order, then the program ends, and the next start shows the last.
+    // A second "OFF" ends it after the frame in flight: the state remembered
+    // is then what the chip holds, not what the clicks asked for.
+    void offSendsTheWaitingTuningsFirst_data() {
+        QTest::addColumn<int>("offClicks");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::newRow("one OFF: all three") << 1 << QList<int>{956, 957, 958};
+        QTest::newRow("two OFFs: the frame in flight") << 2 << QList<int>{956};
+    }
+
+    void offSendsTheWaitingTuningsFirst() {
+        QFETCH(int, offClicks);
+        QFETCH(QList<int>, sent);
+        {
+            std::unique_ptr<Program> program = start();
+            QVERIFY(program);
+            TForm1 &form = *program->form;
+            form.RadioButton2->click(); // the 5 ms clock: a second a tuning
+            form.Timer1Timer();
+            form.Timer1Timer();
+            std::optional<BusRecorder> recorder(std::in_place, program->bus->taps());
+            for (int i = 0; i < 3; ++i) {
+                form.Button9->click();
+            }
+            QTimer::singleShot(0, &form, [&form, offClicks] {
+                for (int i = 0; i < offClicks; ++i) {
+                    form.OvalButton1->click();
+                }
+            });
+            QTimer watchdog; // gone with this scope: no later test meets it
+            watchdog.setSingleShot(true);
+            connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+            watchdog.start(30000);
+            QCOMPARE(QApplication::exec(), 0);
+            // As the program ends after its event loop: the frame in flight
+            // goes out whole, what waits behind it does not.
+            program->bus->player().finish();
+            QVERIFY(program->bus->waitForIdle(10000));
+            QCOMPARE(decode(recorder->events()).saaA, sent);
+            recorder.reset();
+            program.reset();
+        }
+        std::unique_ptr<Program> program = start();
+        QVERIFY(program);
+        program->form->Timer1Timer();
+        program->form->Timer1Timer();
+        QCOMPARE(program->form->Edit2->text(), QString::number(sent.back()));
     }
 };
 

@@ -1065,6 +1065,7 @@ void TestMainWindow::stationNameShowsWhole() {
     m_form->Timer1Timer();
     StationTable[1] = {name, 198};
     QTest::mouseClick(m_form->Button38, Qt::LeftButton);
+    m_bus->settle(); // the station shows once its tuning is out
     QLabel *label = m_form->Label43;
     QCOMPARE(label->text(), name);
     QVERIFY(!label->wordWrap());
@@ -1094,6 +1095,7 @@ void TestMainWindow::stationNameShowsWhole() {
     // The next, shorter name gets the design's size back.
     StationTable[2] = {QStringLiteral("AFN"), 873};
     QTest::mouseClick(m_form->Button51, Qt::LeftButton);
+    m_bus->settle();
     QCOMPARE(label->text(), QStringLiteral("AFN"));
     QCOMPARE(QFontInfo(label->font()).pixelSize(), 19);
 }

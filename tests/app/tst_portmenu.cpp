@@ -378,6 +378,7 @@ class TestPortMenu : public QObject {
         // "+1": the device's lines read through the TTL wiring carry word A.
         const long before = ifake.count();
         form.Button9->click();
+        QVERIFY(m_bus->waitForIdle(10000));
         const auto records = ifake.allRecords();
         std::vector<LineSample> atChip{LineSample{}};
         OutputLevels out{true, true, true};
@@ -510,6 +511,7 @@ class TestPortMenu : public QObject {
         // Tuning now reaches the adapter.
         const long beforeStep = ifake.count();
         form.Button9->click();
+        QVERIFY(m_bus->waitForIdle(10000));
         QVERIFY(ifake.count() > beforeStep);
 
         entry(menu, QStringLiteral("Simulated bus"))->trigger();
@@ -605,7 +607,7 @@ class TestPortMenu : public QObject {
         // drives it by mistake.
         m_ports = {{QStringLiteral("/dev/ttyS0"), QStringLiteral("16550A"), {}, {}},
                    {QStringLiteral("/dev/ttyUSB0"), {}, {}, {}}};
-        TForm1 form;
+        TForm1 form(*m_bus);
         form.Timer1->stop();
         const QStringList shown = entries(portMenu(form));
         QCOMPARE(shown.mid(0, 2),

@@ -294,7 +294,7 @@ class TestScan : public QObject {
         form.Timer1->start();
         QVERIFY(QTest::qWaitFor([&] { return !form.scanner().active(); }, 30000));
         form.Timer1->stop();
-        QVERIFY(program->player->waitForIdle(10000));
+        QVERIFY(program->bus->player().waitForIdle(10000));
         form.Timer1Timer();
         QCOMPARE(TunerState.VcoKHz - TunerState.IfKHz, 527);
         QVERIFY(form.CarrierLamp->isLit());

@@ -150,7 +150,7 @@ void TestBusMonitor::oneHandlerIsOneTransmission() {
         OUTPORT(ModemPort, 1);
     }));
     QCOMPARE(changes, 0); // nothing is looked at while the handler runs
-    QTRY_COMPARE(changes, 1);
+    bus.settle();
 
     QCOMPARE(model.transmissionCount(), 1);
     QCOMPARE(model.events().size(), std::size_t(8));
@@ -163,7 +163,6 @@ void TestBusMonitor::oneHandlerIsOneTransmission() {
         DELAY(2);
         OUTPORT(ModemPort, 0);
     });
-    QTRY_COMPARE(changes, 2);
     QCOMPARE(model.transmissionCount(), 2);
     QCOMPARE(timeline(model), (QStringList{"0:110", "2:100"}));
 }

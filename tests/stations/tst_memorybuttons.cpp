@@ -83,6 +83,7 @@ class TestMemoryButtons : public QObject, private WindowFixture {
             const ChannelButton &c = Channels[k - 1];
             QCOMPARE(m_form->memoryButton(k)->objectName(), QLatin1String(c.name));
             (m_form.get()->*c.handler)();
+            m_bus->settle(); // the channel shows once its tuning is out
             QCOMPARE(m_form->Edit3->text(), QString::number(k));
             QCOMPARE(m_form->memoryButton(k)->text(), QString::number(500 + 10 * k));
             QCOMPARE(m_form->Label43->text(), QStringLiteral("Station %1").arg(k));
@@ -128,8 +129,9 @@ class TestMemoryButtons : public QObject, private WindowFixture {
         QTest::newRow("3, LM7001") << 3 << true << 0 << 1;
         QTest::newRow("51, SAA1057: twice") << 51 << false << 2 << 2;
         QTest::newRow("51, LM7001: twice") << 51 << true << 0 << 2;
-        QTest::newRow("57, SAA1057: LM7001 frame only") << 57 << false << 0 << 1;
-        QTest::newRow("63, SAA1057: LM7001 frame only") << 63 << false << 0 << 1;
+        // 57 to 63 tune the selected chip, as every other channel does.
+        QTest::newRow("57, SAA1057: a whole tuning") << 57 << false << 1 << 1;
+        QTest::newRow("63, SAA1057: a whole tuning") << 63 << false << 1 << 1;
         QTest::newRow("56, SAA1057") << 56 << false << 1 << 1;
         QTest::newRow("64, SAA1057") << 64 << false << 1 << 1;
         QTest::newRow("64, LM7001") << 64 << true << 0 << 1;
@@ -147,6 +149,7 @@ class TestMemoryButtons : public QObject, private WindowFixture {
         const int vco = station + 455;
         StationTable[channel] = {QStringLiteral("Station A"), station};
         std::invoke(Channels[channel - 1].handler, m_form.get());
+        m_bus->settle(); // the channel shows once its tuning is out
 
         QPushButton *button =
             m_form->findChild<QPushButton *>(QLatin1String(Channels[channel - 1].name));
@@ -171,6 +174,7 @@ class TestMemoryButtons : public QObject, private WindowFixture {
         StationTable[4] = {QStringLiteral("Too high"), 2147483647};
         QTest::mouseClick(m_form->Button52, Qt::LeftButton);
         QCOMPARE(TunerState.VcoKHz, 828 + 455);
+        m_bus->settle(); // the station shows once its tuning is out
         QCOMPARE(m_form->Label43->text(), QStringLiteral("Magic 828 Leeds (GB)"));
         QCOMPARE(decode(m_bus->recorder.events()).saaA, QList<int>{828 + 455});
         QTest::mouseClick(m_form->Button53, Qt::LeftButton);
@@ -227,6 +231,7 @@ class TestMemoryButtons : public QObject, private WindowFixture {
         QCOMPARE(m_form->Button29->text(), QStringLiteral("600"));
         QCOMPARE(m_form->Button29->toolTip(), QStringLiteral("Old"));
         m_form->Button29Click();
+        m_bus->settle(); // the channel shows once its tuning is out
         QCOMPARE(m_form->Button29->text(), QStringLiteral("999"));
         QCOMPARE(m_form->Button29->toolTip(), QStringLiteral("New"));
         QCOMPARE(TunerState.VcoKHz, 999 + 455);

@@ -67,8 +67,9 @@ struct BusFixture {
     // Returns once every frame sent is out and reported.
     void settle() { recorder.settle(); }
 
-    // The levels the simulated port holds now.
+    // The levels the simulated port holds once every frame sent is out.
     LineLevels lines() {
+        settle();
         LineLevels levels;
         bus.runOnBus([&](BusDriver &driver, BusClock &) {
             if (const auto *sim = dynamic_cast<const SimulatedBus *>(&driver)) {

@@ -308,9 +308,9 @@ class TestTuningRange : public QObject, private WindowFixture {
         }
         QVERIFY2(m_errors->texts().isEmpty(), qPrintable(m_errors->texts().join('\n')));
         QCOMPARE(TunerState.VcoKHz, vco);
-        if (path == QLatin1String("keypad") || lmSelected) {
-            // The keypad sends the LM7001 frame alone; so does every
-            // tuning while the LM7001 is selected.
+        if (lmSelected) {
+            // Every tuning sends the LM7001 frame alone while the LM7001
+            // is selected; the keypad tunes the selected chip as the rest.
             QVERIFY(words.saaA.isEmpty());
             QCOMPARE(words.lmVco, QList<int>{vco & 0x3FF});
             return;

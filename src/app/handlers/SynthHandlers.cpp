@@ -262,11 +262,9 @@ void TForm1::frameFinished(const FrameReport &report) {
     if (!m_tuningFailed && !m_bus.noPort()) {
         tellOfTuning(QStringLiteral("The tuning to %1 did not reach the chip: %2.%3")
                            .arg(report.what, report.failure,
-                                report.kept ? QStringLiteral(" It waits for the port and is "
-                                                             "sent again, whole, once the port "
-                                                             "answers; the display shows what "
-                                                             "the chip holds until then.")
-                                            : QString()));
+                                report.kept ? QStringLiteral(" It waits for the port and is sent again, "
+                                                           "whole, once the port answers.")
+                                         : QString()));
     }
     m_tuningFailed = true;
 }
