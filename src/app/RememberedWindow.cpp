@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/Form1.h"
+#include "app/Language.h"
 #include "app/Scanner.h"
 #include "core/HandlerEntry.h"
 #include "stations/StationTable.h"
@@ -114,6 +115,7 @@ void CaptureWindowState(const TForm1 &form) {
     }
     s.scanDwellMs = form.scanner().dwellMs();
     s.scanResume = int(form.scanner().resume());
+    s.language = int(CurrentUiLanguage());
     s.records = StationTable.Records;
     s.listFile = StationTable.ListFile;
     s.listEncoding = StationTable.ListFileEncoding;

@@ -118,7 +118,7 @@ class CommandLine {
         for (const QCommandLineOption *option :
              {&m_port, &m_simulate, &m_wiring, &m_carrier, &m_listPorts, &m_checkAdapter, &m_json,
               &m_monitor, &m_trace, &m_rigctlHelp, &m_rigctl, &m_fresh, &m_import, &m_export,
-              &m_format, &m_to}) {
+              &m_format, &m_to, &m_lang}) {
             m_parser.addOption(*option);
         }
     }
@@ -193,6 +193,11 @@ class CommandLine {
                 std::fprintf(stderr, "plltuner: --carrier: %s\n", qPrintable(error));
                 return 2;
             }
+        }
+        if (m_parser.isSet(m_lang) && !ParseUiLanguage(m_parser.value(m_lang))) {
+            std::fprintf(stderr, "plltuner: --lang: '%s' is no language: de or en\n",
+                         qPrintable(m_parser.value(m_lang)));
+            return 2;
         }
         if (m_parser.isSet(m_json) && !m_parser.isSet(m_checkAdapter)) {
             std::fputs("plltuner: --json goes with --check-adapter only.\n", stderr);
@@ -337,6 +342,7 @@ class CommandLine {
             options.carrier = CarrierLine::Parse(m_parser.value(m_carrier));
         }
         options.fresh = m_parser.isSet(m_fresh);
+        options.language = ParseUiLanguage(m_parser.value(m_lang));
         return options;
     }
 
@@ -393,6 +399,11 @@ class CommandLine {
         QStringLiteral("Write every line change to FILE as a Value Change Dump (VCD) for "
                        "logic-analyser tools."),
         QStringLiteral("file")};
+    QCommandLineOption m_lang{
+        QStringLiteral("lang"),
+        QStringLiteral("The window's language: de, German as designed (the default), or en, "
+                       "English. Remembered like View > Language."),
+        QStringLiteral("de|en")};
     QCommandLineOption m_fresh{
         QStringLiteral("fresh"),
         QStringLiteral("Start in the window's design state: the remembered tuning, chip, "
@@ -599,6 +610,12 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
         stateProblems = read.problems;
         ApplyWindowState(*program->form);
         program->stateKeeper = new StateKeeper(program->form.get(), read.maySave);
+    }
+    // --lang chooses for this run and the next ones, as the View menu does.
+    const UiLanguage language = options.language.value_or(UiLanguage(RememberedState.language));
+    if (!SetUiLanguage(language)) {
+        std::fputs("plltuner: the English texts cannot be loaded: the window stays German.\n",
+                   stderr);
     }
     program->form->showMaximized();
     ShowStateProblems(program->form.get(), stateProblems);

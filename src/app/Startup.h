@@ -4,6 +4,7 @@
 // Program start: command line, bus choice, the main window, the event loop.
 
 #include "app/BusyCursor.h"
+#include "app/Language.h"
 #include "bus/CarrierLine.h"
 #include "bus/Wiring.h"
 
@@ -28,6 +29,7 @@ struct StartupOptions {
     std::optional<Wiring> wiring; // --wiring: for every port of this run
     std::optional<CarrierLine> carrier; // --carrier: likewise
     bool fresh = false;           // --fresh: the design state, nothing remembered read or saved
+    std::optional<UiLanguage> language; // --lang: de or en, remembered
 };
 
 // Puts the bus for this run behind OPENCOM/OUTPORT/DELAY: the options'
