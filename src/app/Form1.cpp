@@ -130,6 +130,12 @@ void styleMemoryButton(QPushButton *b, const char *hint) {
     }
 }
 
+// A text of the window in the language chosen: the design's texts are the
+// source texts of the catalogue's context "Form1", as in the control table.
+QString design(const char *text) {
+    return QCoreApplication::translate("Form1", text);
+}
+
 // A memory button is named after its channel and the station it holds
 // ("Memory 3: WDR 2 Köln"), whichever code writes the station into its hint.
 class MemoryNames : public QObject {
@@ -240,23 +246,23 @@ void TForm1::changeEvent(QEvent *event) {
 // chosen now. Texts the program wrote since (band name, step captions, the
 // memories) follow with the next refresh or stay: they are data.
 void TForm1::retranslate() {
-    setWindowTitle(tr("SAA 1057 control via RS232"));
+    setWindowTitle(design("SAA 1057 control via RS232"));
 #define FORM1_TRANSLATE(Type, Name, Parent, Left, Top, Width, Height, Caption, ...)                \
     form1::translateControl(Name, Width, Height, Caption, ControlTraits{__VA_ARGS__});
 #define FORM1_TRANSLATE_MEMORY(Name, Channel, Hint)
     FORM1_CONTROLS(FORM1_TRANSLATE, FORM1_TRANSLATE_MEMORY)
 #undef FORM1_TRANSLATE
 #undef FORM1_TRANSLATE_MEMORY
-    Hilfe1->setTitle(tr("&Hilfe"));
-    Inhalt1->setText(tr("&contents"));
-    Suchen1->setText(tr("&search"));
-    Hilfebenutzen1->setText(tr("&Hilfe benutzen"));
-    Info1->setText(tr("In&fo..."));
-    Tasten1->setText(tr("&Keys..."));
-    ViewMenu->setTitle(tr("&View"));
-    ViewMenu->findChild<QMenu *>(QStringLiteral("LanguageMenu"))->setTitle(tr("&Language"));
-    LanguageGerman->setText(tr("&German (as designed)"));
-    LanguageEnglish->setText(tr("&English"));
+    Hilfe1->setTitle(design("&Hilfe"));
+    Inhalt1->setText(design("&contents"));
+    Suchen1->setText(design("&search"));
+    Hilfebenutzen1->setText(design("&Hilfe benutzen"));
+    Info1->setText(design("In&fo..."));
+    Tasten1->setText(design("&Keys..."));
+    ViewMenu->setTitle(design("&View"));
+    ViewMenu->findChild<QMenu *>(QStringLiteral("LanguageMenu"))->setTitle(design("&Language"));
+    LanguageGerman->setText(design("&German (as designed)"));
+    LanguageEnglish->setText(design("&English"));
     LanguageGerman->setChecked(CurrentUiLanguage() == UiLanguage::German);
     LanguageEnglish->setChecked(CurrentUiLanguage() == UiLanguage::English);
 }
@@ -413,11 +419,11 @@ void TForm1::createMenu() {
     MainMenu1->setPalette(system);
     MainMenu1->setFont(QApplication::font());
     setMenuBar(MainMenu1);
-    Hilfe1 = new QMenu(tr("&Hilfe"), MainMenu1);
+    Hilfe1 = new QMenu(design("&Hilfe"), MainMenu1);
     Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
     MainMenu1->addMenu(Hilfe1);
     auto item = [this](const char *name, const char *text) {
-        auto *a = new QAction(tr(text), Hilfe1);
+        auto *a = new QAction(design(text), Hilfe1);
         a->setObjectName(QLatin1String(name));
         Hilfe1->addAction(a);
         return a;
@@ -438,14 +444,14 @@ void TForm1::createMenu() {
 }
 
 void TForm1::createViewMenu() {
-    ViewMenu = new QMenu(tr("&View"), MainMenu1);
+    ViewMenu = new QMenu(design("&View"), MainMenu1);
     ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
     MainMenu1->insertMenu(Hilfe1->menuAction(), ViewMenu);
-    QMenu *language = ViewMenu->addMenu(tr("&Language"));
+    QMenu *language = ViewMenu->addMenu(design("&Language"));
     language->setObjectName(QStringLiteral("LanguageMenu"));
     auto *choice = new QActionGroup(language);
     auto item = [&](const char *name, const char *text, UiLanguage lang) {
-        QAction *a = language->addAction(tr(text));
+        QAction *a = language->addAction(design(text));
         a->setObjectName(QLatin1String(name));
         a->setCheckable(true);
         a->setChecked(CurrentUiLanguage() == lang);

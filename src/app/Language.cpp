@@ -39,6 +39,9 @@ bool SetUiLanguage(UiLanguage language) {
         QCoreApplication::removeTranslator(&english());
     }
     current = language;
+    // Qt posts the change to each window; the texts change now, not at some
+    // later turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     return true;
 }
 

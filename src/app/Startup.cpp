@@ -600,6 +600,8 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
     }
     program->form = std::make_unique<TForm1>();
     QStringList stateProblems;
+    // --lang chooses for this run and the next ones, as the View menu does.
+    UiLanguage language = options.language.value_or(UiLanguage::German);
     if (options.fresh) {
         RememberedState = TRememberedState{};
     } else {
@@ -607,12 +609,11 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
         // left in from the start.
         const RememberedRead read = ReadRememberedState();
         RememberedState = read.state;
+        language = options.language.value_or(UiLanguage(read.state.language));
         stateProblems = read.problems;
         ApplyWindowState(*program->form);
         program->stateKeeper = new StateKeeper(program->form.get(), read.maySave);
     }
-    // --lang chooses for this run and the next ones, as the View menu does.
-    const UiLanguage language = options.language.value_or(UiLanguage(RememberedState.language));
     if (!SetUiLanguage(language)) {
         std::fputs("plltuner: the English texts cannot be loaded: the window stays German.\n",
                    stderr);

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -66,6 +68,8 @@ class TestKeyboard : public QObject, private WindowFixture {
     void wheelTunes_data();
     void wheelTunes();
     void escapeStopsScan();
+    void sliderFineTuning_data();
+    void sliderFineTuning();
     void toolTipsNameTheirKeys_data();
     void toolTipsNameTheirKeys();
 };
@@ -211,6 +215,68 @@ void TestKeyboard::escapeStopsScan() {
     QVERIFY(m_form->scanner().active());
     QTest::keyClick(m_form->Button38, Qt::Key_Escape);
     QVERIFY(!m_form->scanner().active());
+}
+
+void TestKeyboard::sliderFineTuning_data() {
+    QTest::addColumn<QList<int>>("moves");  // pixels from the thumb's middle, one move each
+    QTest::addColumn<QList<bool>>("shift"); // Shift held during each move
+    QTest::addColumn<int>("kHz");     // the change since the grip, or the last move without Shift
+    QTest::addColumn<bool>("coarse"); // the end is the plain drag's, not a fine one
+
+    QTest::newRow("shift: one kHz a pixel")
+        << QList<int>{1, 2, 5} << QList<bool>{true, true, true} << 5 << false;
+    QTest::newRow("shift: back to the left") << QList<int>{-3} << QList<bool>{true} << -3 << false;
+    QTest::newRow("shift taken mid-drag")
+        << QList<int>{0, 4, 6} << QList<bool>{false, true, true} << 2 << false;
+    QTest::newRow("without shift the thumb follows the mouse")
+        << QList<int>{5} << QList<bool>{false} << 0 << true;
+}
+
+void TestKeyboard::sliderFineTuning() {
+    QFETCH(QList<int>, moves);
+    QFETCH(QList<bool>, shift);
+    QFETCH(int, kHz);
+    QFETCH(bool, coarse);
+
+    openAtDesign();
+    QScrollBar *bar = m_form->ScrollBar1;
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    const QPoint grip = thumb.center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    QVERIFY(bar->isSliderDown());
+    int base = bar->value();
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        const QPointF at = grip + QPoint(moves.at(i), 0);
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         shift.at(i) ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        if (!shift.at(i)) {
+            base = bar->value();
+        }
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, grip + QPoint(moves.last(), 0));
+    if (coarse) {
+        // About 200 kHz a pixel: the design's drag, unchanged.
+        QVERIFY2(bar->value() - 955 > 100 * moves.last(),
+                 qPrintable(QString::number(bar->value())));
+    } else {
+        QCOMPARE(bar->value(), base + kHz);
+    }
+    // The slider sends nothing by itself; the refresh takes its value.
+    QCOMPARE(decode(m_bus->recorder.events()).saaA, QList<int>{});
+    m_form->Timer1Timer();
+    QCOMPARE(TunerState.VcoKHz, bar->value());
 }
 
 void TestKeyboard::toolTipsNameTheirKeys_data() {

@@ -20,6 +20,7 @@ class FineDrag final : public QObject {
   private:
     QScrollBar *m_bar;
     bool m_fine = false;
-    int m_anchorX = 0;     // where the mouse was when Shift took over
-    int m_anchorValue = 0; // and the bar's position then
+    bool m_anchored = false; // the anchor is the grip: no plain move since the press
+    int m_anchorX = 0;       // where the mouse was when Shift took over (or the press)
+    int m_anchorValue = 0;   // and the bar's position then
 };
