@@ -38,3 +38,14 @@ if(XVFB_RUN)
     plltuner_full_leak_stacks(tst_x11window_xvfb)
 endif()
 plltuner_test(app/tst_fulldisk WINDOW)
+# The window as a screen reader sees it: AT-SPI on an X server and a D-Bus
+# session of the script's own, read with Debian's python3-pyatspi (the
+# system Python, where Debian installs it). The script skips (77) without
+# them.
+find_program(PLLTUNER_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(PLLTUNER_SYSTEM_PYTHON)
+    add_test(NAME atspi_window
+             COMMAND ${PLLTUNER_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/app/atspi_window.py
+                     $<TARGET_FILE:plltuner>)
+    set_tests_properties(atspi_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

@@ -56,7 +56,7 @@ void TestAccessibility::rolesAndNames_data() {
                              << "Receiver frequency in kHz";
     QTest::newRow("meter") << "LEDMeter1" << int(QAccessible::ProgressBar)
                            << "Receiver frequency meter";
-    QTest::newRow("clock") << "SRClock1" << int(QAccessible::Clock) << "Clock";
+    QTest::newRow("clock") << "SRClock1" << int(QAccessible::StaticText) << "Clock";
     QTest::newRow("keypad 5") << "calc5" << int(QAccessible::Button) << "Keypad 5";
     QTest::newRow("keypad Go") << "calc_GO" << int(QAccessible::Button)
                                << "Keypad Go: tune to the typed receiver frequency";

@@ -79,7 +79,8 @@ QAccessibleInterface *instrumentInterface(const QString &className, QObject *obj
         return new MeterInstrument(static_cast<LEDMeter *>(w));
     }
     if (className == QLatin1String("AnalogClock")) {
-        return new TextInstrument(w, QAccessible::Clock);
+        // Read as text that tells the time: AT-SPI knows no clock role.
+        return new TextInstrument(w, QAccessible::StaticText);
     }
     if (className == QLatin1String("Lamp")) {
         return new TextInstrument(w, QAccessible::Indicator);
