@@ -403,7 +403,7 @@ class CommandLine {
         QStringLiteral("lang"),
         QStringLiteral("The window's language: de, German as designed (the default), or en, "
                        "English. Remembered like View > Language."),
-        QStringLiteral("de|en")};
+        QStringLiteral("language")};
     QCommandLineOption m_fresh{
         QStringLiteral("fresh"),
         QStringLiteral("Start in the window's design state: the remembered tuning, chip, "
