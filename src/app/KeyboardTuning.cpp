@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -71,6 +72,11 @@ bool KeyboardTuning::tunesFrom(const QWidget *focus) {
     }
     if (auto *combo = qobject_cast<const QComboBox *>(focus)) {
         return !combo->isEditable();
+    }
+    // The menu bar, reached with Alt or F10, moves through its menus with
+    // the arrow keys.
+    if (qobject_cast<const QMenuBar *>(focus)) {
+        return false;
     }
     return !qobject_cast<const QLineEdit *>(focus) &&
            !qobject_cast<const QPlainTextEdit *>(focus) &&

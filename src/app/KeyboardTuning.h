@@ -25,7 +25,7 @@ class KeyboardTuning final : public QObject {
     explicit KeyboardTuning(TForm1 &form);
 
     // Whether keys typed into w tune: false for text fields, which take the
-    // keys as text.
+    // keys as text, and for the menu bar, which moves with them.
     static bool tunesFrom(const QWidget *focus);
 
   protected:

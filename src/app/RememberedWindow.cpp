@@ -150,6 +150,8 @@ void ApplyWindowState(TForm1 &form) {
     }
     form.scanner().setDwellMs(s.scanDwellMs);
     form.scanner().setResume(ScanResume(s.scanResume));
+    SetUiLanguage(s.language == int(UiLanguage::English) ? UiLanguage::English
+                                                         : UiLanguage::German);
     StationTable.Records = s.records;
     StationTable.ListFile = QFileInfo::exists(s.listFile) ? s.listFile : QString();
     StationTable.ListFileEncoding = s.listEncoding;
