@@ -12,6 +12,7 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-serialport-dev
     qt6-qpa-plugins libgl-dev
+    qt6-tools-dev qt6-l10n-tools  # the English catalogue, built into the program
     fonts-liberation fonts-dejavu-core  # the window's design fonts or their metric twins
 )
 case "$group" in
@@ -23,6 +24,7 @@ test)
         sigrok-cli libhamlib-utils  # reference reader of our traces, reference rigctl client
         python3-minimal  # compiles our sigrok decoders in their test
         clang  # a second compiler over the sources, syntax only
+        python3-pyatspi at-spi2-core dbus-x11  # the window as a screen reader sees it
     )
     ;;
 *)

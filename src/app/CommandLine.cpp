@@ -80,7 +80,7 @@ class Options {
         m_rigctl.setFlags(QCommandLineOption::HiddenFromHelp);
         for (const QCommandLineOption *option :
              {&m_port, &m_simulate, &m_wiring, &m_carrier, &m_listPorts, &m_checkAdapter, &m_json,
-              &m_monitor, &m_trace, &m_rigctlHelp, &m_rigctl, &m_fresh, &m_import, &m_export,
+              &m_monitor, &m_trace, &m_rigctlHelp, &m_rigctl, &m_fresh, &m_import, &m_export, &m_lang,
               &m_format, &m_to}) {
             m_parser.addOption(*option);
         }
@@ -156,6 +156,11 @@ class Options {
                 std::fprintf(stderr, "plltuner: --carrier: %s\n", qPrintable(error));
                 return 2;
             }
+        }
+        if (m_parser.isSet(m_lang) && !ParseUiLanguage(m_parser.value(m_lang))) {
+            std::fprintf(stderr, "plltuner: --lang: '%s' is no language: de or en\n",
+                         qPrintable(m_parser.value(m_lang)));
+            return 2;
         }
         if (m_parser.isSet(m_json) && !m_parser.isSet(m_checkAdapter)) {
             std::fputs("plltuner: --json goes with --check-adapter only.\n", stderr);
@@ -300,6 +305,7 @@ class Options {
             options.carrier = CarrierLine::Parse(m_parser.value(m_carrier));
         }
         options.fresh = m_parser.isSet(m_fresh);
+        options.language = ParseUiLanguage(m_parser.value(m_lang));
         return options;
     }
 
@@ -356,6 +362,11 @@ class Options {
         QStringLiteral("Write every line change to FILE as a Value Change Dump (VCD) for "
                        "logic-analyser tools."),
         QStringLiteral("file")};
+    QCommandLineOption m_lang{
+        QStringLiteral("lang"),
+        QStringLiteral("The window's language: de, German as designed (the default), or en, "
+                       "English. Remembered like View > Language."),
+        QStringLiteral("language")};
     QCommandLineOption m_fresh{
         QStringLiteral("fresh"),
         QStringLiteral("Start in the window's design state: the remembered tuning, chip, "

@@ -9,6 +9,7 @@
 #include "app/widgets/InstrumentPaint.h"
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
+#include "app/widgets/LiteralHints.h"
 #include "app/widgets/OvalButton.h"
 #include "app/widgets/ScrewPanel.h"
 #include "app/widgets/WrapButton.h"
@@ -171,9 +172,30 @@ QSize rowSize(QWidget *w, int width, int height) {
 
 } // namespace
 
+namespace {
+
+// The text a control showed last from the table, in the language then; a
+// change of language replaces only a text that still stands.
+constexpr const char *ShownCaption = "form1ShownCaption";
+constexpr const char *ShownHint = "form1ShownHint";
+
+bool isEdit(const QWidget *w) {
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
+}
+
+// A caption in the language chosen. An edit field's text is data (a file
+// name, a number), never translated.
+QString captionText(const QWidget *w, const char *caption) {
+    return isEdit(w) ? QString::fromUtf8(caption) : QCoreApplication::translate("Form1", caption);
+}
+
+} // namespace
+
 void placeControl(QWidget *w, int x, int y, int width, int height, const char *caption) {
     if (caption) {
-        setCaption(w, QString::fromUtf8(caption));
+        const QString text = captionText(w, caption);
+        setCaption(w, text);
+        w->setProperty(ShownCaption, text);
     }
     w->setGeometry(QRect(QPoint(x, y), rowSize(w, width, height)));
 }
@@ -214,7 +236,45 @@ void styleControl(QWidget *w, const ControlTraits &t) {
         setRange(w, t.range, t.start);
     }
     if (t.hint) {
-        w->setToolTip(QString::fromUtf8(t.hint));
+        const QString hint = QCoreApplication::translate("Form1", t.hint);
+        w->setToolTip(hint);
+        w->setProperty(ShownHint, hint);
+    }
+}
+
+void translateControl(QWidget *w, int width, int height, const char *caption,
+                      const ControlTraits &t) {
+    if (caption && !isEdit(w) && captionOf(w) == w->property(ShownCaption).toString()) {
+        const QString text = captionText(w, caption);
+        if (text != captionOf(w)) {
+            setCaption(w, text);
+            w->setProperty(ShownCaption, text);
+            // A caption shrunk to fit grows back before it is fitted again.
+            if (t.font.family) {
+                w->setFont(instrument::designFont(t.font.family, t.font.pixelSize,
+                                                  t.font.style != Regular,
+                                                  t.font.style == BoldItalic));
+            } else {
+                w->setFont(QFont());
+            }
+            sizeToCaption(w, width, height);
+            fitCaption(w);
+        }
+    }
+    if (t.hint && w->toolTip() == w->property(ShownHint).toString()) {
+        const QString hint = QCoreApplication::translate("Form1", t.hint);
+        w->setToolTip(hint);
+        w->setProperty(ShownHint, hint);
+    }
+    nameControl(w, t);
+}
+
+void nameControl(QWidget *w, const ControlTraits &t) {
+    if (t.name) {
+        w->setAccessibleName(QCoreApplication::translate("Form1", t.name));
+    }
+    if (t.key) {
+        w->setProperty(LiteralHints::KeyProperty, QCoreApplication::translate("Form1", t.key));
     }
 }
 

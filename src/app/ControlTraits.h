@@ -42,6 +42,8 @@ struct ControlTraits {
     Range range{}; // a scroll bar's or a meter's range,
     int start = 0; // and its position at opening
     const char *hint = nullptr;
+    const char *name = nullptr;         // what the control is for, as a screen reader names it
+    const char *key = nullptr;          // the keys that do the same, named in its tool tip
     void (TForm1::*click)() = nullptr;  // a button's click
     void (TForm1::*change)() = nullptr; // a scroll bar's or a display's change
 };
@@ -62,6 +64,15 @@ void styleControl(QWidget *w, const ControlTraits &t);
 // A width or height of 0 measured again once the row's font is on: the
 // control grows (or shrinks) to its caption in its own font, its place kept.
 void sizeToCaption(QWidget *w, int width, int height);
+
+// The accessible name and the keys named in the tool tip, in the language
+// chosen (Language.h); again after a change of language.
+void nameControl(QWidget *w, const ControlTraits &t);
+
+// After a change of language: the caption and the hint, where they still
+// show the table's text, and the name and keys, in the language now chosen.
+void translateControl(QWidget *w, int width, int height, const char *caption,
+                      const ControlTraits &t);
 
 // Connects the click or change handler, if given.
 void connectControl(TForm1 *form, QWidget *w, const ControlTraits &t);

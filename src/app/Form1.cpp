@@ -3,6 +3,8 @@
 #include "app/Form1.h"
 
 #include "app/ControlTraits.h"
+#include "app/KeyboardTuning.h"
+#include "app/Language.h"
 #include "app/PortMenu.h"
 #include "app/Scanner.h"
 #include "app/StationsMenu.h"
@@ -11,7 +13,9 @@
 #include "app/widgets/ColorButton.h"
 #include "app/widgets/ColourKeyMask.h"
 #include "app/widgets/DesignFont.h"
+#include "app/widgets/FineDrag.h"
 #include "app/widgets/FixedRowDelegate.h"
+#include "app/widgets/InstrumentAccessible.h"
 #include "app/widgets/InstrumentPaint.h"
 #include "app/widgets/LEDButton.h"
 #include "app/widgets/LEDDisplay.h"
@@ -28,6 +32,7 @@
 #include "core/HandlerEntry.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -126,6 +131,39 @@ void styleMemoryButton(QPushButton *b, const char *hint) {
     }
 }
 
+// A text of the window in the language chosen: the design's texts are the
+// source texts of the catalogue's context "Form1", as in the control table.
+QString design(const char *text) {
+    return QCoreApplication::translate("Form1", text);
+}
+
+// A memory button is named after its channel and the station it holds
+// ("Memory 3: WDR 2 Köln"), whichever code writes the station into its hint.
+class MemoryNames : public QObject {
+  public:
+    using QObject::QObject;
+    static constexpr const char *ChannelProperty = "memoryChannel";
+
+    static void name(QWidget *b) {
+        const int channel = b->property(ChannelProperty).toInt();
+        QString text = QCoreApplication::translate("Form1", "Memory %1").arg(channel);
+        if (!b->toolTip().isEmpty()) {
+            text = QCoreApplication::translate("Form1", "Memory %1: %2")
+                       .arg(QString::number(channel), b->toolTip());
+        }
+        if (b->accessibleName() != text) {
+            b->setAccessibleName(text);
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::ToolTipChange || event->type() == QEvent::LanguageChange) {
+            name(static_cast<QWidget *>(watched));
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 TForm1::TForm1(Bus &bus, QWidget *parent) : QMainWindow(parent), m_bus(bus) {
@@ -145,6 +183,7 @@ TForm1::TForm1(Bus &bus, QWidget *parent) : QMainWindow(parent), m_bus(bus) {
     Timer2->start();
 
     createLiveIndicators();
+    new KeyboardTuning(*this);
     FormCreate();
 }
 
@@ -208,6 +247,38 @@ void TForm1::showStationName(const QString &name) {
     Label43->resize(std::clamp(Label43->sizeHint().width(), DesignWidth, room), Label43->height());
 }
 
+void TForm1::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+// Every text of the window that still shows the design, in the language
+// chosen now. Texts the program wrote since (band name, step captions, the
+// memories) follow with the next refresh or stay: they are data.
+void TForm1::retranslate() {
+    setWindowTitle(design("SAA 1057 control via RS232"));
+#define FORM1_TRANSLATE(Type, Name, Parent, Left, Top, Width, Height, Caption, ...)                \
+    form1::translateControl(Name, Width, Height, Caption, ControlTraits{__VA_ARGS__});
+#define FORM1_TRANSLATE_MEMORY(Name, Channel, Hint)
+    FORM1_CONTROLS(FORM1_TRANSLATE, FORM1_TRANSLATE_MEMORY)
+#undef FORM1_TRANSLATE
+#undef FORM1_TRANSLATE_MEMORY
+    Hilfe1->setTitle(design("&Hilfe"));
+    Inhalt1->setText(design("&contents"));
+    Suchen1->setText(design("&search"));
+    Hilfebenutzen1->setText(design("&Hilfe benutzen"));
+    Info1->setText(design("In&fo..."));
+    Tasten1->setText(design("&Keys..."));
+    ViewMenu->setTitle(design("&View"));
+    ViewMenu->findChild<QMenu *>(QStringLiteral("LanguageMenu"))->setTitle(design("&Language"));
+    LanguageGerman->setText(design("&German (as designed)"));
+    LanguageEnglish->setText(design("&English"));
+    LanguageGerman->setChecked(CurrentUiLanguage() == UiLanguage::German);
+    LanguageEnglish->setChecked(CurrentUiLanguage() == UiLanguage::English);
+}
+
 void TForm1::closeEvent(QCloseEvent *event) {
     // Closing the window ends the program like "OFF": the tunings that wait
     // go out first, and a second close ends it after the frame in flight.
@@ -228,6 +299,7 @@ void TForm1::createControls() {
     setFont(instrument::designFont("Arial", 11));
     resize(RestoredWidth, RestoredHeight);
 
+    InstallInstrumentAccessibility();
     ScrollBox = new QScrollArea(this);
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     ScrollBox->setFrameShape(QFrame::NoFrame);
@@ -250,6 +322,8 @@ void TForm1::createControls() {
     // chip is selected.
     ScrewPanel8->raise();
     ScrewPanel9->raise();
+    orderTabs();
+    new FineDrag(ScrollBar1);
 
     new ColourKeyMask(this, ScrollBox, SRClock1);
 }
@@ -268,10 +342,6 @@ void TForm1::createWidgets() {
 #define FORM1_MEMORY_NAME(Name, Channel, Hint) Name,
     m_memoryButtons = {FORM1_MEMORY_BUTTONS(FORM1_MEMORY_NAME)};
 #undef FORM1_MEMORY_NAME
-    auto *literalHints = new LiteralHints(this);
-    for (QPushButton *b : m_memoryButtons) {
-        b->installEventFilter(literalHints);
-    }
 
     auto *clockRate = new QButtonGroup(this);
     clockRate->setObjectName(QStringLiteral("ClockRateGroup"));
@@ -283,6 +353,7 @@ void TForm1::createWidgets() {
 void TForm1::styleControls() {
 #define FORM1_STYLE(Type, Name, Parent, Left, Top, Width, Height, Caption, ...)                    \
     form1::styleControl(Name, ControlTraits{__VA_ARGS__});                                         \
+    form1::nameControl(Name, ControlTraits{__VA_ARGS__});                                          \
     form1::sizeToCaption(Name, Width, Height);
 #define FORM1_STYLE_MEMORY(Name, Channel, Hint) styleMemoryButton(Name, Hint);
     FORM1_CONTROLS(FORM1_STYLE, FORM1_STYLE_MEMORY)
@@ -305,11 +376,46 @@ void TForm1::styleControls() {
     SRColorButton1->setAutoRepeat(false);
     SRColorButton1->setAutoExclusive(false);
 
+    // Station names and the keys' names show as they stand.
+    auto *literalHints = new LiteralHints(this);
+    for (QPushButton *b : m_memoryButtons) {
+        b->installEventFilter(literalHints);
+    }
+    for (QWidget *w : Content->findChildren<QWidget *>()) {
+        if (w->property(LiteralHints::KeyProperty).isValid()) {
+            w->installEventFilter(literalHints);
+        }
+    }
+    auto *memoryNames = new MemoryNames(this);
+    for (int k = 1; k <= int(m_memoryButtons.size()); ++k) {
+        QPushButton *b = memoryButton(k);
+        b->setProperty(MemoryNames::ChannelProperty, k);
+        b->installEventFilter(memoryNames);
+        memoryNames->name(b);
+    }
+
     for (QAbstractButton *b : Content->findChildren<QAbstractButton *>()) {
         form1::fitCaption(b);
     }
     for (QLabel *l : Content->findChildren<QLabel *>()) {
         form1::fitCaption(l);
+    }
+}
+
+// Tab follows the panel as a user tunes: the display, the tuning controls,
+// the keypad, the memories, then the rest in the table's order.
+void TForm1::orderTabs() {
+    LEDDisplay1->setFocusPolicy(Qt::TabFocus); // a screen reader reads it on the way
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    QList<QWidget *> chain{LEDDisplay1, Button12, Button9, Button14, Button13, ScrollBar1, C_und_F,
+                           Edit2,       Edit4,    calc1,   calc2,    calc3,    calc4,      calc5,
+                           calc6,       calc7,    calc8,   calc9,    calc0,    calc_GO};
+    for (QPushButton *b : m_memoryButtons) {
+        chain << b;
+    }
+    chain << Button75 << Edit3;
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain.at(i - 1), chain.at(i));
     }
 }
 
@@ -328,11 +434,11 @@ void TForm1::createMenu() {
     MainMenu1->setPalette(system);
     MainMenu1->setFont(QApplication::font());
     setMenuBar(MainMenu1);
-    Hilfe1 = new QMenu(QStringLiteral("&Hilfe"), MainMenu1);
+    Hilfe1 = new QMenu(design("&Hilfe"), MainMenu1);
     Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
     MainMenu1->addMenu(Hilfe1);
     auto item = [this](const char *name, const char *text) {
-        auto *a = new QAction(QString::fromUtf8(text), Hilfe1);
+        auto *a = new QAction(design(text), Hilfe1);
         a->setObjectName(QLatin1String(name));
         Hilfe1->addAction(a);
         return a;
@@ -341,6 +447,7 @@ void TForm1::createMenu() {
     Suchen1 = item("Suchen1", "&search");
     Hilfebenutzen1 = item("Hilfebenutzen1", "&Hilfe benutzen");
     Info1 = item("Info1", "In&fo...");
+    Tasten1 = item("Tasten1", "&Keys...");
     Suchen1->setVisible(false);
     Hilfebenutzen1->setVisible(false);
     CreatePortMenu(m_bus, MainMenu1, Hilfe1->menuAction());
@@ -348,6 +455,32 @@ void TForm1::createMenu() {
     m_scanner = new Scanner(*this);
     m_scanner->createMenu(MainMenu1, Hilfe1->menuAction());
     connect(m_scanner, &Scanner::changed, this, HandlerSlot(this, &TForm1::showFrameProgress));
+    createViewMenu();
+}
+
+void TForm1::createViewMenu() {
+    ViewMenu = new QMenu(design("&View"), MainMenu1);
+    ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    MainMenu1->insertMenu(Hilfe1->menuAction(), ViewMenu);
+    QMenu *language = ViewMenu->addMenu(design("&Language"));
+    language->setObjectName(QStringLiteral("LanguageMenu"));
+    auto *choice = new QActionGroup(language);
+    auto item = [&](const char *name, const char *text, UiLanguage lang) {
+        QAction *a = language->addAction(design(text));
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        a->setChecked(CurrentUiLanguage() == lang);
+        choice->addAction(a);
+        connect(a, &QAction::triggered, this, HandlerSlot([lang] {
+                    if (!SetUiLanguage(lang)) {
+                        throw HandlerError(QStringLiteral("The English texts cannot be loaded: "
+                                                          "the window stays German."));
+                    }
+                }));
+        return a;
+    };
+    LanguageGerman = item("LanguageGerman", "&German (as designed)", UiLanguage::German);
+    LanguageEnglish = item("LanguageEnglish", "&English", UiLanguage::English);
 }
 
 void TForm1::connectHandlers() {
@@ -361,4 +494,5 @@ void TForm1::connectHandlers() {
 
     connect(Inhalt1, &QAction::triggered, this, HandlerSlot(this, &TForm1::Inhalt1Click));
     connect(Info1, &QAction::triggered, this, HandlerSlot(this, &TForm1::Info1Click));
+    connect(Tasten1, &QAction::triggered, this, HandlerSlot(this, &TForm1::Tasten1Click));
 }

@@ -137,6 +137,8 @@ class TForm1 : public QMainWindow {
     void calc8Click();
     void calc9Click();
     void calc_GOClick();
+    // Backspace: the last digit typed on the keypad taken back.
+    void calcBackspace();
     // station memory (handlers/StationHandlers.cpp)
     void Button34Click();
     void Button44Click();
@@ -149,6 +151,7 @@ class TForm1 : public QMainWindow {
     // help (handlers/HelpHandlers.cpp)
     void Inhalt1Click();
     void Info1Click();
+    void Tasten1Click();
     // memory buttons (handlers/StationHandlers.cpp): a handler for each row of
     // FORM1_MEMORY_BUTTONS, recalling its channel
     void RecallChannel(int channel, SendPolicy policy = SendPolicy::Queue);
@@ -183,6 +186,11 @@ class TForm1 : public QMainWindow {
     QMenuBar *MainMenu1 = nullptr;
     QMenu *Hilfe1 = nullptr;
     QAction *Inhalt1 = nullptr, *Suchen1 = nullptr, *Hilfebenutzen1 = nullptr, *Info1 = nullptr;
+    // Beside the design's help: the keys that tune (KeyboardTuning.h).
+    QAction *Tasten1 = nullptr;
+    // "View" with its "Language" choice (Language.h).
+    QMenu *ViewMenu = nullptr;
+    QAction *LanguageGerman = nullptr, *LanguageEnglish = nullptr;
 
   public slots:
     // A frequency from outside the window (rigctl), tuned like a memory
@@ -191,6 +199,7 @@ class TForm1 : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     static constexpr int RefreshMs = 100; // Timer1's period
@@ -200,8 +209,11 @@ class TForm1 : public QMainWindow {
     void createWidgets();
     void styleControls();
     void createMenu();
+    void createViewMenu();
+    void retranslate();
     void connectHandlers();
     void createLiveIndicators();
+    void orderTabs();
     void showCarrier();
 
     // What the frame player tells (handlers/SynthHandlers.cpp).

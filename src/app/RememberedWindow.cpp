@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/BoundedBox.h"
 #include "app/Form1.h"
+#include "app/Language.h"
 #include "app/Scanner.h"
 #include "core/HandlerEntry.h"
 #include "stations/ChannelListFile.h"
@@ -116,6 +117,7 @@ void CaptureWindowState(const TForm1 &form) {
     }
     s.scanDwellMs = form.scanner().dwellMs();
     s.scanResume = int(form.scanner().resume());
+    s.language = int(CurrentUiLanguage());
     s.records = StationTable.Records;
     s.listFile = StationTable.ListFile;
     s.listEncoding = StationTable.ListFileEncoding;
@@ -150,6 +152,8 @@ void ApplyWindowState(TForm1 &form) {
     }
     form.scanner().setDwellMs(s.scanDwellMs);
     form.scanner().setResume(ScanResume(s.scanResume));
+    SetUiLanguage(s.language == int(UiLanguage::English) ? UiLanguage::English
+                                                         : UiLanguage::German);
     StationTable.Records = s.records;
     StationTable.ListFile = QFileInfo::exists(s.listFile) ? s.listFile : QString();
     StationTable.ListFileEncoding = s.listEncoding;

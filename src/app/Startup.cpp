@@ -163,6 +163,8 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
     }
     program->form = std::make_unique<TForm1>(bus);
     QStringList stateProblems;
+    // --lang chooses for this run and the next ones, as the View menu does.
+    UiLanguage language = options.language.value_or(UiLanguage::German);
     if (options.fresh) {
         RememberedState = TRememberedState{};
     } else {
@@ -170,9 +172,14 @@ std::unique_ptr<Program> StartProgram(const QStringList &arguments, int *exitSta
         // left in from the start.
         const RememberedRead read = ReadRememberedState();
         RememberedState = read.state;
+        language = options.language.value_or(UiLanguage(read.state.language));
         stateProblems = read.problems;
         ApplyWindowState(*program->form);
         program->stateKeeper = new StateKeeper(program->form.get(), read.maySave);
+    }
+    if (!SetUiLanguage(language)) {
+        std::fputs("plltuner: the English texts cannot be loaded: the window stays German.\n",
+                   stderr);
     }
     program->form->showMaximized();
     ShowStateProblems(program->form.get(), stateProblems);

@@ -46,6 +46,7 @@ constexpr RememberedInt Ints[] = {
     {"window/lmAmFm",           &TRememberedState::lmAmFm,           1,  2},
     {"window/scanDwellMs",      &TRememberedState::scanDwellMs,      200, 10000},
     {"window/scanResume",       &TRememberedState::scanResume,       0,  3},
+    {"window/language",         &TRememberedState::language,         0,  1},
 };
 
 constexpr RememberedBool Bools[] = {

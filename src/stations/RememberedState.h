@@ -78,6 +78,7 @@ struct TRememberedState {
     bool tuneAtStart = false;        // the Stations menu's "Tune at start"
     std::int32_t scanDwellMs = 1000; // the Scan menu's dwell
     std::int32_t scanResume = 0;     // its "Resume after": off, 5 s, 10 s, when the carrier drops
+    std::int32_t language = 0;       // "View > Language", --lang: 0 German as designed, 1 English
 
     // The station memory
     std::array<StationRecord, StationCount> records{};

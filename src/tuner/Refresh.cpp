@@ -64,8 +64,8 @@ struct RangeRow {
 // clang-format off
 constexpr std::array<RangeRow, 2> RangeTable{{
     // AMcheck FMcheck FM
-    {  true,   false,  false, "Frequenz in KHz"},
-    {  false,  true,   true,  "Frequenz in MHz"},
+    {  true,   false,  false, QT_TRANSLATE_NOOP("Refresh", "Frequenz in KHz")},
+    {  false,  true,   true,  QT_TRANSLATE_NOOP("Refresh", "Frequenz in MHz")},
 }};
 // clang-format on
 

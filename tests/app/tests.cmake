@@ -5,6 +5,10 @@ plltuner_test(app/tst_boundedboxes WINDOW)
 plltuner_test(app/tst_hostile WINDOW)
 plltuner_test(app/tst_liveframes WINDOW)
 plltuner_test(app/tst_mainwindow WINDOW)
+plltuner_test(app/tst_keyboard WINDOW)
+plltuner_test(app/tst_language WINDOW)
+plltuner_test(app/tst_accessibility WINDOW)
+plltuner_test(app/tst_scaling WINDOW)
 plltuner_test(app/tst_monkey WINDOW)
 plltuner_test(app/tst_monitorplace WINDOW)
 plltuner_test(app/tst_recordedscript WINDOW)
@@ -45,3 +49,14 @@ plltuner_test(app/tst_twowindows LOGIC)
 add_dependencies(tst_twowindows window_on_settings)
 target_compile_definitions(tst_twowindows PRIVATE
     WINDOW_ON_SETTINGS="$<TARGET_FILE:window_on_settings>")
+# The window as a screen reader sees it: AT-SPI on an X server and a D-Bus
+# session of the script's own, read with Debian's python3-pyatspi (the
+# system Python, where Debian installs it). The script skips (77) without
+# them.
+find_program(PLLTUNER_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(PLLTUNER_SYSTEM_PYTHON)
+    add_test(NAME atspi_window
+             COMMAND ${PLLTUNER_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/app/atspi_window.py
+                     $<TARGET_FILE:plltuner>)
+    set_tests_properties(atspi_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

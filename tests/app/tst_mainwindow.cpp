@@ -733,13 +733,14 @@ void TestMainWindow::memoryGrid() {
 void TestMainWindow::menu() {
     QCOMPARE(m_form->menuBar(), m_form->MainMenu1);
     QCOMPARE(m_form->MainMenu1->objectName(), QStringLiteral("MainMenu1"));
-    // The Port, Stations and Scan menus stand before the help menu, which is
-    // as designed.
+    // The Port, Stations, Scan and View menus stand before the help menu,
+    // which is as designed, with the keys added at its end.
     const QList<QAction *> top = m_form->MainMenu1->actions();
-    QCOMPARE(top.size(), 4);
+    QCOMPARE(top.size(), 5);
     QCOMPARE(top.first()->menu()->objectName(), QStringLiteral("PortMenu"));
     QCOMPARE(top.at(1)->menu()->objectName(), QStringLiteral("StationsMenu"));
     QCOMPARE(top.at(2)->menu()->objectName(), QStringLiteral("ScanMenu"));
+    QCOMPARE(top.at(3)->menu()->objectName(), QStringLiteral("ViewMenu"));
     QCOMPARE(top.last()->menu(), m_form->Hilfe1);
     QCOMPARE(m_form->Hilfe1->title(), QStringLiteral("&Hilfe"));
     QCOMPARE(m_form->Hilfe1->objectName(), QStringLiteral("Hilfe1"));
@@ -750,9 +751,10 @@ void TestMainWindow::menu() {
         texts << a->text();
         visible << (a->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
     }
-    QCOMPARE(names, (QStringList{"Inhalt1", "Suchen1", "Hilfebenutzen1", "Info1"}));
-    QCOMPARE(texts, (QStringList{"&contents", "&search", "&Hilfe benutzen", "In&fo..."}));
-    QCOMPARE(visible, (QStringList{"shown", "hidden", "hidden", "shown"}));
+    QCOMPARE(names, (QStringList{"Inhalt1", "Suchen1", "Hilfebenutzen1", "Info1", "Tasten1"}));
+    QCOMPARE(texts,
+             (QStringList{"&contents", "&search", "&Hilfe benutzen", "In&fo...", "&Keys..."}));
+    QCOMPARE(visible, (QStringList{"shown", "hidden", "hidden", "shown", "shown"}));
     QCOMPARE(m_form->Inhalt1->objectName(), QStringLiteral("Inhalt1"));
     QCOMPARE(m_form->Info1->objectName(), QStringLiteral("Info1"));
     QVERIFY(Receivers::of(m_form->Inhalt1, SIGNAL(triggered(bool))) > 0);

@@ -162,13 +162,14 @@ class TestPortMenu : public QObject {
         TForm1 form(*m_bus);
         form.Timer1->stop();
         const QList<QAction *> menus = form.MainMenu1->actions();
-        QCOMPARE(menus.size(), 4); // the Stations and Scan menus beside it
+        QCOMPARE(menus.size(), 5); // the Stations, Scan and View menus beside it
         QCOMPARE(menus[0]->text(), QStringLiteral("&Port"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Stations"));
         QCOMPARE(menus[2]->text(), QStringLiteral("&Scan"));
-        QCOMPARE(menus[3], form.Hilfe1->menuAction());
-        QCOMPARE(menus[3]->text(), QStringLiteral("&Hilfe"));
-        QCOMPARE(form.Hilfe1->actions().size(), 4);
+        QCOMPARE(menus[3]->text(), QStringLiteral("&View"));
+        QCOMPARE(menus[4], form.Hilfe1->menuAction());
+        QCOMPARE(menus[4]->text(), QStringLiteral("&Hilfe"));
+        QCOMPARE(form.Hilfe1->actions().size(), 5); // the design's four and the keys
     }
 
     void portsAreReadAfreshWithTheOneInUseChecked() {

@@ -48,12 +48,13 @@ expect() { # target, package, "yes" or "no"
     fi
 }
 
-for package in build-essential cmake qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev; do
+for package in build-essential cmake qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev \
+    qt6-tools-dev qt6-l10n-tools; do
     expect run "$package" yes
     expect test "$package" yes
 done
 for package in cups cups-client cups-ipp-utils poppler-utils sigrok-cli libhamlib-utils xvfb xauth \
-    libxcb1-dev python3-minimal clang; do
+    libxcb1-dev python3-minimal clang python3-pyatspi at-spi2-core dbus-x11; do
     expect run "$package" no
     expect test "$package" yes
 done

@@ -17,6 +17,7 @@
 #include "tuner/Refresh.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -35,11 +36,27 @@ void setChecked(QAbstractButton *box, bool on) {
 }
 
 // A label the refresh writes sizes itself to its text, growing to the right
-// from its place like an auto-sized label, so that no band name is cut.
-void setCaption(QLabel *label, const char *text) {
-    if (text != nullptr && label->text() != QLatin1String(text)) {
-        label->setText(QString::fromUtf8(text));
+// from its place like an auto-sized label, so that no band name is cut. The
+// text is the logic's design text, shown in the language chosen (the
+// context names where the logic marks it for translation).
+void setCaption(QLabel *label, const char *context, const char *text) {
+    if (text == nullptr) {
+        return;
+    }
+    const QString shown = QCoreApplication::translate(context, text);
+    if (label->text() != shown) {
+        label->setText(shown);
         label->resize(label->sizeHint().width(), label->height());
+    }
+}
+
+// What a screen reader says of the display: the receiver frequency and its
+// band, which the digits alone do not tell.
+void describeDisplay(LEDDisplay *display, const QLabel *band) {
+    const QString text = QCoreApplication::translate("Form1", "Receiver %1 kHz, %2")
+                             .arg(QString::number(qRound64(display->value())), band->text());
+    if (display->accessibleDescription() != text) {
+        display->setAccessibleDescription(text);
     }
 }
 
@@ -147,11 +164,12 @@ void TForm1::Timer1Timer() {
     if (v.ledValue) {
         LEDDisplay1->setValue(*v.ledValue);
     }
-    setCaption(Label9, v.bandCaption);
+    setCaption(Label9, "BandTable", v.bandCaption);
+    describeDisplay(LEDDisplay1, Label9);
     LEDMeter1->setPosition(
         int(std::clamp<std::int64_t>(v.meter, LEDMeter1->minimum(), LEDMeter1->maximum())));
 
-    setCaption(Label32, v.amFmCaption);
+    setCaption(Label32, "Refresh", v.amFmCaption);
     checkOneOf({LMBD1, LMBD2, LMBD3, LMBD4, LMBD5, LMBD6, LMBD7, LMBD8, LMBD9, LMBD10, LMBD11,
                 LMBD12, LMBD13},
                v.bandBox);
@@ -164,7 +182,7 @@ void TForm1::Timer1Timer() {
 
     setChecked(AMcheck, v.amCheck);
     setChecked(FMcheck, v.fmCheck);
-    setCaption(Label42, v.rangeCaption);
+    setCaption(Label42, "Refresh", v.rangeCaption);
     setCaption(Button13, v.stepUp);
     setCaption(Button14, v.stepDown);
     setChecked(STEP_1_KHZ, v.step1);

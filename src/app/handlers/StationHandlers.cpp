@@ -121,7 +121,8 @@ bool openChannelList(TForm1 *form, bool checkExists, std::unique_ptr<ChannelList
         }
         fileName = form->OpenDialog1->selectedFiles().constFirst();
         if (checkExists && !QFileInfo::exists(fileName)) {
-            showMessage(form, QStringLiteral("Datei existiert nicht"));
+            showMessage(form,
+                        QCoreApplication::translate("StationHandlers", "Datei existiert nicht"));
             return false;
         }
         form->Edit9->setText(QDir::toNativeSeparators(fileName));

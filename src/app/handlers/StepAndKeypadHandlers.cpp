@@ -80,6 +80,14 @@ void TForm1::calc9Click() {
     typeDigit(*this, 9);
 }
 
+void TForm1::calcBackspace() {
+    if (KeypadEntry.isEmpty()) {
+        return;
+    }
+    KeypadEntry.removeLast();
+    Label1->setText(KeypadEntry.text());
+}
+
 void TForm1::calc_GOClick() {
     if (KeypadEntry.isEmpty()) {
         return;
