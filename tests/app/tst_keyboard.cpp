@@ -166,7 +166,8 @@ void TestKeyboard::keypadFromKeys() {
     QCOMPARE(KeypadEntry.text(), entry);
     const ChipWords words = decode(m_bus->recorder.events());
     QCOMPARE(words.lmVco, lmVco);
-    QCOMPARE(words.saaA, QList<int>{}); // the keypad's Go sends the LM7001 frame only
+    // The keypad's Go tunes the selected chip, the SAA1057 at the design.
+    QCOMPARE(words.saaA, lmVco.isEmpty() ? QList<int>{} : QList<int>{1500 + 455});
 }
 
 void TestKeyboard::wheelTunes_data() {

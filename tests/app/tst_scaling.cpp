@@ -28,7 +28,7 @@ namespace {
 // The panel as it opens, after two refresh ticks, the clock at a fixed time.
 QImage grabPanel(const std::function<void(TForm1 &)> &change = {}) {
     BusFixture bus;
-    TForm1 form;
+    TForm1 form(bus.bus);
     form.Timer1->stop();
     form.SRClock1->setTimeSource([] { return QTime(10, 8, 30); });
     form.show();
