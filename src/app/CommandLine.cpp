@@ -80,8 +80,8 @@ class Options {
         m_rigctl.setFlags(QCommandLineOption::HiddenFromHelp);
         for (const QCommandLineOption *option :
              {&m_port, &m_simulate, &m_wiring, &m_carrier, &m_listPorts, &m_checkAdapter, &m_json,
-              &m_monitor, &m_trace, &m_rigctlHelp, &m_rigctl, &m_fresh, &m_import, &m_export, &m_lang,
-              &m_format, &m_to}) {
+              &m_monitor, &m_trace, &m_rigctlHelp, &m_rigctl, &m_fresh, &m_import, &m_export,
+              &m_lang, &m_format, &m_to}) {
             m_parser.addOption(*option);
         }
     }

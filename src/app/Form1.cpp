@@ -215,8 +215,7 @@ void TForm1::createLiveIndicators() {
     // Thirty steps a second follow a frame smoothly.
     constexpr int ProgressStepMs = 33;
     m_progressTimer->setInterval(ProgressStepMs);
-    connect(m_progressTimer, &QTimer::timeout, this,
-            HandlerSlot(this, &TForm1::showFrameProgress));
+    connect(m_progressTimer, &QTimer::timeout, this, HandlerSlot(this, &TForm1::showFrameProgress));
     FramePlayer *player = &m_bus.player();
     connect(player, &FramePlayer::busyChanged, this, HandlerSlot(this, &TForm1::busChanged));
     connect(player, &FramePlayer::firstWait, this, HandlerSlot(this, &TForm1::showFrameProgress));

@@ -8,9 +8,9 @@
 #include "app/Form1.h"
 #include "app/PortNotices.h"
 #include "app/WiringDialog.h"
-#include "link/Bus.h"
 #include "bus/PortChoice.h"
 #include "core/HandlerEntry.h"
+#include "link/Bus.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -133,7 +133,8 @@ QMenu *CreatePortMenu(Bus &bus, QMenuBar *bar, QAction *before) {
     auto *menu = new QMenu(QStringLiteral("&Port"), bar);
     menu->setObjectName(QStringLiteral("PortMenu"));
     bar->insertMenu(before, menu);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, HandlerSlot([&bus, menu] { fill(bus, menu); }));
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     HandlerSlot([&bus, menu] { fill(bus, menu); }));
     return menu;
 }
 

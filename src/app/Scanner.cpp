@@ -5,9 +5,9 @@
 #include "app/Form1.h"
 #include "app/PortNotices.h"
 #include "bus/FramePlayer.h"
-#include "link/Bus.h"
 #include "core/Checked.h"
 #include "core/HandlerEntry.h"
+#include "link/Bus.h"
 #include "stations/StationTable.h"
 #include "tuner/BandTable.h"
 #include "tuner/TunerState.h"
@@ -211,8 +211,8 @@ void Scanner::nextStop() {
     m_listen.stop();
     m_resumeTimer.stop();
     if (*m_mode == ScanMode::Memories) {
-        const std::optional<int> next =
-            NextScanMemory(m_channel, MemoryChannelCount, [this](int ch) { return usableMemory(ch); });
+        const std::optional<int> next = NextScanMemory(m_channel, MemoryChannelCount,
+                                                       [this](int ch) { return usableMemory(ch); });
         if (!next) {
             stop();
             return;

@@ -75,7 +75,7 @@ class Scanner final : public QObject {
     TForm1 &m_form;
     std::optional<ScanMode> m_mode;
     Phase m_phase = Phase::Idle;
-    int m_channel = 0;             // memories: the channel tuned last
+    int m_channel = 0;              // memories: the channel tuned last
     std::int32_t m_receiverKHz = 0; // up and down: the receiver frequency tuned last
     ReceiverRange m_band;
     bool m_tuning = false;

@@ -30,7 +30,7 @@ struct StartupOptions {
     quint16 rigctlPort = 0;             // --rigctl: the TCP port to serve, 0 for none
     std::optional<Wiring> wiring;       // --wiring: for every port of this run
     std::optional<CarrierLine> carrier; // --carrier: likewise
-    bool fresh = false;           // --fresh: the design state, nothing remembered read or saved
+    bool fresh = false; // --fresh: the design state, nothing remembered read or saved
     std::optional<UiLanguage> language; // --lang: de or en, remembered
 };
 

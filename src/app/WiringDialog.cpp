@@ -3,10 +3,10 @@
 #include "app/WiringDialog.h"
 
 #include "app/PortNotices.h"
-#include "link/Bus.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
 #include "core/HandlerEntry.h"
+#include "link/Bus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,7 +63,8 @@ WiringDialog::WiringDialog(const QString &device, const Wiring &wiring, QWidget 
     }
     presets->addStretch();
     layout->addLayout(presets);
-    connect(rs232, &QPushButton::clicked, this, HandlerSlot([this] { setWiring(Wiring::Rs232()); }));
+    connect(rs232, &QPushButton::clicked, this,
+            HandlerSlot([this] { setWiring(Wiring::Rs232()); }));
     connect(ttl, &QPushButton::clicked, this, HandlerSlot([this] { setWiring(Wiring::Ttl()); }));
 
     auto *grid = new QGridLayout;

@@ -74,8 +74,8 @@ FrameOutcome PlayFrame(const BusFrame &frame, BusDriver &driver, BusClock &clock
         if (step.port == LinePort) {
             call = driver.setData((step.value & DataHigh) != 0);
         } else if (step.port == ModemPort) {
-            call = driver.setClockAndLatch((step.value & ClbHigh) != 0,
-                                           (step.value & DlenHigh) != 0);
+            call =
+                driver.setClockAndLatch((step.value & ClbHigh) != 0, (step.value & DlenHigh) != 0);
         }
         if (call != LineCall::Done) {
             outcome.whole = false;

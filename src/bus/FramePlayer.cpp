@@ -99,9 +99,9 @@ void FramePlayer::finish() {
     dropQueued();
     std::unique_lock lock(s.mutex);
     s.finished = true;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::nanoseconds(std::max<std::int64_t>(s.inFlightLeftNs, 0) +
-                                                   FinishSlackNs);
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::nanoseconds(std::max<std::int64_t>(s.inFlightLeftNs, 0) + FinishSlackNs);
     // The frame in flight finishes: the chip never gets half a word because
     // the program ends.
     s.workDone.wait_until(lock, deadline, [&] { return !s.playing; });
@@ -278,7 +278,8 @@ void FramePlayer::post() {
         }
         s.drainPosted = true;
     }
-    QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { drain(); }, Qt::QueuedConnection);
 }
 
 // Owner's thread: tells the listeners and the owner what the player did.

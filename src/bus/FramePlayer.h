@@ -41,11 +41,11 @@ struct FrameReport {
     bool dropped = false; // never started: the program is ending, or a newer tuning took its place
     bool resend = false;  // a failed tuning sent again by the player itself
     bool tuning = false;
-    bool kept = false;           // cut short: it is sent again once the port answers
-    std::uint64_t original = 0;  // a resend: the number of the frame it sends again
+    bool kept = false;            // cut short: it is sent again once the port answers
+    std::uint64_t original = 0;   // a resend: the number of the frame it sends again
     std::uint64_t replacedBy = 0; // dropped for this newer tuning
-    QString what;                // BusFrame::what
-    QString failure;             // why a line call failed
+    QString what;                 // BusFrame::what
+    QString failure;              // why a line call failed
 };
 
 // How a frame joins those that wait.

@@ -129,8 +129,7 @@ class DeadlineClock : public BusClock {
     // that ended at lastDeadlineNs (0: none yet); anchorNs is when the write
     // that opened a new chain started (0: none).
     static std::int64_t nextDeadline(std::int64_t lastDeadlineNs, std::int64_t nowNs,
-                                     std::int64_t stepNs, bool newChain,
-                                     std::int64_t anchorNs = 0);
+                                     std::int64_t stepNs, bool newChain, std::int64_t anchorNs = 0);
     static bool chainBroken(std::int64_t lastDeadlineNs, std::int64_t nowNs, bool newChain);
 
   protected:
@@ -149,7 +148,6 @@ class DeadlineClock : public BusClock {
 // tightens its own timer slack.
 class RealClock final : public DeadlineClock {
   public:
-
     // Waits shorter than this are spun instead of slept.
     static constexpr std::int64_t SpinBelowNs = 100000;
 

@@ -194,7 +194,8 @@ bool SerialDriver::openDevice(bool reopening) {
     // Readable too: the adapter check reads what a loopback plug brings back.
     if (!port->open(QIODevice::ReadWrite)) {
         m_openError = port->errorString();
-        m_failure = QStringLiteral("serial port %1 cannot be opened: %2").arg(m_device, m_openError);
+        m_failure =
+            QStringLiteral("serial port %1 cannot be opened: %2").arg(m_device, m_openError);
         m_gone = true;
         warnOpenFailed(*port, reopening);
         return false;

@@ -35,8 +35,7 @@ VcdTrace::~VcdTrace() {
     close();
 }
 
-bool VcdTrace::open(BusTaps &taps, const QString &path, const LineLevels &start,
-                    QString *error) {
+bool VcdTrace::open(BusTaps &taps, const QString &path, const LineLevels &start, QString *error) {
     close();
     const auto refuse = [&](const QString &reason) {
         if (error) {

@@ -184,8 +184,8 @@ class TestApplication : public QObject, private WindowFixture {
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         std::unique_ptr<QWidget> monitor;
         if (active == QLatin1String("monitor")) {
-            monitor.reset(
-                ShowBusMonitor(m_bus->bus.taps(), m_form.get(), m_form->Content, m_form->watchedControls()));
+            monitor.reset(ShowBusMonitor(m_bus->bus.taps(), m_form.get(), m_form->Content,
+                                         m_form->watchedControls()));
             QVERIFY(QTest::qWaitForWindowActive(monitor.get()));
         } else if (active == QLatin1String("none")) {
             QApplication::setActiveWindow(nullptr);

@@ -228,7 +228,8 @@ void TestLanguage::langOptionStartsTheWindow_data() {
         << QStringList{"--lang=de"} << 1 << "&Hilfe" << 0;
     QTest::newRow("remembered English") << QStringList{} << 1 << "&Help" << 0;
     QTest::newRow("--lang fr") << QStringList{"--lang", "fr"} << 0 << "" << 2;
-    QTest::newRow("--lang without a value") << QStringList{"--lang"} << 0 << "" << 2; // a usage error
+    QTest::newRow("--lang without a value")
+        << QStringList{"--lang"} << 0 << "" << 2; // a usage error
 }
 
 void TestLanguage::langOptionStartsTheWindow() {

@@ -10,8 +10,8 @@
 #include "app/widgets/LEDDisplay.h"
 #include "bus/FramePlayer.h"
 #include "bus/SimulatedBus.h"
-#include "link/Bus.h"
 #include "controls/KeypadEntry.h"
+#include "link/Bus.h"
 #include "monitor/BusMonitorModel.h"
 #include "stations/StationTable.h"
 #include "support/ChipWords.h"
@@ -161,7 +161,7 @@ class TestLiveFrames : public QObject {
         m_form->memoryButton(1)->click();
         m_form->calc7->click();
         QCOMPARE(m_form->Label1->text(), QStringLiteral("7")); // typing is not lost
-        m_form->Timer1Timer();                                  // a tick while the bus is busy
+        m_form->Timer1Timer();                                 // a tick while the bus is busy
         QCOMPARE(m_form->Edit2->text(), QStringLiteral("955"));
         QCOMPARE(m_form->LEDDisplay1->text().toInt(), 500);
         QVERIFY(m_bus->player().busy());

@@ -76,7 +76,8 @@ class TestMonitorPlace : public QObject, private WindowFixture {
             // As the start-up opens it: before the window manager has
             // maximised the main window.
             form.show();
-            monitor = StartBusMonitor(form.bus().taps(), &form, form.Content, form.watchedControls());
+            monitor =
+                StartBusMonitor(form.bus().taps(), &form, form.Content, form.watchedControls());
             form.setWindowState(Qt::WindowMaximized);
         }
         QVERIFY(monitor);

@@ -8,14 +8,14 @@
 // check's report. The last entry opens or raises the bus monitor.
 #include "app/AdapterCheckWindow.h"
 #include "app/BusMonitorWindow.h"
+#include "app/CarrierLineDialog.h"
 #include "app/Form1.h"
 #include "app/PortMenu.h"
 #include "app/PortNotices.h"
 #include "app/Startup.h"
-#include "bus/FramePlayer.h"
-#include "app/CarrierLineDialog.h"
 #include "app/WiringDialog.h"
 #include "app/widgets/Lamp.h"
+#include "bus/FramePlayer.h"
 #include "bus/Port.h"
 #include "bus/PortChoice.h"
 #include "bus/SerialDriver.h"
@@ -179,7 +179,8 @@ class TestPortMenu : public QObject {
         QVERIFY(menu);
         QCOMPARE(entries(menu), (QStringList{QStringLiteral("[ ] No serial ports found"),
                                              QStringLiteral("[x] Simulated bus"),
-                                             QStringLiteral("[ ] Wiring\u2026"), QStringLiteral("[ ] Carrier line\u2026"),
+                                             QStringLiteral("[ ] Wiring\u2026"),
+                                             QStringLiteral("[ ] Carrier line\u2026"),
                                              QStringLiteral("[ ] Check adapter\u2026"),
                                              QStringLiteral("[ ] Bus monitor")}));
         m_ports = {{QStringLiteral("/dev/ttyUSB0"),
@@ -191,7 +192,8 @@ class TestPortMenu : public QObject {
                  (QStringList{QStringLiteral("[ ] /dev/ttyUSB0 \u2013 FT232R USB UART \u2013 "
                                              "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"),
                               QStringLiteral("[ ] /dev/ttyS0"), QStringLiteral("[x] Simulated bus"),
-                              QStringLiteral("[ ] Wiring\u2026"), QStringLiteral("[ ] Carrier line\u2026"),
+                              QStringLiteral("[ ] Wiring\u2026"),
+                              QStringLiteral("[ ] Carrier line\u2026"),
                               QStringLiteral("[ ] Check adapter\u2026"),
                               QStringLiteral("[ ] Bus monitor")}));
     }
@@ -611,10 +613,11 @@ class TestPortMenu : public QObject {
         TForm1 form(*m_bus);
         form.Timer1->stop();
         const QStringList shown = entries(portMenu(form));
-        QCOMPARE(shown.mid(0, 2),
-                 (QStringList{console ? QStringLiteral("[ ] /dev/ttyS0 (system console) \u2013 16550A")
-                                      : QStringLiteral("[ ] /dev/ttyS0 \u2013 16550A"),
-                              QStringLiteral("[ ] /dev/ttyUSB0")}));
+        QCOMPARE(
+            shown.mid(0, 2),
+            (QStringList{console ? QStringLiteral("[ ] /dev/ttyS0 (system console) \u2013 16550A")
+                                 : QStringLiteral("[ ] /dev/ttyS0 \u2013 16550A"),
+                         QStringLiteral("[ ] /dev/ttyUSB0")}));
     }
 
     // com1 is the kernel's console on many virtual machines and some
@@ -658,7 +661,8 @@ class TestPortMenu : public QObject {
             QCOMPARE(entries(menu), (QStringList{QStringLiteral("[ ] No serial ports found"),
                                                  QStringLiteral("[x] No port in use"),
                                                  QStringLiteral("[ ] Simulated bus"),
-                                                 QStringLiteral("[ ] Wiring\u2026"), QStringLiteral("[ ] Carrier line\u2026"),
+                                                 QStringLiteral("[ ] Wiring\u2026"),
+                                                 QStringLiteral("[ ] Carrier line\u2026"),
                                                  QStringLiteral("[ ] Check adapter\u2026"),
                                                  QStringLiteral("[ ] Bus monitor")}));
             QVERIFY(!entry(menu, QStringLiteral("No port in use"))->isEnabled());

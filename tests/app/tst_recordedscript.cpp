@@ -18,9 +18,9 @@
 #include "app/widgets/LEDDisplay.h"
 #include "app/widgets/LEDMeter.h"
 #include "bus/FramePlayer.h"
+#include "chips/ChipDecoders.h"
 #include "stations/StationTable.h"
 #include "support/BusFixture.h"
-#include "chips/ChipDecoders.h"
 
 #include <QDir>
 #include <QFile>

@@ -274,7 +274,7 @@ void TestBusMonitor::wordAUsesTheLastLoadedWordB() {
     QVERIFY2(first.contains(vcoLine), qPrintable(first.join('\n')));
     // Only word A goes out now: its step comes from the word B the chip holds.
     bus.play([&] {
-    {
+        {
             OUTPORT(ModemPort, 0);
             OUTPORT(LinePort, 0);
             DELAY(1);
@@ -282,10 +282,10 @@ void TestBusMonitor::wordAUsesTheLastLoadedWordB() {
             DELAY(1);
             OUTPORT(ModemPort, 3);
             DELAY(1);
-    }
+        }
         for (int k = 15; k >= 0; --k) { // word A 1955 in the word frame's shape
             const int d = (1955 >> k) & 1 ? 64 : 0;
-        {
+            {
                 OUTPORT(ModemPort, 2);
                 OUTPORT(LinePort, d);
                 DELAY(1);
@@ -293,16 +293,16 @@ void TestBusMonitor::wordAUsesTheLastLoadedWordB() {
                 DELAY(1);
                 OUTPORT(ModemPort, 2);
                 DELAY(1);
+            }
         }
-        }
-    {
+        {
             OUTPORT(ModemPort, 0);
             OUTPORT(LinePort, 0);
             DELAY(1);
             OUTPORT(ModemPort, 1);
             DELAY(1);
             OUTPORT(ModemPort, 0);
-    }
+        }
     });
     bus.settle();
     QCOMPARE(

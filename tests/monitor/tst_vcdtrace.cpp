@@ -9,9 +9,9 @@
 #include "chips/ChipDecoders.h"
 #include "monitor/VcdTrace.h"
 #include "support/BusFixture.h"
-#include "support/HeldClock.h"
 #include "support/ChipWords.h"
 #include "support/FullDisk.h"
+#include "support/HeldClock.h"
 #include "tuner/Transmissions.h"
 
 #include <QProcess>
@@ -309,7 +309,7 @@ void TestVcdTrace::flushedAfterEachTransmission() {
         OUTPORT(ModemPort, 0);
     }));
     held->waitUntilHeld();
-    QTest::qWait(50); // the operations so far reach the trace
+    QTest::qWait(50);                           // the operations so far reach the trace
     QCOMPARE(readAll(path).size(), headerSize); // nothing written inside the frame
     held->release();
     // The end of the transmission: the file then holds it, without the

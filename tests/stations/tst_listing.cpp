@@ -5,10 +5,10 @@
 // view of the home folder, and the "CAL" toggle of the picture panel.
 
 #include "app/Application.h"
-#include "core/Checked.h"
 #include "app/Form1.h"
 #include "app/widgets/ColorButton.h"
 #include "app/widgets/ScrewPanel.h"
+#include "core/Checked.h"
 #include "stations/Directory.h"
 #include "support/BusFixture.h"
 #include "support/ModalAnswerer.h"

@@ -5,8 +5,8 @@
 // own: its frames play on the frame player's thread. The fixture records
 // every operation and gives each test a fresh tuner state.
 
-#include "link/Bus.h"
 #include "bus/SimulatedBus.h"
+#include "link/Bus.h"
 #include "tuner/TunerState.h"
 
 #include <QTest>

@@ -370,8 +370,8 @@ void TForm1::RecallChannel(int channel, SendPolicy policy) {
         RequireVcoFitsSelectedChip(vco);
         TuneVco(vco,
                 channel >= FirstLmOnlyChannel && channel <= LastLmOnlyChannel ? TuningSend::LmFrame
-                : channel == DoubleSendChannel                                ? TuningSend::TuningTwice
-                                                                              : TuningSend::Tuning,
+                : channel == DoubleSendChannel ? TuningSend::TuningTwice
+                                               : TuningSend::Tuning,
                 policy, recall);
     } catch (const HandlerError &) {
         Edit3->setText(QString::number(channel));

@@ -210,8 +210,8 @@ void TForm1::showTuning(const SentTuning &tuning) {
         Label9->setText(QString::fromUtf8(shown.bandCaption));
         Label9->resize(Label9->sizeHint().width(), Label9->height());
     }
-    LEDMeter1->setPosition(int(
-        std::clamp<std::int64_t>(shown.meter, LEDMeter1->minimum(), LEDMeter1->maximum())));
+    LEDMeter1->setPosition(
+        int(std::clamp<std::int64_t>(shown.meter, LEDMeter1->minimum(), LEDMeter1->maximum())));
     if (const std::optional<MemoryRecall> &recall = tuning.recall) {
         Edit3->setText(QString::number(recall->channel));
         QPushButton *button = memoryButton(recall->channel);
@@ -261,10 +261,11 @@ void TForm1::frameFinished(const FrameReport &report) {
     // Without a port the notice at start has said that tunings reach no chip.
     if (!m_tuningFailed && !m_bus.noPort()) {
         tellOfTuning(QStringLiteral("The tuning to %1 did not reach the chip: %2.%3")
-                           .arg(report.what, report.failure,
-                                report.kept ? QStringLiteral(" It waits for the port and is sent again, "
-                                                           "whole, once the port answers.")
-                                         : QString()));
+                         .arg(report.what, report.failure,
+                              report.kept
+                                  ? QStringLiteral(" It waits for the port and is sent again, "
+                                                   "whole, once the port answers.")
+                                  : QString()));
     }
     m_tuningFailed = true;
 }
