@@ -38,7 +38,7 @@ QString ProgramFrameChip(ProgramFrame frame);
 
 // The frame as the window builds it at its design values (DesignVcoKHz,
 // DesignWordB) with that clock button checked; the window's own tuner
-// state is not read. SendFrame sends it.
+// state is not read. The bus sends it (Bus::send).
 BusFrame ProgramFrameOf(ProgramFrame frame, ClockSetting clock);
 
 // The sum of the frame's waits in ms.
