@@ -115,7 +115,7 @@ bool KeyboardTuning::key(const QKeyEvent &event) {
     if (handler == nullptr) {
         return false;
     }
-    RunHandler([&] { (m_form.*handler)(); });
+    RunHandler([form = &m_form, handler] { (form->*handler)(); });
     return true;
 }
 
@@ -128,7 +128,7 @@ bool KeyboardTuning::wheel(const QWheelEvent &event) {
         m_wheelRest += up ? -WheelNotch : WheelNotch;
         const Handler handler = fine ? (up ? &TForm1::Button9Click : &TForm1::Button12Click)
                                      : (up ? &TForm1::Button13Click : &TForm1::Button14Click);
-        if (!RunHandler([&] { (m_form.*handler)(); })) {
+        if (!RunHandler([form = &m_form, handler] { (form->*handler)(); })) {
             m_wheelRest = 0; // a refused step ends the turn: no more boxes
             break;
         }
