@@ -17,7 +17,7 @@ ifeq ($(SANITIZE),thread)
 BUILD := $(BUILD)-tsan
 TYPE := Debug
 CMAKE_EXTRA += -DPLLTUNER_SANITIZE_THREAD=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
-export TSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/sanitizer/tsan.supp:halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/sanitizer/tsan.supp:halt_on_error=1:second_deadlock_stack=1:die_after_fork=0
 TEST_FILTER := -R "tst_(bus|frames|port|serialdriver|liveframes|laststate|buslisteners|busycursor|scan|rigctl|portmenu|recordedscript|mainwindow)$$"
 endif
 

@@ -47,6 +47,7 @@ struct FramePlayer::Shared {
     std::condition_variable workDone; // runOnBus: the work has run
     std::deque<Item> queue;
     bool stopping = false;
+    bool exited = false;             // the player's loop has ended
     bool finished = false;           // the program ends: frames are no longer played
     bool playing = false;            // a frame is in flight
     std::int64_t inFlightLeftNs = 0; // its nominal length not yet gone out
@@ -86,10 +87,13 @@ FramePlayer::~FramePlayer() {
     Shared &s = *m_shared;
     finish();
     {
-        const std::lock_guard lock(s.mutex);
+        std::unique_lock lock(s.mutex);
         s.stopping = true;
+        s.wake.notify_all();
+        // The loop's last word, under the lock: what it did happens before
+        // the shared state goes (QThread::wait alone orders it only inside Qt).
+        s.workDone.wait(lock, [&] { return s.exited; });
     }
-    s.wake.notify_all();
     s.thread->wait();
     delete s.thread;
 }
@@ -278,8 +282,7 @@ void FramePlayer::post() {
         }
         s.drainPosted = true;
     }
-    QMetaObject::invokeMethod(
-        this, [this] { drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
 }
 
 // Owner's thread: tells the listeners and the owner what the player did.
@@ -467,4 +470,7 @@ void FramePlayer::playerLoop() {
         s.driver.reset();
     }
     post();
+    lock.lock();
+    s.exited = true;
+    s.workDone.notify_all();
 }

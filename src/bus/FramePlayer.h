@@ -123,7 +123,9 @@ class FramePlayer final : public QObject {
   private:
     struct Shared;
     void post();
-    void drain();
+    // Called by name through the event loop: the call is made and handed
+    // over inside Qt, whose own locks order it after what post() stored.
+    Q_INVOKABLE void drain();
     void startSpell(std::int64_t sentNs);
     void playerLoop();
 

@@ -122,8 +122,8 @@ void TForm1::Timer1Timer() {
     }
     // While a tuning waits for the port, the display stays on what the chip
     // holds: the slider already names the tuning that waits.
-    const std::optional<std::int32_t> held =
-        m_bus.player().holdsFailedTuning() ? m_chipVcoKHz : std::nullopt;
+    const bool held = m_bus.player().holdsFailedTuning() && m_chipVcoKHz.has_value();
+    const std::int32_t heldVcoKHz = held ? *m_chipVcoKHz : 0;
     const RefreshInputs in{
         .c1 = RadioButton1->isChecked(),
         .c2 = RadioButton2->isChecked(),
@@ -142,7 +142,7 @@ void TForm1::Timer1Timer() {
         .reference = ScrollBar2->value(),
         .band = ScrollBar3->value(),
         .amFm = ScrollBar9->value(),
-        .edit2 = held ? QString::number(*held) : Edit2->text(),
+        .edit2 = held ? QString::number(heldVcoKHz) : Edit2->text(),
         .edit4 = Edit4->text(),
         .slider = ScrollBar1->value(),
         .dataLit = DATA1->StateOn(),
@@ -210,7 +210,7 @@ void TForm1::Timer1Timer() {
 
     setShown(ScrewPanel9, v.lmPanel);
     setField(Edit10, v.edit10);
-    setField(Edit2, held ? *held : v.edit2);
+    setField(Edit2, held ? heldVcoKHz : v.edit2);
     showCarrier();
 }
 
