@@ -32,6 +32,39 @@ void InstallStartupBus(Bus &bus, const StartupOptions &options) {
     bus.use(StartupPort(options.port, options.simulate));
 }
 
+void ConnectRigctl(RigctlServer &server, TForm1 &form) {
+    // The handler queues the request's frame; the clients that asked are
+    // answered once the frame player reports that frame's end. An error in
+    // the handler means that nothing goes out.
+    auto waitedFor = std::make_shared<std::uint64_t>(0); // 0: no frame of a request is out
+    FramePlayer *player = &form.bus().player();
+    QObject::connect(&server, &RigctlServer::newFrequency, &form,
+                     [&form, &server, waitedFor, player](std::int32_t vco) {
+                         const std::uint64_t before = player->lastQueued();
+                         if (!RunHandler([&] { form.setNewFrequency(vco); })) {
+                             server.tuningDone(false);
+                         } else if (player->lastQueued() == before) {
+                             server.tuningDone(true);
+                         } else {
+                             *waitedFor = player->lastQueued();
+                         }
+                     });
+    QObject::connect(player, &FramePlayer::frameFinished, &server,
+                     HandlerSlot([&server, waitedFor](const FrameReport &report) {
+                         if (*waitedFor == 0 || report.id != *waitedFor) {
+                             return;
+                         }
+                         if (report.replacedBy != 0) {
+                             // A newer tuning took its place: the client is
+                             // answered with what became of that one.
+                             *waitedFor = report.replacedBy;
+                             return;
+                         }
+                         *waitedFor = 0;
+                         server.tuningDone(report.whole);
+                     }));
+}
+
 Program::Program() = default;
 
 Program::~Program() {
@@ -94,36 +127,7 @@ CommandLineVerdict askQt(int argc, char **argv, int *exitStatus) {
 // in the window's port notice; the window tunes as before.
 RigctlServer *startRigctl(TForm1 *form, quint16 port) {
     auto *server = new RigctlServer(form->bus(), form);
-    // The handler queues the request's frame; the clients that asked are
-    // answered once the frame player reports that frame's end. An error in
-    // the handler means that nothing goes out.
-    auto waitedFor = std::make_shared<std::uint64_t>(0); // 0: no frame of a request is out
-    FramePlayer *player = &form->bus().player();
-    QObject::connect(server, &RigctlServer::newFrequency, form,
-                     [form, server, waitedFor, player](std::int32_t vco) {
-                         const std::uint64_t before = player->lastQueued();
-                         if (!RunHandler([&] { form->setNewFrequency(vco); })) {
-                             server->tuningDone(false);
-                         } else if (player->lastQueued() == before) {
-                             server->tuningDone(true);
-                         } else {
-                             *waitedFor = player->lastQueued();
-                         }
-                     });
-    QObject::connect(player, &FramePlayer::frameFinished, server,
-                     HandlerSlot([server, waitedFor](const FrameReport &report) {
-                         if (*waitedFor == 0 || report.id != *waitedFor) {
-                             return;
-                         }
-                         if (report.replacedBy != 0) {
-                             // A newer tuning took its place: the client is
-                             // answered with what became of that one.
-                             *waitedFor = report.replacedBy;
-                             return;
-                         }
-                         *waitedFor = 0;
-                         server->tuningDone(report.whole);
-                     }));
+    ConnectRigctl(*server, *form);
     QString error;
     if (!server->listen(port, &error)) {
         delete server;

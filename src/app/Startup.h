@@ -39,6 +39,12 @@ struct StartupOptions {
 // the one remembered for that port. The window's start opens it.
 void InstallStartupBus(Bus &bus, const StartupOptions &options);
 
+// Serves the server's clients through the window's tuning path, as the
+// program does: a request queues its frame on the window's bus, and the
+// clients that asked are answered once the frame player reports that
+// frame's end (or the end of the newer tuning that took its place).
+void ConnectRigctl(RigctlServer &server, TForm1 &form);
+
 // The program while its window is open.
 struct Program {
     Program();

@@ -173,38 +173,6 @@ class RawClient {
     QByteArray m_got;
 };
 
-// The window's tuning path behind the server, as the program connects it:
-// the handler queues the request's frame on the window's bus, and the
-// clients that asked are answered once the frame player reports that
-// frame's end (or the end of the newer tuning that took its place).
-void connectWindow(RigctlServer &server, TForm1 &form) {
-    auto waitedFor = std::make_shared<std::uint64_t>(0); // 0: no frame of a request is out
-    FramePlayer *player = &form.bus().player();
-    QObject::connect(&server, &RigctlServer::newFrequency, &form,
-                     [&server, &form, waitedFor, player](std::int32_t vcoKHz) {
-                         const std::uint64_t before = player->lastQueued();
-                         if (!RunHandler([&] { form.setNewFrequency(vcoKHz); })) {
-                             server.tuningDone(false);
-                         } else if (player->lastQueued() == before) {
-                             server.tuningDone(true);
-                         } else {
-                             *waitedFor = player->lastQueued();
-                         }
-                     });
-    QObject::connect(player, &FramePlayer::frameFinished, &server,
-                     [&server, waitedFor](const FrameReport &report) {
-                         if (*waitedFor == 0 || report.id != *waitedFor) {
-                             return;
-                         }
-                         if (report.replacedBy != 0) {
-                             *waitedFor = report.replacedBy;
-                             return;
-                         }
-                         *waitedFor = 0;
-                         server.tuningDone(report.whole);
-                     });
-}
-
 // One request of a client and the answer it waits for. In the answer, a line
 // "..." stands for any lines (the long texts of dump_state and dump_caps, of
 // which a test names the lines a client reads).
@@ -349,7 +317,7 @@ void TestRigctl::init() {
 
 bool TestRigctl::startServer() {
     m_server = std::make_unique<RigctlServer>(m_bus->bus);
-    connectWindow(*m_server, *m_form);
+    ConnectRigctl(*m_server, *m_form);
     QString error;
     if (!m_server->listen(0, &error)) {
         qWarning("%s", qPrintable(error));
@@ -522,7 +490,7 @@ void TestRigctl::burstWhileAFrameIsOutTakesTwoFrames() {
             firstAnswerAtFrame2 = answers[0] + clients[0]->received();
         }
     });
-    connectWindow(*m_server, *m_form);
+    ConnectRigctl(*m_server, *m_form);
 
     clients[0]->send(request(0));
     QTRY_VERIFY(clock->held()); // the first frame is out
